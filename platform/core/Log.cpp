@@ -1,0 +1,70 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace arena {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool quiet = false;
+    int count = 0;
+    std::string last;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Line(std::string_view text) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.count++;
+    s.last.assign(text.data(), text.size());
+    if (!s.quiet) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fputc('\n', stderr);
+    }
+    if (s.file != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);
+    }
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.file != nullptr) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    if (!path.empty()) {
+        s.file = std::fopen(path.c_str(), "a");
+    }
+}
+
+void Log::SetQuiet(bool quiet) {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.quiet = quiet;
+}
+
+int Log::LineCount() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.count;
+}
+
+std::string Log::LastLine() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.last;
+}
+
+}  // namespace arena

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one of them.
+#   scripts/fuzz.sh [target] [seconds]     target: save_reader (default), settings_store, i18n
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+target="${1:-save_reader}"
+seconds="${2:-60}"
+"$root/scripts/setup.sh" --test
+cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DARENA_TESTS=OFF -DARENA_FUZZ=ON
+cmake --build "$root/build/fuzz" -j "$(nproc)" --target "fuzz_${target}"
+corpus="$root/build/fuzz/corpus_${target}"
+mkdir -p "$corpus"
+cp -n "$root"/tests/fixtures/savedata/*.bin "$corpus"/ 2>/dev/null || true
+"$root/build/fuzz/bin/fuzz_${target}" -max_total_time="$seconds" -print_final_stats=1 "$corpus"

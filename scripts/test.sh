@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Set-up, release build and every test; then the same suite once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+"$root/scripts/setup.sh" --test
+
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=ON
+cmake --build "$root/build/release" -j "$jobs"
+ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" --timeout 600
+
+if [ "${ARENA_SKIP_SANITIZERS:-0}" != "1" ]; then
+  cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARENA_TESTS=ON -DARENA_SANITIZE=ON
+  cmake --build "$root/build/asan" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 900
+fi
+echo "test: all suites passed"
