@@ -1,0 +1,18 @@
+#pragma once
+
+#include "content/ArenaOptions.h"
+
+namespace arena {
+
+// Starts the game from its options: picks the data directory, the log file,
+// the language, the seed and the settings store, registers the scenes and
+// opens "start". Shared by the arena program and the tests that launch it.
+class ArenaLauncher {
+public:
+    // Everything the game needs before the first scene opens.
+    static void Configure(const ArenaOptions& options);
+    // Runs the game until it quits; returns the process exit code.
+    static int Run(const ArenaOptions& options);
+};
+
+}  // namespace arena

@@ -1,0 +1,39 @@
+#include "game/menus/MainMenu.h"
+
+#include <string>
+
+#include "game/shell/GameData.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace arena {
+
+void MainMenu::Awake() {
+    PublishInstance(this);
+    GiveDefaultName();
+}
+
+void MainMenu::GiveDefaultName() {
+    GameData* profile = GameData::data;
+    if (profile != nullptr && profile->player_name.empty()) {
+        profile->player_name = "Player" + std::to_string(Random::Range(1, 10000));
+    }
+}
+
+void MainMenu::OnApplicationQuit() {
+    Log::Line("SAVE DATA ON QUIT");
+    if (GameData::data != nullptr) {
+        GameData::data->Save();
+    }
+}
+
+void MainMenu::Show() {
+    showCount_++;
+    if (GameData::data != nullptr) {
+        GameData::data->Save();
+    }
+}
+
+void MainMenu::Reset() {}
+
+}  // namespace arena

@@ -1,0 +1,84 @@
+#include "game/shell/ScenesManager.h"
+
+#include "game/menus/MainMenu.h"
+#include "platform/core/Time.h"
+
+namespace arena {
+
+void ScenesManager::Awake() { PublishInstance(this); }
+
+void ScenesManager::OnEnable() {
+    if (hook_ == 0) {
+        hook_ = Runtime::Current()->AddSceneLoadedHook(
+            [this](const Scene& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    }
+}
+
+void ScenesManager::OnDisable() {
+    if (hook_ != 0) {
+        Runtime::Current()->RemoveSceneLoadedHook(hook_);
+        hook_ = 0;
+    }
+}
+
+void ScenesManager::loadScene(const std::string& name, bool isAsync) {
+    (void)isAsync;
+    Runtime::Current()->LoadScene(name);
+}
+
+void ScenesManager::loadScene(const std::string& name) {
+    scene_name = name;
+    Invoke("StartLoad", 0.6f, &ScenesManager::StartLoad);
+}
+
+void ScenesManager::StartLoad() {
+    AsynchronousLoad();
+    Invoke("ActivateScene", 1.0f, &ScenesManager::ActivateScene);
+}
+
+void ScenesManager::AsynchronousLoad() {
+    ao = Runtime::Current()->LoadSceneAsync(scene_name);
+    ao->allowSceneActivation = false;
+}
+
+void ScenesManager::ActivateScene() {
+    if (ao) {
+        ao->allowSceneActivation = true;
+    }
+}
+
+void ScenesManager::OnSceneLoaded(const Scene& scene, LoadSceneMode mode) {
+    (void)mode;
+    if (scene.Name() != "start") {
+        if (MainMenu* menu = MainMenu::Instance()) {
+            menu->Reset();
+            menu->Show();
+        }
+    }
+    Time::SetTimeScale(1.0f);
+    Runtime::Current()->CollectGarbage();
+}
+
+void ScenesManager::UpdateIngame() {
+    Time::SetMaximumParticleDeltaTime(0.05f);
+    Time::SetFixedDeltaTime(0.033f);
+    Time::SetMaximumDeltaTime(0.033f);
+}
+
+void ScenesManager::UpdateMenu() {
+    Time::SetMaximumDeltaTime(0.1f);
+    Time::SetFixedDeltaTime(0.1f);
+    Time::SetMaximumParticleDeltaTime(0.1f);
+}
+
+int ScenesManager::CurrentScene() {
+    Scene* scene = Runtime::Current()->ActiveScene();
+    return scene != nullptr ? scene->BuildIndex() : -1;
+}
+
+std::string ScenesManager::CurrentSceneName() {
+    Scene* scene = Runtime::Current()->ActiveScene();
+    return scene != nullptr ? scene->Name() : std::string();
+}
+
+}  // namespace arena

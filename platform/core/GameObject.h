@@ -1,0 +1,203 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+
+namespace arena {
+
+class Scene;
+
+// A node of a scene: a name, a tag, a physics layer, a placement relative to
+// its parent, an active flag, ordered children and components. The scene owns
+// its root objects, every object owns its children and components; all other
+// references are plain pointers that stay valid until the end of the frame in
+// which the object is destroyed.
+class GameObject {
+public:
+    // Creates an object under parent (or as a root of the scene being built, else the active scene).
+    static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame (after delay seconds of game time).
+    static void Destroy(GameObject* object, float delay = 0.0f);
+    // Keeps a root object alive across scene loads.
+    static void DontDestroyOnLoad(GameObject* object);
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(const std::string& tag) { tag_ = tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    Scene* GetScene() const { return scene_; }
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Hierarchy: the parent, ordered children, and re-parenting (keeps the local placement).
+    GameObject* Parent() const { return parent_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject* Child(int index) const { return children_[static_cast<size_t>(index)].get(); }
+    int SiblingIndex() const;
+    void SetParent(GameObject* parent);
+    // The first child with this name, or a path "a/b/c" of names below this object.
+    GameObject* Find(const std::string& path) const;
+
+    // The active flag of this object, and whether it and all its parents are active.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Placement. Local values are relative to the parent; world values are in the scene.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 LossyScale() const;
+    glm::mat4 LocalToWorld() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+
+    // Components. AddComponent runs Awake and OnEnable at once when the object
+    // is active, except while a scene or template is being built: then they run
+    // when the build completes, so builders can set fields first.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    // Components in hierarchy order: this object first, then its children depth first.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    Component* ComponentAt(int index) const { return components_[static_cast<size_t>(index)].get(); }
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    friend class Component;
+    enum TickBits : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+    explicit GameObject(std::string name);
+    template <class T>
+    static constexpr unsigned TickMaskOf();
+    void Attach(std::unique_ptr<Component> component, unsigned tickMask);
+    void RefreshActive(bool parentActive);
+    std::unique_ptr<GameObject> DetachChild(GameObject* child);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool destroyQueued_ = false;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+template <class T>
+constexpr unsigned GameObject::TickMaskOf() {
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+        mask |= kUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+        mask |= kFixedUpdate;
+    }
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+        mask |= kLateUpdate;
+    }
+    return mask;
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component), TickMaskOf<T>());
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->destroyed_) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return;
+    }
+    for (const auto& c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->destroyed_) {
+            out.push_back(typed);
+        }
+    }
+    for (const auto& child : children_) {
+        child->GetComponentsInChildren(out, includeInactive);
+    }
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) {
+        return nullptr;
+    }
+    if (T* own = GetComponent<T>(); own != nullptr) {
+        return own;
+    }
+    for (const auto& child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive); found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (T* found = o->GetComponent<T>(); found != nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace arena

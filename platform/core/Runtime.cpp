@@ -1,0 +1,460 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace arena {
+namespace {
+
+Runtime*& CurrentSlot() {
+    static Runtime* current = nullptr;
+    return current;
+}
+
+long HeapInUse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>(info.arena + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+}  // namespace
+
+Runtime::Runtime()
+    : active_(std::make_unique<Scene>("untitled", -1)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      previous_(CurrentSlot()) {
+    CurrentSlot() = this;
+    Time::Reset();
+    for (auto& list : lists_) {
+        list.reserve(1024);
+    }
+    pendingStart_.reserve(256);
+    destroyQueue_.reserve(64);
+}
+
+Runtime::~Runtime() {
+    // Tear the scenes down while this runtime is still current, so hooks can run.
+    CurrentSlot() = this;
+    while (active_->RootCount() > 0) {
+        TearDown(active_->Root(active_->RootCount() - 1));
+    }
+    while (persistent_->RootCount() > 0) {
+        TearDown(persistent_->Root(persistent_->RootCount() - 1));
+    }
+    systems_.clear();
+    CurrentSlot() = previous_;
+}
+
+Runtime* Runtime::Current() { return CurrentSlot(); }
+
+// --- Scenes -------------------------------------------------------------------
+
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
+    for (auto& s : scenes_) {
+        if (s.name == name) {
+            s.builder = std::move(builder);
+            return;
+        }
+    }
+    scenes_.push_back({name, std::move(builder)});
+}
+
+int Runtime::SceneBuildIndex(const std::string& name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i) {
+        if (scenes_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Runtime::LoadScene(const std::string& name) {
+    if (inFrame_) {
+        pendingLoad_ = name;
+        return;
+    }
+    SwapScene(name);
+}
+
+std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<AsyncLoad>(name);
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+int Runtime::AddSceneLoadedHook(SceneLoadedHook hook) {
+    const int handle = nextHook_++;
+    hooks_.emplace_back(handle, std::move(hook));
+    return handle;
+}
+
+void Runtime::RemoveSceneLoadedHook(int handle) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const auto& h) { return h.first == handle; }),
+                 hooks_.end());
+}
+
+GameObject* Runtime::Find(const std::string& path) const {
+    if (GameObject* found = active_->Find(path)) {
+        return found;
+    }
+    return persistent_->Find(path);
+}
+
+Scene* Runtime::TargetScene() const { return building_ != nullptr ? building_ : active_.get(); }
+
+void Runtime::SwapScene(const std::string& name) {
+    const int index = SceneBuildIndex(name);
+    if (index < 0) {
+        Log::Line("SCENE " + name + " is not registered; load ignored");
+        return;
+    }
+    while (active_->RootCount() > 0) {
+        TearDown(active_->Root(active_->RootCount() - 1));
+    }
+    active_ = std::make_unique<Scene>(name, index);
+    Scene* scene = active_.get();
+    buildDepth_++;
+    building_ = scene;
+    SceneBuilder builder = scenes_[static_cast<size_t>(index)].builder;
+    builder(*scene);
+    building_ = nullptr;
+    buildDepth_--;
+    // A snapshot: Awake may move roots away (DontDestroyOnLoad) or add new ones.
+    std::vector<GameObject*> roots;
+    roots.reserve(static_cast<size_t>(scene->RootCount()));
+    for (int i = 0; i < scene->RootCount(); ++i) {
+        roots.push_back(scene->Root(i));
+    }
+    for (GameObject* root : roots) {
+        if (root->ActiveInHierarchy() && !root->IsDestroyed()) {
+            Activate(root);
+        }
+    }
+    auto hooks = hooks_;  // hooks may add or remove hooks
+    for (auto& [handle, hook] : hooks) {
+        const bool stillRegistered =
+            std::any_of(hooks_.begin(), hooks_.end(), [h = handle](const auto& e) { return e.first == h; });
+        if (stillRegistered) {
+            hook(*scene, LoadSceneMode::Single);
+        }
+    }
+}
+
+void Runtime::ProcessSceneLoads() {
+    if (!pendingLoad_.empty()) {
+        std::string name;
+        name.swap(pendingLoad_);
+        SwapScene(name);
+    }
+    for (size_t i = 0; i < asyncLoads_.size();) {
+        auto load = asyncLoads_[i];
+        load->framesLoading_++;
+        load->progress_ = 0.9f;
+        if (load->allowSceneActivation) {
+            asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));
+            SwapScene(load->SceneName());
+            load->progress_ = 1.0f;
+            load->done_ = true;
+            continue;
+        }
+        ++i;
+    }
+}
+
+// --- Building and lifecycle -----------------------------------------------------
+
+void Runtime::BeginBuild() { buildDepth_++; }
+
+void Runtime::EndBuild(GameObject* root) {
+    buildDepth_ = std::max(0, buildDepth_ - 1);
+    if (buildDepth_ == 0 && root != nullptr && root->ActiveInHierarchy()) {
+        Activate(root);
+    }
+}
+
+void Runtime::Register(Component* c) {
+    auto add = [&](ListId id) {
+        c->listIndex_[id] = static_cast<int>(lists_[id].size());
+        lists_[id].push_back(c);
+    };
+    add(kAll);
+    if (c->tickMask_ & GameObject::kUpdate) {
+        add(kUpdate);
+    }
+    if (c->tickMask_ & GameObject::kFixedUpdate) {
+        add(kFixed);
+    }
+    if (c->tickMask_ & GameObject::kLateUpdate) {
+        add(kLate);
+    }
+}
+
+void Runtime::Unregister(Component* c) {
+    for (int id = 0; id < 4; ++id) {
+        const int index = c->listIndex_[id];
+        if (index >= 0 && index < static_cast<int>(lists_[id].size()) && lists_[id][index] == c) {
+            lists_[id][index] = nullptr;
+            listsDirty_ = true;
+        }
+        c->listIndex_[id] = -1;
+    }
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+    invokes_.CancelAll(c);
+}
+
+void Runtime::AwakeAndEnable(Component* c) {
+    if (!c->awakened_) {
+        c->awakened_ = true;
+        c->Awake();
+    }
+    if (c->destroyed_ || !c->enabled_ || c->enableNotified_ || !c->owner_->ActiveInHierarchy()) {
+        return;
+    }
+    c->enableNotified_ = true;
+    c->OnEnable();
+    if (!c->started_) {
+        pendingStart_.push_back(c);
+    }
+}
+
+void Runtime::DisableIfEnabled(Component* c) {
+    if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        c->OnDisable();
+    }
+}
+
+void Runtime::Activate(GameObject* object) {
+    if (!object->ActiveInHierarchy() || object->destroyed_) {
+        return;
+    }
+    // Components added by these calls are activated by their own AddComponent.
+    const size_t count = object->components_.size();
+    for (size_t i = 0; i < count && i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (!c->destroyed_ && object->ActiveInHierarchy()) {
+            AwakeAndEnable(c);
+        }
+    }
+    for (size_t i = 0; i < object->children_.size(); ++i) {
+        Activate(object->children_[i].get());
+    }
+}
+
+void Runtime::Deactivate(GameObject* object) {
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (!object->ActiveInHierarchy()) {
+            DisableIfEnabled(c);
+        }
+    }
+    for (size_t i = 0; i < object->children_.size(); ++i) {
+        Deactivate(object->children_[i].get());
+    }
+}
+
+void Runtime::QueueDestroy(GameObject* object, float delay) {
+    if (object->destroyQueued_) {
+        return;
+    }
+    object->destroyQueued_ = true;
+    destroyQueue_.push_back({object, Time::Now() + static_cast<double>(std::max(0.0f, delay))});
+    if (!inFrame_ && delay <= 0.0f) {
+        FlushDestroys();
+    }
+}
+
+void Runtime::FlushDestroys() {
+    const double now = Time::Now();
+    for (size_t i = 0; i < destroyQueue_.size();) {
+        if (destroyQueue_[i].due > now) {
+            ++i;
+            continue;
+        }
+        GameObject* object = destroyQueue_[i].object;
+        destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
+        TearDown(object);
+        i = 0;  // the teardown removed entries of the object's subtree
+    }
+}
+
+void Runtime::MarkDestroyed(GameObject* object) {
+    for (auto& child : object->children_) {
+        MarkDestroyed(child.get());
+    }
+    for (auto& c : object->components_) {
+        DisableIfEnabled(c.get());
+    }
+    for (auto& c : object->components_) {
+        if (c->awakened_ && !c->destroyed_) {
+            c->OnDestroy();
+        }
+        c->destroyed_ = true;
+        Unregister(c.get());
+    }
+    object->destroyed_ = true;
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [&](const PendingDestroy& p) { return p.object == object; }),
+                        destroyQueue_.end());
+    for (auto& s : systems_) {
+        s->OnObjectDestroyed(object);
+    }
+}
+
+void Runtime::TearDown(GameObject* object) {
+    MarkDestroyed(object);
+    std::unique_ptr<GameObject> owned =
+        object->parent_ != nullptr ? object->parent_->DetachChild(object) : object->scene_->DetachRoot(object);
+    owned.reset();
+}
+
+// --- Frame loop -------------------------------------------------------------------
+
+void Runtime::RunStarts() {
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c == nullptr || c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](Component* c) { return c == nullptr || c->started_; }),
+                        pendingStart_.end());
+}
+
+void Runtime::Tick(ListId id) {
+    std::vector<Component*>& list = lists_[id];
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c == nullptr || !c->enabled_ || !c->started_ || !c->owner_->ActiveInHierarchy()) {
+            continue;
+        }
+        switch (id) {
+            case kUpdate:
+                c->Update();
+                break;
+            case kFixed:
+                c->FixedUpdate();
+                break;
+            case kLate:
+                c->LateUpdate();
+                break;
+            case kAll:
+                break;
+        }
+    }
+}
+
+void Runtime::CompactLists() {
+    if (!listsDirty_) {
+        return;
+    }
+    listsDirty_ = false;
+    for (int id = 0; id < 4; ++id) {
+        auto& list = lists_[id];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i]->listIndex_[id] = static_cast<int>(i);
+        }
+    }
+}
+
+void Runtime::Frame(float realDelta) {
+    Time::State& t = Time::Mutable();
+    inFrame_ = true;
+    t.frameCount++;
+    t.realTime += static_cast<double>(std::max(0.0f, realDelta));
+    t.unscaledDeltaTime = std::clamp(realDelta, 0.0f, t.maximumDeltaTime);
+    const float delta = t.unscaledDeltaTime * t.timeScale;
+    for (auto& s : systems_) {
+        s->OnFrameBegin();
+    }
+    RunStarts();
+
+    fixedAccumulator_ += static_cast<double>(delta);
+    const double step = static_cast<double>(t.fixedDeltaTime);
+    const double frameStart = t.now;
+    double fixedTime = t.now - fixedAccumulator_ + static_cast<double>(delta);
+    while (fixedAccumulator_ + 1e-9 >= step) {
+        fixedAccumulator_ -= step;
+        fixedTime += step;
+        t.now = std::min(fixedTime, frameStart + static_cast<double>(delta));
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        Tick(kFixed);
+        for (auto& s : systems_) {
+            s->OnPhysicsStep(t.fixedDeltaTime);
+        }
+        t.inFixedStep = false;
+        RunStarts();
+    }
+
+    t.now = frameStart + static_cast<double>(delta);
+    t.deltaTime = delta;
+    RunStarts();
+    Tick(kUpdate);
+    invokes_.RunDue(t.now);
+    Tick(kLate);
+    for (auto& s : systems_) {
+        s->OnFrameEnd();
+    }
+    EndFrameWork();
+    inFrame_ = false;
+}
+
+void Runtime::EndFrameWork() {
+    FlushDestroys();
+    ProcessSceneLoads();
+    CompactLists();
+}
+
+void Runtime::NotifyQuit() {
+    const size_t count = lists_[kAll].size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = lists_[kAll][i];
+        if (c != nullptr && c->awakened_ && !c->destroyed_) {
+            c->OnApplicationQuit();
+        }
+    }
+}
+
+void Runtime::NotifyFocus(bool focused) {
+    const size_t count = lists_[kAll].size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = lists_[kAll][i];
+        if (c != nullptr && c->IsActiveAndEnabled() && c->awakened_) {
+            c->OnApplicationFocus(focused);
+        }
+    }
+}
+
+void Runtime::CollectGarbage() {
+    const long heapBefore = HeapInUse();
+    long pools = invokes_.Trim();
+    for (auto& s : systems_) {
+        pools += s->Trim();
+    }
+    CompactLists();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    const long heapAfter = HeapInUse();
+    Log::Line("GC: engine pools released " + std::to_string(pools) + " bytes, heap " +
+              std::to_string(heapBefore / 1024) + " KB -> " + std::to_string(heapAfter / 1024) + " KB");
+}
+
+}  // namespace arena

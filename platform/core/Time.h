@@ -1,0 +1,54 @@
+#pragma once
+
+namespace arena {
+
+// Frame timing as the game sees it. The frame loop (Runtime) writes these
+// values; game code only reads them, apart from the settable knobs.
+class Time {
+public:
+    // Seconds of game time covered by this frame (scaled; the physics step inside a physics tick).
+    static float DeltaTime();
+    // Real seconds of this frame after clamping to the maximum frame delta, before scaling.
+    static float UnscaledDeltaTime();
+    // Game time since start-up, in seconds (advances with the time scale).
+    static double Now();
+    // Real time since start-up, in seconds.
+    static double RealTime();
+    // Frames run so far.
+    static long FrameCount();
+    // True while physics ticks run.
+    static bool InFixedStep();
+
+    static float TimeScale();
+    static void SetTimeScale(float scale);
+    // The interval of the physics tick.
+    static float FixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    // The largest delta one frame may report.
+    static float MaximumDeltaTime();
+    static void SetMaximumDeltaTime(float seconds);
+    // The largest step one particle simulation step may take.
+    static float MaximumParticleDeltaTime();
+    static void SetMaximumParticleDeltaTime(float seconds);
+
+    // Back to start-up values (used when a runtime is created).
+    static void Reset();
+
+private:
+    friend class Runtime;
+    struct State {
+        float deltaTime = 0.0f;
+        float unscaledDeltaTime = 0.0f;
+        double now = 0.0;
+        double realTime = 0.0;
+        long frameCount = 0;
+        bool inFixedStep = false;
+        float timeScale = 1.0f;
+        float fixedDeltaTime = 0.02f;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        float maximumParticleDeltaTime = 0.03f;
+    };
+    static State& Mutable();
+};
+
+}  // namespace arena
