@@ -5,6 +5,13 @@ if(ARENA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz targets link our libraries, so those carry the same instrumentation:
+# coverage feedback for libFuzzer (fuzzer-no-link) and the sanitizers' checks.
+if(ARENA_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(arena_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 endfunction()

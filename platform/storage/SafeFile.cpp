@@ -1,0 +1,171 @@
+#include "platform/storage/SafeFile.h"
+
+#include "platform/core/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace arena {
+namespace {
+
+// Closes the descriptor when the scope ends, so early returns cannot leak it.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+
+    // Closes now and reports whether the close itself failed (it can, on NFS
+    // and full disks, which is exactly when a write must not be trusted).
+    bool Close() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, bytes + done, size - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void LogWriteFailure(const std::string& path, const char* step, int error) {
+    Log::Line("SafeFile: cannot write " + path + " (" + step + "): " + ErrnoText(error));
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder
+// (EINVAL); the new file is already in place then, so that is not a failure.
+void SyncFolder(const std::string& path) {
+    FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) {
+        Log::Line("SafeFile: cannot open the folder of " + path + " to sync it: " + ErrnoText(errno));
+        return;
+    }
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
+        Log::Line("SafeFile: cannot sync the folder of " + path + ": " + ErrnoText(errno));
+    }
+}
+
+}  // namespace
+
+bool SafeFile::ReadAll(const std::string& path, std::vector<uint8_t>& out) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.Valid()) {
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), chunk, sizeof(chunk));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    out.swap(bytes);
+    return true;
+}
+
+bool SafeFile::Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool SafeFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteAtomic(path, bytes.data(), bytes.size());
+}
+
+bool SafeFile::WriteAtomic(const std::string& path, const uint8_t* bytes, size_t size) {
+    const std::string temp = TempPath(path);
+    // O_NOFOLLOW: a planted link at the temporary name must not redirect the write.
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!file.Valid()) {
+        LogWriteFailure(path, "create temporary file", errno);
+        return false;
+    }
+    const char* step = nullptr;
+    if (!WriteFully(file.Get(), bytes, size)) {
+        step = "write";
+    } else if (::fsync(file.Get()) != 0) {
+        step = "sync";
+    } else if (!file.Close()) {
+        step = "close";
+    } else if (::rename(temp.c_str(), path.c_str()) != 0) {
+        step = "rename";
+    }
+    if (step != nullptr) {
+        const int error = errno;
+        file.Close();
+        ::unlink(temp.c_str());
+        LogWriteFailure(path, step, error);
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+bool SafeFile::KeepAsCorrupt(const std::string& path) {
+    const std::string kept = path + ".corrupt";
+    if (::rename(path.c_str(), kept.c_str()) != 0) {
+        Log::Line("SafeFile: cannot move " + path + " aside to " + kept + ": " + ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+std::string SafeFile::TempPath(const std::string& path) {
+    return path + ".tmp";
+}
+
+}  // namespace arena

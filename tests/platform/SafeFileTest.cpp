@@ -1,0 +1,144 @@
+#include "platform/storage/SafeFile.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace arena {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder per test, removed (with write bits restored) afterwards.
+class SafeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "safefile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+    static Bytes Read(const std::string& path) {
+        Bytes bytes;
+        EXPECT_TRUE(SafeFile::ReadAll(path, bytes)) << path;
+        return bytes;
+    }
+
+    // Checks that a write fails with exactly one log line naming the path.
+    static void ExpectFailedWrite(const std::string& path, const Bytes& bytes) {
+        const int linesBefore = Log::LineCount();
+        EXPECT_FALSE(SafeFile::WriteAtomic(path, bytes)) << path;
+        EXPECT_EQ(Log::LineCount() - linesBefore, 1) << path;
+        EXPECT_NE(Log::LastLine().find(path), std::string::npos) << Log::LastLine();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SafeFileTest, WriteAtomicReplacesTheContent) {
+    const std::string path = PathOf("data.dat");
+    EXPECT_FALSE(SafeFile::Exists(path));
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{1, 2, 3}));
+    EXPECT_TRUE(SafeFile::Exists(path));
+    EXPECT_EQ(Read(path), (Bytes{1, 2, 3}));
+
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{9, 8, 7, 6, 5}));
+    EXPECT_EQ(Read(path), (Bytes{9, 8, 7, 6, 5}));
+    EXPECT_FALSE(fs::exists(SafeFile::TempPath(path)));
+}
+
+TEST_F(SafeFileTest, ShorterWriteOverALongerFileLeavesExactlyTheNewBytes) {
+    const std::string path = PathOf("data.dat");
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes(5000, 0xab)));
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{0x0b}));
+    EXPECT_EQ(Read(path), Bytes{0x0b});
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{}));
+    EXPECT_EQ(Read(path), Bytes{});
+}
+
+TEST_F(SafeFileTest, FailedWriteLeavesTheOldFileIntact) {
+    const std::string path = PathOf("data.dat");
+    const Bytes old{4, 5, 6};
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, old));
+
+    // A non-empty folder squatting on the temporary name blocks the write even for root.
+    const fs::path squatter = SafeFile::TempPath(path);
+    fs::create_directory(squatter);
+    std::ofstream(squatter / "keep") << "x";
+    ExpectFailedWrite(path, Bytes{7, 7, 7, 7});
+    EXPECT_EQ(Read(path), old);
+    EXPECT_TRUE(fs::exists(squatter / "keep"));
+    fs::remove_all(squatter);
+
+    if (::geteuid() != 0) {  // root writes into read-only folders anyway
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        ExpectFailedWrite(path, Bytes{7, 7, 7, 7});
+        fs::permissions(folder_, fs::perms::owner_all);
+        EXPECT_EQ(Read(path), old);
+    }
+}
+
+TEST_F(SafeFileTest, WriteFailsWhereNoFileCanBe) {
+    const std::string regular = PathOf("plain");
+    ASSERT_TRUE(SafeFile::WriteAtomic(regular, Bytes{1}));
+    const std::string folder = PathOf("folder");
+    fs::create_directory(folder);
+
+    ExpectFailedWrite(regular + "/data.dat", Bytes{2});  // parent is a regular file
+    ExpectFailedWrite(PathOf("missing/data.dat"), Bytes{2});
+    ExpectFailedWrite(folder, Bytes{2});  // the target is a folder: the rename fails
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(fs::exists(SafeFile::TempPath(folder)));
+    EXPECT_EQ(Read(regular), Bytes{1});
+}
+
+TEST_F(SafeFileTest, ReadAllFailsOnMissingFilesAndFoldersWithoutTouchingOut) {
+    Bytes out{42};
+    EXPECT_FALSE(SafeFile::ReadAll(PathOf("missing"), out));
+    EXPECT_FALSE(SafeFile::ReadAll(folder_.string(), out));
+    EXPECT_EQ(out, Bytes{42});
+    EXPECT_FALSE(SafeFile::Exists(folder_.string()));
+}
+
+TEST_F(SafeFileTest, ReadAllReadsLargeFilesWhole) {
+    Bytes big(100000);
+    for (size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<uint8_t>(i * 7);
+    }
+    const std::string path = PathOf("big");
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, big));
+    EXPECT_EQ(Read(path), big);
+}
+
+TEST_F(SafeFileTest, KeepAsCorruptMovesTheFileAside) {
+    const std::string path = PathOf("settings");
+    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{1, 2}));
+    ASSERT_TRUE(SafeFile::WriteAtomic(path + ".corrupt", Bytes{9}));  // an older one is replaced
+    EXPECT_TRUE(SafeFile::KeepAsCorrupt(path));
+    EXPECT_FALSE(SafeFile::Exists(path));
+    EXPECT_EQ(Read(path + ".corrupt"), (Bytes{1, 2}));
+
+    const int linesBefore = Log::LineCount();
+    EXPECT_FALSE(SafeFile::KeepAsCorrupt(path));
+    EXPECT_EQ(Log::LineCount() - linesBefore, 1);
+}
+
+}  // namespace
+}  // namespace arena
