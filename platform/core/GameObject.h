@@ -23,7 +23,8 @@ class GameObject {
 public:
     // Creates an object under parent (or as a root of the scene being built, else the active scene).
     static GameObject* Create(const std::string& name, GameObject* parent = nullptr);
-    // Destroys the object and its children at the end of the frame (after delay seconds of game time).
+    // Destroys the object and its children at the end of the current (or next) frame, after
+    // delay seconds of game time; until then it stays fully usable.
     static void Destroy(GameObject* object, float delay = 0.0f);
     // Keeps a root object alive across scene loads.
     static void DontDestroyOnLoad(GameObject* object);

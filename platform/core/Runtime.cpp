@@ -270,9 +270,6 @@ void Runtime::QueueDestroy(GameObject* object, float delay) {
     }
     object->destroyQueued_ = true;
     destroyQueue_.push_back({object, Time::Now() + static_cast<double>(std::max(0.0f, delay))});
-    if (!inFrame_ && delay <= 0.0f) {
-        FlushDestroys();
-    }
 }
 
 void Runtime::FlushDestroys() {

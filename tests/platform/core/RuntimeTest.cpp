@@ -1,0 +1,259 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
+namespace arena {
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Records every lifecycle call with its object's name.
+class Probe : public Component {
+public:
+    int setBeforeAwake = 0;
+    int seenInAwake = -1;
+    void Awake() override {
+        seenInAwake = setBeforeAwake;
+        Note("Awake");
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) { gEvents.push_back(Owner()->Name() + "." + what); }
+};
+
+class Marker : public Component {};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { gEvents.clear(); }
+    Runtime rt;
+};
+
+TEST_F(RuntimeTest, LifecycleRunsInOrderAndTicksFollowTheFlags) {
+    Time::SetFixedDeltaTime(0.02f);
+    GameObject* a = GameObject::Create("a");
+    Probe* p = a->AddComponent<Probe>();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+
+    gEvents.clear();
+    rt.Frame(0.02f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    gEvents.clear();
+    p->SetEnabled(false);
+    rt.Frame(0.02f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnDisable"}));
+
+    gEvents.clear();
+    p->SetEnabled(true);
+    a->SetActive(false);
+    rt.Frame(0.02f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnEnable", "a.OnDisable"}));
+
+    gEvents.clear();
+    a->SetActive(true);
+    GameObject::Destroy(a);
+    EXPECT_FALSE(a->IsDestroyed()) << "destruction waits for the end of the frame";
+    rt.Frame(0.02f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                                 "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, InactiveObjectsAwakeWhenFirstActivated) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(gEvents.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
+
+TEST_F(RuntimeTest, HierarchyQueriesReturnTheObjectFirstThenDepthFirst) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* b = GameObject::Create("b", root);
+    GameObject* b1 = GameObject::Create("b1", b);
+    GameObject* c = GameObject::Create("c", root);
+    Marker* m2 = b->AddComponent<Marker>();
+    Marker* m4 = c->AddComponent<Marker>();
+    Marker* m3 = b1->AddComponent<Marker>();
+    Marker* m1 = root->AddComponent<Marker>();
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{m1, m2, m3, m4}));
+    c->SetActive(false);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{m1, m2, m3}));
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 4u);
+    EXPECT_EQ(b1->GetComponentInParent<Marker>(), m3);
+    EXPECT_EQ(root->Find("b/b1"), b1);
+    EXPECT_EQ(c->SiblingIndex(), 1);
+}
+
+TEST_F(RuntimeTest, PrefabCopiesAwakeAfterTheirFieldsAreSet) {
+    Prefab prefab("probe", [](GameObject* parent) {
+        GameObject* o = GameObject::Create("copy", parent);
+        Probe* p = o->AddComponent<Probe>();
+        p->setBeforeAwake = 7;
+        GameObject::Create("inner", o);
+        return o;
+    });
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* copy = prefab.Instantiate(holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), holder);
+    EXPECT_EQ(copy->GetComponent<Probe>()->seenInAwake, 7);
+    EXPECT_NE(copy->Find("inner"), nullptr);
+}
+
+TEST_F(RuntimeTest, FrameDeltaIsClampedScaledAndSplitIntoFixedSteps) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    Time::SetFixedDeltaTime(0.033f);
+    Time::SetMaximumDeltaTime(0.1f);
+    rt.Frame(0.5f);  // clamped to 0.1 s: three 0.033 s physics steps
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.1f);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.FixedUpdate"), 3);
+
+    gEvents.clear();
+    Time::SetTimeScale(0.5f);
+    rt.Frame(0.066f);  // 0.033 s of game time, plus the 0.001 s left over
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.033f);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.FixedUpdate"), 1);
+    EXPECT_NEAR(Time::Now(), 0.133, 1e-6);
+
+    Time::SetTimeScale(0.0f);
+    gEvents.clear();
+    rt.Frame(0.05f);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.Update"), 1);
+}
+
+TEST_F(RuntimeTest, ScenesReplaceEachOtherButKeptObjectsSurvive) {
+    rt.RegisterScene("one", [](Scene&) { GameObject::Create("first")->AddComponent<Probe>(); });
+    rt.RegisterScene("two", [](Scene&) { GameObject::Create("second")->AddComponent<Probe>(); });
+    std::vector<std::string> loaded;
+    const int hook = rt.AddSceneLoadedHook([&](const Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
+    rt.LoadScene("one");
+    GameObject* kept = GameObject::Create("kept");
+    GameObject::DontDestroyOnLoad(kept);
+    gEvents.clear();
+    rt.LoadScene("two");
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.Awake",
+                                                 "second.OnEnable"}));
+    EXPECT_EQ(rt.Find("kept"), kept);
+    EXPECT_EQ(rt.ActiveScene()->BuildIndex(), 1);
+    rt.RemoveSceneLoadedHook(hook);
+    rt.LoadScene("one");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(RuntimeTest, AsyncLoadWaitsForActivation) {
+    rt.RegisterScene("base", [](Scene&) {});
+    rt.RegisterScene("next", [](Scene&) { GameObject::Create("marker"); });
+    rt.LoadScene("base");
+    auto load = rt.LoadSceneAsync("next");
+    load->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) {
+        rt.Frame(0.1f);
+    }
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_EQ(rt.ActiveScene()->Name(), "base");
+    load->allowSceneActivation = true;
+    rt.Frame(0.1f);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(rt.Find("marker"), nullptr);
+}
+
+// --- Delayed calls -----------------------------------------------------------
+
+class Timer : public Component {
+public:
+    std::vector<double> ticks;
+    std::vector<double> pings;
+    void Tick() { ticks.push_back(Time::Now()); }
+    void Ping() { pings.push_back(Time::Now()); }
+};
+
+class InvokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        timer = GameObject::Create("timer")->AddComponent<Timer>();
+    }
+    void Run(double seconds, float dt = 0.01f) {
+        const int frames = static_cast<int>(seconds / dt + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            rt.Frame(dt);
+        }
+    }
+    Runtime rt;
+    Timer* timer = nullptr;
+};
+
+TEST_F(InvokeTest, DelayedCallFiresOnceAndCanBeCancelled) {
+    timer->Invoke("Ping", 0.5f, &Timer::Ping);
+    EXPECT_TRUE(timer->IsInvoking("Ping"));
+    EXPECT_FALSE(timer->IsInvoking("Tick"));
+    Run(0.45);
+    EXPECT_TRUE(timer->pings.empty());
+    Run(0.1);
+    ASSERT_EQ(timer->pings.size(), 1u);
+    EXPECT_GE(timer->pings[0], 0.5 - 1e-6);
+    EXPECT_FALSE(timer->IsInvoking("Ping"));
+
+    timer->Invoke("Ping", 0.2f, &Timer::Ping);
+    timer->Invoke("Tick", 0.2f, &Timer::Tick);
+    timer->CancelInvoke("Ping");
+    EXPECT_FALSE(timer->IsInvoking("Ping"));
+    EXPECT_TRUE(timer->IsInvoking("Tick"));
+    timer->CancelInvoke();
+    EXPECT_FALSE(timer->IsInvoking());
+    Run(0.5);
+    EXPECT_EQ(timer->pings.size(), 1u);
+    EXPECT_TRUE(timer->ticks.empty());
+}
+
+TEST_F(InvokeTest, RepeatingCallWithFirstDelayZeroFiresAtOnceThenEveryInterval) {
+    timer->InvokeRepeating("Tick", 0.0f, 1.0f, &Timer::Tick);
+    rt.Frame(0.01f);
+    ASSERT_EQ(timer->ticks.size(), 1u);
+    Run(3.0);
+    EXPECT_EQ(timer->ticks.size(), 4u);  // at 0, 1, 2, 3
+    EXPECT_TRUE(timer->IsInvoking("Tick"));
+    timer->CancelInvoke("Tick");
+    Run(2.0);
+    EXPECT_EQ(timer->ticks.size(), 4u);
+}
+
+TEST_F(InvokeTest, CallsCountGameTimeUnderTheTimeScale) {
+    Time::SetTimeScale(0.5f);
+    timer->Invoke("Ping", 1.0f, &Timer::Ping);
+    Run(1.9);  // 0.95 s of game time
+    EXPECT_TRUE(timer->pings.empty());
+    Run(0.2);
+    EXPECT_EQ(timer->pings.size(), 1u);
+}
+
+TEST_F(InvokeTest, DestroyedComponentsLoseTheirCalls) {
+    timer->InvokeRepeating("Tick", 0.1f, 0.1f, &Timer::Tick);
+    GameObject::Destroy(timer->Owner());
+    rt.Frame(0.01f);
+    EXPECT_EQ(rt.Invokes().PendingCount(), 0);
+    Run(0.5);  // nothing may call into the freed component
+}
+
+}  // namespace
+}  // namespace arena

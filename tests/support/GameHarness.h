@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "content/SceneCatalog.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace arena::test {
+
+// The real game on a fresh runtime, in a temporary data directory, with a
+// fixed seed and a fixed frame delta. Launch() opens "start" as the program does.
+class GameHarness {
+public:
+    // dataDir: an existing folder to use instead of the harness's own fresh one.
+    explicit GameHarness(uint32_t seed = 1, const std::string& dataDir = "") {
+        const std::string folder = dataDir.empty() ? dir.Path() : dataDir;
+        DataDirectory::Set(folder);
+        SettingsStore::Open(folder + "/settings.json");
+        Random::InitState(seed);
+        SceneCatalog::RegisterAll(rt);
+    }
+    ~GameHarness() { SettingsStore::Close(); }
+
+    void Launch() { rt.LoadScene("start"); }
+    void Frames(int count, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) {
+            rt.Frame(dt);
+        }
+    }
+    void Seconds(double seconds, float dt = 1.0f / 60.0f) { Frames(static_cast<int>(seconds / dt + 0.5), dt); }
+
+    TempDir dir;  // declared first: it must outlive the runtime's objects
+    Runtime rt;
+};
+
+}  // namespace arena::test
