@@ -1,0 +1,265 @@
+#include "platform/storage/SettingsStore.h"
+
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/SafeFile.h"
+
+namespace arena {
+namespace {
+
+using IntTable = std::map<std::string, int32_t, std::less<>>;
+using TextTable = std::map<std::string, std::string, std::less<>>;
+
+// The store holds a few dozen short entries; a file far larger than that is not ours.
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
+struct Contents {
+    IntTable ints;
+    TextTable texts;
+};
+
+struct State {
+    bool open = false;
+    std::string path;  // empty: detached, changes stay in memory
+    Contents contents;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Keys from a damaged file can be anything; keep log lines short and printable.
+std::string Printable(const std::string& key) {
+    std::string out;
+    for (char c : key.substr(0, 40)) {
+        out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+    }
+    return key.size() > 40 ? out + "..." : out;
+}
+
+bool ParseInts(const nlohmann::json& node, IntTable& ints, std::string& reason) {
+    if (!node.is_object()) {
+        reason = "\"ints\" is not an object";
+        return false;
+    }
+    for (const auto& [key, value] : node.items()) {
+        if (!value.is_number_integer()) {
+            reason = "the int " + Printable(key) + " is not an integer";
+            return false;
+        }
+        if (value.is_number_unsigned() ? value.get<uint64_t>() > INT32_MAX
+                                       : (value.get<int64_t>() < INT32_MIN ||
+                                          value.get<int64_t>() > INT32_MAX)) {
+            reason = "the int " + Printable(key) + " is out of the 32-bit range";
+            return false;
+        }
+        ints.emplace(key, static_cast<int32_t>(value.get<int64_t>()));
+    }
+    return true;
+}
+
+bool ParseTexts(const nlohmann::json& node, const IntTable& ints, TextTable& texts,
+                std::string& reason) {
+    if (!node.is_object()) {
+        reason = "\"texts\" is not an object";
+        return false;
+    }
+    for (const auto& [key, value] : node.items()) {
+        if (!value.is_string()) {
+            reason = "the text " + Printable(key) + " is not a text";
+            return false;
+        }
+        if (ints.find(key) != ints.end()) {
+            reason = "the key " + Printable(key) + " is both an int and a text";
+            return false;
+        }
+        texts.emplace(key, value.get<std::string>());
+    }
+    return true;
+}
+
+// The file is {"ints": {key: int, ...}, "texts": {key: text, ...}}; both members
+// are optional, nothing else is allowed.
+bool Parse(const std::string& text, Contents& out, std::string& reason) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        reason = "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        reason = "not a JSON object";
+        return false;
+    }
+    Contents parsed;
+    for (const auto& [member, node] : doc.items()) {
+        if (member != "ints" && member != "texts") {
+            reason = "unknown member " + Printable(member);
+            return false;
+        }
+    }
+    if (doc.contains("ints") && !ParseInts(doc.at("ints"), parsed.ints, reason)) {
+        return false;
+    }
+    if (doc.contains("texts") && !ParseTexts(doc.at("texts"), parsed.ints, parsed.texts, reason)) {
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+std::string Serialize(const Contents& contents) {
+    nlohmann::json doc = {{"ints", nlohmann::json::object()}, {"texts", nlohmann::json::object()}};
+    for (const auto& [key, value] : contents.ints) {
+        doc["ints"][key] = value;
+    }
+    for (const auto& [key, value] : contents.texts) {
+        doc["texts"][key] = value;
+    }
+    // Invalid UTF-8 handed to SetString is written with replacement characters
+    // rather than throwing: the store must stay writable whatever it is given.
+    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool ReadStoreFile(const std::string& path, std::string& text, std::string& reason) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!SafeFile::ReadAll(path, bytes)) {
+        reason = "unreadable";
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+void Persist() {
+    const State& s = S();
+    if (s.path.empty()) {
+        return;
+    }
+    const std::string text = Serialize(s.contents);
+    // WriteAtomic logs its own failure; the value stays in memory for this run.
+    SafeFile::WriteAtomic(s.path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+State& Opened() {
+    State& s = S();
+    if (!s.open) {
+        SettingsStore::Open(DataDirectory::File("settings.json"));
+    }
+    return s;
+}
+
+}  // namespace
+
+bool SettingsStore::Open(const std::string& path) {
+    State& s = S();
+    s.open = true;
+    s.path = path;
+    s.contents = Contents{};
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return true;  // first launch: nothing stored yet
+    }
+    std::string text;
+    std::string reason;
+    if (ReadStoreFile(path, text, reason) && Parse(text, s.contents, reason)) {
+        return true;
+    }
+    Log::Line("SETTINGS " + path + " is damaged (" + reason + "), starting empty; kept as " +
+              path + ".corrupt");
+    s.contents = Contents{};
+    SafeFile::KeepAsCorrupt(path);
+    return false;
+}
+
+void SettingsStore::Close() {
+    State& s = S();
+    s.open = false;
+    s.path.clear();
+    s.contents = Contents{};
+}
+
+int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) {
+    const IntTable& ints = Opened().contents.ints;
+    const auto it = ints.find(key);
+    return it == ints.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::SetInt(const std::string& key, int32_t value) {
+    Contents& c = Opened().contents;
+    const auto it = c.ints.find(key);
+    if (it != c.ints.end() && it->second == value) {
+        return;  // unchanged: spare the disk a rewrite
+    }
+    c.texts.erase(key);
+    c.ints[key] = value;
+    Persist();
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
+    const TextTable& texts = Opened().contents.texts;
+    const auto it = texts.find(key);
+    return it == texts.end() ? defaultValue : it->second;
+}
+
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    Contents& c = Opened().contents;
+    const auto it = c.texts.find(key);
+    if (it != c.texts.end() && it->second == value) {
+        return;
+    }
+    c.ints.erase(key);
+    c.texts[key] = value;
+    Persist();
+}
+
+bool SettingsStore::HasKey(const std::string& key) {
+    const Contents& c = Opened().contents;
+    return c.ints.find(key) != c.ints.end() || c.texts.find(key) != c.texts.end();
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+    Contents& c = Opened().contents;
+    if (c.ints.erase(key) + c.texts.erase(key) > 0) {
+        Persist();
+    }
+}
+
+void SettingsStore::DeleteAll() {
+    Opened().contents = Contents{};
+    Persist();
+}
+
+bool SettingsStore::LoadFromText(const std::string& text) {
+    State& s = S();
+    s.open = true;
+    s.path.clear();
+    s.contents = Contents{};
+    std::string reason;
+    if (Parse(text, s.contents, reason)) {
+        return true;
+    }
+    Log::Line("SETTINGS text is damaged (" + reason + "), starting empty");
+    s.contents = Contents{};
+    return false;
+}
+
+std::string SettingsStore::ToText() { return Serialize(Opened().contents); }
+
+const std::string& SettingsStore::Path() { return S().path; }
+
+}  // namespace arena
