@@ -11,7 +11,8 @@ bool SaveData::FitSkinUnlock() {
     }
     skinUnlock.resize(kSkinUnlockCount, false);
     Log::Line("SaveData: the stored skinUnlock has " + std::to_string(stored) + " entries, using " +
-              std::to_string(kSkinUnlockCount) + (stored > kSkinUnlockCount ? " (extra ones dropped)" : " (missing ones locked)"));
+              std::to_string(kSkinUnlockCount) +
+              (stored > kSkinUnlockCount ? " (extra ones dropped)" : " (missing ones locked)"));
     return true;
 }
 

@@ -36,14 +36,14 @@ constexpr const char* kClassName = "SaveData";
 
 enum class MemberKind { Int32, Text, Flags };
 
-struct MemberSpec {
+struct MemberLayout {
     const char* name;
     MemberKind kind;
     int32_t SaveData::*number;  // the field of an Int32 member
 };
 
 // The record's members in the order the game writes them.
-constexpr MemberSpec kMembers[] = {
+constexpr MemberLayout kMembers[] = {
     {"rank", MemberKind::Int32, &SaveData::rank},
     {"player_name", MemberKind::Text, nullptr},
     {"skin_selected", MemberKind::Int32, &SaveData::skin_selected},
@@ -196,8 +196,8 @@ bool StreamParser::Fail(const std::string& what) {
 
 bool StreamParser::Need(size_t count, const char* what) {
     if (count > size_ - pos_) {
-        return Fail(std::string("truncated: ") + what + " needs " + std::to_string(count) + " bytes, " +
-                    std::to_string(size_ - pos_) + " left");
+        return Fail(std::string("truncated: ") + what + " needs " + std::to_string(count) +
+                    " bytes, " + std::to_string(size_ - pos_) + " left");
     }
     return true;
 }
@@ -311,7 +311,8 @@ bool StreamParser::ReadHeader(ParsedStream& stream) {
         return false;
     }
     if (major != 1 || minor != 0) {
-        return Fail("unsupported stream version " + std::to_string(major) + "." + std::to_string(minor));
+        return Fail("unsupported stream version " + std::to_string(major) + "." +
+                    std::to_string(minor));
     }
     return true;
 }
@@ -367,7 +368,8 @@ bool StreamParser::ReadClass(ParsedStream& stream) {
         return Fail("the stream holds class '" + Printable(name) + "', not " + kClassName);
     }
     int32_t libraryId = 0;
-    if (!ReadMemberNames(stream) || !ReadMemberTypes(stream) || !ReadInt32(libraryId, "class library id")) {
+    if (!ReadMemberNames(stream) || !ReadMemberTypes(stream) ||
+        !ReadInt32(libraryId, "class library id")) {
         return false;
     }
     if (libraryIds_.count(libraryId) == 0) {
@@ -420,8 +422,9 @@ bool StreamParser::ReadMemberTypes(ParsedStream& stream) {
         if (!ReadByte(member.primitiveType, "member primitive type")) {
             return false;
         }
-        const bool supported = member.binaryType == kTypePrimitive ? PrimitiveSize(member.primitiveType) > 0
-                                                                    : member.primitiveType == kPrimitiveBoolean;
+        const bool supported = member.binaryType == kTypePrimitive
+                                   ? PrimitiveSize(member.primitiveType) > 0
+                                   : member.primitiveType == kPrimitiveBoolean;
         if (!supported) {
             return Fail("member '" + Printable(member.name) + "' has unsupported primitive type " +
                         std::to_string(member.primitiveType));
@@ -474,7 +477,8 @@ bool StreamParser::ReadObjectValue(ParsedStream& stream, MemberInfo& member) {
         return true;
     }
     --pos_;
-    return Fail("member '" + Printable(member.name) + "' has unexpected value record type " + std::to_string(type));
+    return Fail("member '" + Printable(member.name) + "' has unexpected value record type " +
+                std::to_string(type));
 }
 
 bool StreamParser::ReadObjectString(ParsedStream& stream, int32_t& id) {
@@ -505,7 +509,8 @@ bool StreamParser::ReadBinaryArray(ParsedStream& stream) {
     int32_t id = 0;
     uint8_t layout = 0;
     int32_t rank = 0;
-    if (!ReadObjectId(id, "array object id") || !ReadByte(layout, "array layout") || !ReadInt32(rank, "array rank")) {
+    if (!ReadObjectId(id, "array object id") || !ReadByte(layout, "array layout") ||
+        !ReadInt32(rank, "array rank")) {
         return false;
     }
     if (layout != kArraySingle || rank != 1) {
@@ -520,8 +525,8 @@ bool StreamParser::ReadBinaryArray(ParsedStream& stream) {
         return false;
     }
     if (elementType != kTypePrimitive || primitive != kPrimitiveBoolean) {
-        return Fail("array of element type " + std::to_string(elementType) + "/" + std::to_string(primitive) +
-                    ", expected Boolean");
+        return Fail("array of element type " + std::to_string(elementType) + "/" +
+                    std::to_string(primitive) + ", expected Boolean");
     }
     return ReadFlagElements(stream, id, length);
 }
@@ -551,7 +556,8 @@ const MemberInfo* FindMember(const ParsedStream& stream, const char* name) {
     return nullptr;
 }
 
-bool ExtractText(const ParsedStream& stream, const MemberInfo& member, std::string& text, std::string& error) {
+bool ExtractText(const ParsedStream& stream, const MemberInfo& member, std::string& text,
+                 std::string& error) {
     if (member.binaryType != kTypeString) {
         error = "member '" + member.name + "' is not a string";
         return false;
@@ -566,15 +572,16 @@ bool ExtractText(const ParsedStream& stream, const MemberInfo& member, std::stri
     }
     const auto found = stream.strings.find(member.value.number);
     if (found == stream.strings.end()) {
-        error = "member '" + member.name + "' refers to object " + std::to_string(member.value.number) +
-                ", which is no string";
+        error = "member '" + member.name + "' refers to object " +
+                std::to_string(member.value.number) + ", which is no string";
         return false;
     }
     text = found->second;
     return true;
 }
 
-bool ExtractFlags(const ParsedStream& stream, const MemberInfo& member, std::vector<bool>& flags, std::string& error) {
+bool ExtractFlags(const ParsedStream& stream, const MemberInfo& member, std::vector<bool>& flags,
+                  std::string& error) {
     if (member.binaryType != kTypePrimitiveArray || member.primitiveType != kPrimitiveBoolean) {
         error = "member '" + member.name + "' is not a Boolean array";
         return false;
@@ -585,8 +592,8 @@ bool ExtractFlags(const ParsedStream& stream, const MemberInfo& member, std::vec
     }
     const auto found = stream.flagArrays.find(member.value.number);
     if (found == stream.flagArrays.end()) {
-        error = "member '" + member.name + "' refers to object " + std::to_string(member.value.number) +
-                ", which is no Boolean array";
+        error = "member '" + member.name + "' refers to object " +
+                std::to_string(member.value.number) + ", which is no Boolean array";
         return false;
     }
     flags = found->second;
@@ -594,19 +601,19 @@ bool ExtractFlags(const ParsedStream& stream, const MemberInfo& member, std::vec
 }
 
 bool ExtractMember(const ParsedStream& stream, size_t index, SaveData& data, std::string& error) {
-    const MemberSpec& spec = kMembers[index];
-    const MemberInfo* member = FindMember(stream, spec.name);
+    const MemberLayout& layout = kMembers[index];
+    const MemberInfo* member = FindMember(stream, layout.name);
     if (member == nullptr) {
-        error = std::string("member '") + spec.name + "' is missing";
+        error = std::string("member '") + layout.name + "' is missing";
         return false;
     }
-    switch (spec.kind) {
+    switch (layout.kind) {
         case MemberKind::Int32:
             if (member->binaryType != kTypePrimitive || member->primitiveType != kPrimitiveInt32) {
-                error = std::string("member '") + spec.name + "' is not an Int32";
+                error = std::string("member '") + layout.name + "' is not an Int32";
                 return false;
             }
-            data.*spec.number = member->value.number;
+            data.*layout.number = member->value.number;
             return true;
         case MemberKind::Text:
             return ExtractText(stream, *member, data.player_name, error);
@@ -678,7 +685,8 @@ bool RepairUtf8(std::string& text) {
 }  // namespace
 
 std::vector<uint8_t> SaveFileFormat::Write(const SaveData& data, int32_t classId, int32_t libraryId,
-                                           int32_t stringId, int32_t arrayId, const std::string& libraryName) {
+                                           int32_t stringId, int32_t arrayId,
+                                           const std::string& libraryName) {
     std::vector<uint8_t> out;
     out.reserve(336 + data.player_name.size() + libraryName.size());
 
@@ -696,14 +704,16 @@ std::vector<uint8_t> SaveFileFormat::Write(const SaveData& data, int32_t classId
     AppendInt32(out, classId);
     AppendString(out, kClassName);
     AppendInt32(out, static_cast<int32_t>(kMemberCount));
-    for (const MemberSpec& member : kMembers) {
+    for (const MemberLayout& member : kMembers) {
         AppendString(out, member.name);
     }
-    for (const MemberSpec& member : kMembers) {
+    for (const MemberLayout& member : kMembers) {
         const bool isInt = member.kind == MemberKind::Int32;
-        AppendByte(out, isInt ? kTypePrimitive : member.kind == MemberKind::Text ? kTypeString : kTypePrimitiveArray);
+        AppendByte(out, isInt                             ? kTypePrimitive
+                        : member.kind == MemberKind::Text ? kTypeString
+                                                          : kTypePrimitiveArray);
     }
-    for (const MemberSpec& member : kMembers) {
+    for (const MemberLayout& member : kMembers) {
         if (member.kind != MemberKind::Text) {
             AppendByte(out, member.kind == MemberKind::Int32 ? kPrimitiveInt32 : kPrimitiveBoolean);
         }

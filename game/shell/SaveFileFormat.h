@@ -14,13 +14,15 @@ namespace arena {
 class SaveFileFormat {
 public:
     // The library name the game writes into the stream's library record.
-    static constexpr const char* kLibraryName = "ArenaGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* kLibraryName =
+        "ArenaGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // Encodes data as one complete stream, ending with its message end record.
     // The ids must be positive and distinct; the defaults are the ones a common
     // writer assigns. skinUnlock is written with whatever length it has.
-    static std::vector<uint8_t> Write(const SaveData& data, int32_t classId = 1, int32_t libraryId = 2,
-                                      int32_t stringId = 3, int32_t arrayId = 4,
+    static std::vector<uint8_t> Write(const SaveData& data, int32_t classId = 1,
+                                      int32_t libraryId = 2, int32_t stringId = 3,
+                                      int32_t arrayId = 4,
                                       const std::string& libraryName = kLibraryName);
 
     // Decodes one stream from the start of bytes, up to its message end record;

@@ -78,7 +78,8 @@ void LogWriteFailure(const std::string& path, const char* step, int error) {
 void SyncFolder(const std::string& path) {
     FileDescriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.Valid()) {
-        Log::Line("SafeFile: cannot open the folder of " + path + " to sync it: " + ErrnoText(errno));
+        Log::Line("SafeFile: cannot open the folder of " + path +
+                  " to sync it: " + ErrnoText(errno));
         return;
     }
     if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
@@ -129,7 +130,8 @@ bool SafeFile::WriteAtomic(const std::string& path, const std::vector<uint8_t>& 
 bool SafeFile::WriteAtomic(const std::string& path, const uint8_t* bytes, size_t size) {
     const std::string temp = TempPath(path);
     // O_NOFOLLOW: a planted link at the temporary name must not redirect the write.
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    FileDescriptor file(
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!file.Valid()) {
         LogWriteFailure(path, "create temporary file", errno);
         return false;

@@ -16,11 +16,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* kFixtureLibrary = "ArenaGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr const char* kFixtureLibrary =
+    "ArenaGame, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 Bytes LoadFixture() {
     Bytes bytes;
-    EXPECT_TRUE(SafeFile::ReadAll(std::string(ARENA_TEST_FIXTURES) + "/savedata/savedata_vector.bin", bytes));
+    EXPECT_TRUE(SafeFile::ReadAll(
+        std::string(ARENA_TEST_FIXTURES) + "/savedata/savedata_vector.bin", bytes));
     return bytes;
 }
 
@@ -128,8 +130,8 @@ Bytes BinaryArrayFlags(int32_t id, const std::vector<bool>& flags) {
 
 struct Member {
     std::string name;
-    uint8_t type;        // binary type
-    int primitive;       // additional info byte, -1 for none
+    uint8_t type;   // binary type
+    int primitive;  // additional info byte, -1 for none
     Bytes value;
 };
 
@@ -181,7 +183,8 @@ struct Stream {
     }
 
     Member& Find(const std::string& name) {
-        return *std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.name == name; });
+        return *std::find_if(members.begin(), members.end(),
+                             [&](const Member& m) { return m.name == name; });
     }
 };
 
@@ -214,7 +217,8 @@ TEST(SaveFileFormatTest, WriterReproducesTheFixtureByteForByte) {
     const Bytes fixture = LoadFixture();
     ASSERT_EQ(fixture.size(), 336u);
     EXPECT_EQ(SaveFileFormat::Write(FixtureProfile()), fixture);
-    EXPECT_EQ(StreamOf(FixtureProfile()).Encode(), fixture);  // the test's own stream builder is trustworthy
+    EXPECT_EQ(StreamOf(FixtureProfile()).Encode(),
+              fixture);  // the test's own stream builder is trustworthy
 }
 
 TEST(SaveFileFormatTest, ReaderDecodesTheFixture) {
@@ -235,7 +239,8 @@ TEST(SaveFileFormatTest, RoundTripKeepsEveryField) {
     cases.push_back({"fixture profile", FixtureProfile()});
     cases.push_back({"every field distinct", DistinctProfile()});
     SaveData utf8 = DistinctProfile();
-    utf8.player_name = "J\xc3\xb6rg \xe2\x98\x85 \xf0\x9f\x8e\xae \xd0\xb8\xd0\xb3\xd1\x80\xd0\xbe\xd0\xba";
+    utf8.player_name =
+        "J\xc3\xb6rg \xe2\x98\x85 \xf0\x9f\x8e\xae \xd0\xb8\xd0\xb3\xd1\x80\xd0\xbe\xd0\xba";
     cases.push_back({"UTF-8 name", utf8});
     SaveData extremes = DistinctProfile();
     extremes.rank = INT32_MIN;
@@ -263,7 +268,8 @@ TEST(SaveFileFormatTest, RoundTripKeepsEveryField) {
         EXPECT_EQ(out, c.data) << c.label;
         // Other ids and library names must not matter to the reader either.
         out = SaveData{};
-        ASSERT_TRUE(Decode(SaveFileFormat::Write(c.data, 17, 9, 40, 3, "Other.Library"), out, error))
+        ASSERT_TRUE(
+            Decode(SaveFileFormat::Write(c.data, 17, 9, 40, 3, "Other.Library"), out, error))
             << c.label << ": " << error;
         EXPECT_EQ(out, c.data) << c.label << " (other ids)";
     }
@@ -291,7 +297,8 @@ TEST(SaveFileFormatTest, ReaderAcceptsLayoutsOtherWritersProduce) {
     cases.push_back({"BinaryArray flags", binaryArray.Encode(), expected});
 
     Stream otherLibrary = StreamOf(expected);
-    otherLibrary.libraryName = "Some.Other.Assembly, Version=9.9.9.9, Culture=neutral, PublicKeyToken=0123456789abcdef";
+    otherLibrary.libraryName =
+        "Some.Other.Assembly, Version=9.9.9.9, Culture=neutral, PublicKeyToken=0123456789abcdef";
     cases.push_back({"other library name", otherLibrary.Encode(), expected});
 
     Stream reversed = StreamOf(expected);
@@ -308,7 +315,8 @@ TEST(SaveFileFormatTest, ReaderAcceptsLayoutsOtherWritersProduce) {
     Stream referencedName = StreamOf(expected);
     referencedName.Find("player_name").value = ReferenceRecord(7);
     Bytes laterString = StringRecord(7, expected.player_name);
-    referencedName.afterClass.insert(referencedName.afterClass.end(), laterString.begin(), laterString.end());
+    referencedName.afterClass.insert(referencedName.afterClass.end(), laterString.begin(),
+                                     laterString.end());
     cases.push_back({"name as a reference to a later string", referencedName.Encode(), expected});
 
     Stream extraLibrary = StreamOf(expected);
@@ -324,7 +332,8 @@ TEST(SaveFileFormatTest, ReaderAcceptsLayoutsOtherWritersProduce) {
 
     Stream looseBooleans = StreamOf(expected);
     looseBooleans.afterClass = SinglePrimitiveFlags(4, expected.skinUnlock);
-    std::replace(looseBooleans.afterClass.begin() + 10, looseBooleans.afterClass.end(), uint8_t{1}, uint8_t{2});
+    std::replace(looseBooleans.afterClass.begin() + 10, looseBooleans.afterClass.end(), uint8_t{1},
+                 uint8_t{2});
     cases.push_back({"Boolean bytes other than 1 count as true", looseBooleans.Encode(), expected});
 
     for (const Case& c : cases) {
@@ -365,8 +374,8 @@ TEST(SaveFileFormatTest, FlagArrayOfAnotherLengthIsFittedToTwentyWithOneLogLine)
     expectedShort[2] = true;
     struct Case {
         const char* label;
-        Bytes flagRecord;      // replaces the flag array record
-        Bytes memberValue;     // replaces the skinUnlock member value, when not empty
+        Bytes flagRecord;   // replaces the flag array record
+        Bytes memberValue;  // replaces the skinUnlock member value, when not empty
         std::vector<bool> expected;
     };
     const std::vector<Case> cases = {
@@ -398,7 +407,9 @@ TEST(SaveFileFormatTest, NameThatIsNotUtf8GetsReplacementCharacters) {
     };
     const std::string bad = "\xef\xbf\xbd";
     const std::vector<Case> cases = {
-        {"ab\xff" "c", "ab" + bad + "c"},
+        {"ab\xff"
+         "c",
+         "ab" + bad + "c"},
         {"\xc3", bad},                                // cut sequence
         {"\xc0\xaf", bad + bad},                      // overlong '/'
         {"\xed\xa0\x80", bad + bad + bad},            // surrogate half
@@ -460,36 +471,58 @@ TEST(SaveFileFormatTest, DamagedStreamsAreRejectedWithAReason) {
     cases.push_back({"not a stream header", patched(0, {0x05}), "first record"});
     cases.push_back({"version 2.0", stream([](Stream&) {}), "version"});
     cases.back().bytes[9] = 2;
-    cases.push_back({"foreign class", stream([](Stream& s) { s.className = "OtherData"; }), "OtherData"});
-    cases.push_back({"namespaced class", stream([](Stream& s) { s.className = "Game.SaveData"; }), "class"});
+    cases.push_back(
+        {"foreign class", stream([](Stream& s) { s.className = "OtherData"; }), "OtherData"});
+    cases.push_back(
+        {"namespaced class", stream([](Stream& s) { s.className = "Game.SaveData"; }), "class"});
     cases.push_back({"root id names the string", stream([](Stream& s) { s.rootId = 3; }), "root"});
     cases.push_back({"root id names nothing", stream([](Stream& s) { s.rootId = 99; }), "root"});
-    cases.push_back({"unknown library", stream([](Stream& s) { s.classLibraryId = 5; }), "library"});
-    cases.push_back({"object id zero", stream([](Stream& s) { s.classId = 0; s.rootId = 0; }), "positive"});
+    cases.push_back(
+        {"unknown library", stream([](Stream& s) { s.classLibraryId = 5; }), "library"});
+    cases.push_back({"object id zero", stream([](Stream& s) {
+                         s.classId = 0;
+                         s.rootId = 0;
+                     }),
+                     "positive"});
     cases.push_back({"object id used twice",
-                     stream([](Stream& s) { s.Find("player_name").value = StringRecord(1, "x"); }), "twice"});
-    cases.push_back({"rank stored as Int64",
-                     stream([](Stream& s) { s.Find("rank") = {"rank", 0, 9, Bytes(8, 0)}; }), "rank"});
+                     stream([](Stream& s) { s.Find("player_name").value = StringRecord(1, "x"); }),
+                     "twice"});
+    cases.push_back({"rank stored as Int64", stream([](Stream& s) {
+                         s.Find("rank") = {"rank", 0, 9, Bytes(8, 0)};
+                     }),
+                     "rank"});
     cases.push_back({"name stored as Int32",
-                     stream([](Stream& s) { s.Find("player_name") = IntMember("player_name", 5); }), "player_name"});
+                     stream([](Stream& s) { s.Find("player_name") = IntMember("player_name", 5); }),
+                     "player_name"});
     cases.push_back({"flags as an Int32 array",
                      stream([](Stream& s) { s.Find("skinUnlock").primitive = 8; }), "skinUnlock"});
     cases.push_back({"flags referring to the name",
-                     stream([](Stream& s) { s.Find("skinUnlock").value = ReferenceRecord(3); }), "skinUnlock"});
+                     stream([](Stream& s) { s.Find("skinUnlock").value = ReferenceRecord(3); }),
+                     "skinUnlock"});
     cases.push_back({"flags referring to nothing",
-                     stream([](Stream& s) { s.Find("skinUnlock").value = ReferenceRecord(42); }), "skinUnlock"});
-    cases.push_back({"member of class type",
-                     stream([](Stream& s) { s.members.push_back({"future_object", 2, -1, Bytes{10}}); }), "type"});
-    cases.push_back({"member missing", stream([](Stream& s) { s.members.pop_back(); }), "skinUnlock"});
-    cases.push_back({"member twice", stream([](Stream& s) { s.members.push_back(IntMember("rank", 1)); }), "twice"});
+                     stream([](Stream& s) { s.Find("skinUnlock").value = ReferenceRecord(42); }),
+                     "skinUnlock"});
+    cases.push_back({"member of class type", stream([](Stream& s) {
+                         s.members.push_back({"future_object", 2, -1, Bytes{10}});
+                     }),
+                     "type"});
+    cases.push_back(
+        {"member missing", stream([](Stream& s) { s.members.pop_back(); }), "skinUnlock"});
+    cases.push_back({"member twice",
+                     stream([](Stream& s) { s.members.push_back(IntMember("rank", 1)); }),
+                     "twice"});
     cases.push_back({"name value is a number record",
-                     stream([](Stream& s) { s.Find("player_name").value = {8, 8, 1, 0, 0, 0}; }), "player_name"});
+                     stream([](Stream& s) { s.Find("player_name").value = {8, 8, 1, 0, 0, 0}; }),
+                     "player_name"});
     cases.push_back({"unknown record after the class",
-                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 0x63); }), "record type"});
+                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 0x63); }),
+                     "record type"});
     cases.push_back({"second class record",
-                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 5); }), "second class"});
+                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 5); }),
+                     "second class"});
     cases.push_back({"second stream header",
-                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 0); }), "record type"});
+                     stream([](Stream& s) { s.afterClass.insert(s.afterClass.begin(), 0); }),
+                     "record type"});
     cases.push_back({"Int32 flag array", stream([](Stream& s) {
                          s.afterClass = SinglePrimitiveFlags(4, std::vector<bool>(20, false));
                          s.afterClass[9] = 8;
@@ -549,7 +582,8 @@ TEST(SaveFileFormatTest, DamagedStreamsAreRejectedWithAReason) {
         SaveData out = DistinctProfile();
         std::string error;
         EXPECT_FALSE(Decode(c.bytes, out, error)) << c.label;
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.label << ": reason was \"" << error << "\"";
+        EXPECT_NE(error.find(c.errorPart), std::string::npos)
+            << c.label << ": reason was \"" << error << "\"";
         EXPECT_EQ(out, DistinctProfile()) << c.label << ": out changed on failure";
     }
 }
@@ -586,7 +620,8 @@ TEST(SaveFileFormatTest, MutatedFixtureNeverYieldsAnUnstableProfile) {
             continue;
         }
         SaveData second;
-        ASSERT_TRUE(Decode(SaveFileFormat::Write(first), second, error)) << "round " << round << ": " << error;
+        ASSERT_TRUE(Decode(SaveFileFormat::Write(first), second, error))
+            << "round " << round << ": " << error;
         EXPECT_EQ(second, first) << "round " << round;
     }
 }
