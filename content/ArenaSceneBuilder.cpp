@@ -1,6 +1,10 @@
 #include "content/ArenaSceneBuilder.h"
 
-#include "game/menus/MainMenu.h"
+#include "content/arena/ArenaContext.h"
+#include "content/arena/FloorBuilder.h"
+#include "content/arena/PlayersBuilder.h"
+#include "content/arena/PresentationBuilder.h"
+#include "content/arena/ScreensBuilder.h"
 #include "game/shell/ScenesManager.h"
 #include "platform/core/GameObject.h"
 
@@ -11,9 +15,15 @@ void ArenaSceneBuilder::Build(Scene& scene) {
     GameObject* scenes = GameObject::Create("ScenesManager");
     scenes->AddComponent<ScenesManager>();
 
-    GameObject* canvas = GameObject::Create("Canvas");
-    GameObject* menu = GameObject::Create("MainMenu", canvas);
-    menu->AddComponent<MainMenu>();
+    // Creation order is part of the contract: the camera rig, sound and music
+    // come before the settings screen (which applies the stored settings
+    // through them); popups come before the skin carousel (whose creation pass
+    // may unlock a skin). The profile already exists, kept from "start".
+    ArenaContext context;
+    PresentationBuilder::Build(context);
+    FloorBuilder::Build(context);
+    PlayersBuilder::Build(context);
+    ScreensBuilder::Build(context);
 }
 
 }  // namespace arena
