@@ -1,0 +1,43 @@
+#include "platform/device/QualitySettings.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+
+namespace arena {
+namespace {
+
+struct QualityState {
+    int level = QualitySettings::kNormal;
+    int targetFps = 60;
+};
+
+QualityState& State() {
+    static QualityState state;
+    return state;
+}
+
+}  // namespace
+
+void QualitySettings::SetQualityLevel(int level) {
+    if (level != kNormal && level != kBatterySaving) {
+        Log::Line("QUALITY level " + std::to_string(level) + " unknown, using normal");
+        level = kNormal;
+    }
+    State().level = level;
+}
+
+int QualitySettings::QualityLevel() { return State().level; }
+
+void QualitySettings::SetTargetFrameRate(int fps) { State().targetFps = std::clamp(fps, 1, 240); }
+
+int QualitySettings::TargetFrameRate() { return State().targetFps; }
+
+int QualitySettings::EffectiveFrameRate() {
+    const QualityState& s = State();
+    return s.level == kBatterySaving ? std::min(s.targetFps, 30) : s.targetFps;
+}
+
+void QualitySettings::Reset() { State() = QualityState{}; }
+
+}  // namespace arena
