@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace arena {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+
+// The game-analytics service: progression events, written to the outbox
+// "gameanalytics" only while event submission is enabled. Events made before
+// initialisation or while submission is off are dropped, never stored.
+class GameAnalytics {
+public:
+    static void Initialize();
+    static bool IsInitialized();
+    static void SetEnabledEventSubmission(bool enabled);
+    static bool EventSubmissionEnabled();
+    static void AddProgressionEvent(ProgressionStatus status, const std::string& progression);
+    static void AddProgressionEvent(ProgressionStatus status, const std::string& progression, int score);
+    // Events made so far, sent or not (tests).
+    static int EventsMade();
+    static int EventsWritten();
+    static void Reset();
+};
+
+}  // namespace arena
