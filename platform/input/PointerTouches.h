@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/TouchSource.h"
+
+namespace arena {
+
+// A touch source fed by a front end's events: mouse buttons and motion (as
+// finger 0) or touch-screen fingers. Positions are screen pixels with the
+// origin at the bottom-left; a front end whose y grows downwards flips it first.
+class PointerTouches : public TouchSource {
+public:
+    // A finger (or the mouse button) went down at position.
+    void Down(int fingerId, glm::vec2 position);
+    // A finger that is down moved to position; ignored for fingers that are up (mouse hover).
+    void Move(int fingerId, glm::vec2 position);
+    // A finger was lifted at position.
+    void Up(int fingerId, glm::vec2 position);
+    // Every finger is taken away (the window lost focus).
+    void CancelAll();
+
+    void Poll(std::vector<TouchContact>& contacts) override;
+
+private:
+    struct Pending {
+        int fingerId = 0;
+        glm::vec2 position{0.0f};
+        bool down = true;
+        bool released = false;
+        bool canceled = false;
+    };
+    Pending* Find(int fingerId);
+
+    std::vector<Pending> fingers_;
+};
+
+}  // namespace arena

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Rect.h"
+
+namespace arena {
+
+// The size of the display in pixels and its safe area (the part free of
+// cut-outs and rounded corners). The front end sets them; tests set them too.
+// Until set: 1080 x 1920 with the whole screen safe.
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    // The safe area in pixels, origin bottom-left.
+    static Rect SafeArea();
+    // Sets the size; the safe area becomes the whole screen.
+    static void SetSize(int width, int height);
+    // Sets the safe area (clipped to the screen).
+    static void SetSafeArea(const Rect& area);
+    // Back to 1080 x 1920, all safe.
+    static void Reset();
+};
+
+}  // namespace arena

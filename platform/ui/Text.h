@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextMarkup.h"
+
+namespace arena {
+
+// Where text sits in its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A text label. With richText set, inline markup (TextMarkup) is parsed into
+// runs; with it clear, the text shows exactly as stored. Inline sprites come
+// from spriteSheet. The runs are parsed again only when the text changes.
+class Text : public Graphic {
+public:
+    float fontSize = 48.0f;  // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool wordWrap = true;
+    std::string font;                   // the font's name; empty is the default font
+    std::string spriteSheet = "default";  // the sheet of <sprite=N>
+
+    Text() { raycastTarget = false; }
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string_view text);
+    void SetRichText(bool rich);
+    // The text split into runs (one plain run when richText is clear).
+    const std::vector<TextRun>& Runs() const;
+    // The visible characters (sprites as U+FFFC).
+    std::string PlainText() const { return TextMarkup::PlainText(Runs()); }
+
+    // Makes a player's text safe to put into markup (see TextMarkup::Escape).
+    static std::string EscapeMarkup(std::string_view text) { return TextMarkup::Escape(text); }
+
+private:
+    std::string text_;
+    mutable std::vector<TextRun> runs_;
+    mutable bool runsDirty_ = true;
+};
+
+}  // namespace arena
