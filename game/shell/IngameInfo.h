@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,6 +59,9 @@ private:
     void DrawPlayerRow();
     void GiveCatchUpPoints();
     void SetRow(int row, int place);
+
+    std::string rowText_;                  // reused while a row's text is built
+    bool warnedIncompleteRoster_ = false;  // a broken roster is logged once, not every second
 };
 
 }  // namespace arena

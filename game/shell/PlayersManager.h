@@ -73,6 +73,9 @@ public:
     // One bot (drawn anew every 30 s) chases the human.
     void RandomPlayerFollow();
 
+    // The main colour of a skin (name labels, leaderboard rows).
+    static glm::vec4 MainColor(int32_t skin);
+
     static constexpr int kPlayers = 7;
     static constexpr int kBots = 6;
 
@@ -82,8 +85,6 @@ private:
     PlayerMove* Body(int32_t id) const;
     EnemyControl* Bot(int32_t id) const;
     void SetScoreLabel(int32_t id, int32_t humanScore);
-
-    std::vector<int32_t> shownScores_;  // what each score label shows, so unchanged labels are left alone
 };
 
 }  // namespace arena

@@ -15,7 +15,7 @@ public:
     RectTransform* Panel = nullptr;  // the panel's own rectangle, found when first activated
     Rect LastSafeArea{};             // the safe area last applied, in pixels
 
-    void OnEnable() override;
+    void Awake() override;
 
     // Reads the device's safe area and fits the panel when it changed.
     void Refresh();

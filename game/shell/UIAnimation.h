@@ -9,7 +9,7 @@ namespace arena {
 
 class Animator;
 class Mask;
-class RectMask2D;
+class RectMask;
 class ScrollRect;
 class Text;
 
@@ -24,7 +24,7 @@ public:
     std::vector<Animator*> childAnims;       // every controller below, the own one included
     std::vector<Text*> childTexts;           // every text label below
     std::vector<ScrollRect*> childScrolls;   // every scroll view below
-    RectMask2D* rectMask = nullptr;          // the first rectangular clip mask below, if any
+    RectMask* rectMask = nullptr;            // the first rectangular clip mask below, if any
     std::vector<Mask*> masks;                // every stencil mask below
     float disableAnimTime = 2.5f;            // seconds from a show or hide to the switch-off
 
