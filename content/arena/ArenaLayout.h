@@ -31,7 +31,7 @@ public:
     int32_t rows = 0;
     float spacing = 2.0f;            // distance between neighbouring tile centres on X and Z
     glm::vec2 origin{0.0f};          // X and Z of the tile at column 0, row 0
-    float tileHeight = 2.0f;         // Y of a ready tile (its top surface)
+    float tileHeight = 2.0f;         // Y of a ready tile, its top surface (block_initOffset, not in the file)
     float gemHeight = 1.0f;          // a gem's height above the tile top
     float magnetHeight = 1.0f;       // a magnet's height above the tile top
     std::vector<Cell> cells;         // row-major, rows x columns
