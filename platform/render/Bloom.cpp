@@ -1,0 +1,22 @@
+#include "platform/render/Bloom.h"
+
+#include "platform/render/LiveList.h"
+
+namespace arena {
+
+Bloom::Bloom() { slot_ = LiveList<Bloom>::Add(this); }
+
+Bloom::~Bloom() {
+    LiveList<Bloom>::Remove(slot_, [](Bloom* moved, size_t slot) { moved->slot_ = slot; });
+}
+
+Bloom* Bloom::Active() {
+    for (Bloom* bloom : LiveList<Bloom>::All()) {
+        if (bloom->Owner() != nullptr && bloom->IsActiveAndEnabled()) {
+            return bloom;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace arena

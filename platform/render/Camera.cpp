@@ -1,0 +1,76 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/LiveList.h"
+
+namespace arena {
+
+Camera::Camera() { slot_ = LiveList<Camera>::Add(this); }
+
+Camera::~Camera() {
+    LiveList<Camera>::Remove(slot_, [](Camera* moved, size_t slot) { moved->slot_ = slot; });
+}
+
+const std::vector<Camera*>& Camera::Live() { return LiveList<Camera>::All(); }
+
+void Camera::SetFieldOfView(float degrees) { fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f); }
+
+void Camera::SetClipPlanes(float nearClip, float farClip) {
+    nearClip_ = std::max(nearClip, 0.001f);
+    farClip_ = farClip;
+    if (farClip_ <= nearClip_) {
+        Log::Line("Camera: far clip not beyond the near clip; using near + 1000");
+        farClip_ = nearClip_ + 1000.0f;
+    }
+}
+
+void Camera::SetMsaaSamples(int samples) { msaaSamples_ = std::clamp(samples, 1, 16); }
+
+glm::mat4 Camera::ViewMatrix() const {
+    glm::mat4 world(1.0f);
+    if (Owner() != nullptr) {
+        const GameObject* o = Owner();
+        world = glm::translate(glm::mat4(1.0f), o->Position()) * glm::mat4_cast(o->Rotation());
+    }
+    // GL looks down -z; our cameras look down +z with x to the right, which is a mirror of GL's view space.
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    return flip * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView_), std::max(aspect, 1e-4f), nearClip_, farClip_);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float width, float height) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(width / std::max(height, 1.0f)) * view;
+    const float depth = -view.z;
+    if (std::abs(clip.w) < 1e-6f) {
+        return glm::vec3(0.0f, 0.0f, depth);
+    }
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::vec3((ndc.x * 0.5f + 0.5f) * width, (ndc.y * 0.5f + 0.5f) * height, depth);
+}
+
+Camera* Camera::Main() {
+    Camera* fallback = nullptr;
+    for (Camera* camera : Live()) {
+        if (camera->Owner() == nullptr || !camera->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (camera->Owner()->Tag() == "MainCamera") {
+            return camera;
+        }
+        if (fallback == nullptr) {
+            fallback = camera;
+        }
+    }
+    return fallback;
+}
+
+}  // namespace arena

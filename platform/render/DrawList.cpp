@@ -1,0 +1,123 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace arena {
+namespace {
+
+// How high above the ground a shadow caster may be before its blob has faded out.
+constexpr float kShadowFadeHeight = 8.0f;
+constexpr float kShadowAlpha = 0.45f;
+constexpr float kShadowLift = 0.02f;
+
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) {
+        p /= glm::length(glm::vec3(p));
+    }
+    return planes;
+}
+
+bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.material->RenderQueue() != b.material->RenderQueue()) {
+        return a.material->RenderQueue() < b.material->RenderQueue();
+    }
+    if (a.material->Id() != b.material->Id()) {
+        return a.material->Id() < b.material->Id();
+    }
+    if (a.mesh->Id() != b.mesh->Id()) {
+        return a.mesh->Id() < b.mesh->Id();
+    }
+    return a.depth < b.depth;
+}
+
+bool TransparentOrder(const DrawItem& a, const DrawItem& b) {
+    if (a.material->RenderQueue() != b.material->RenderQueue()) {
+        return a.material->RenderQueue() < b.material->RenderQueue();
+    }
+    return a.depth > b.depth;
+}
+
+}  // namespace
+
+void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, bool cull,
+                     const GroundQuery& ground) {
+    opaque_.clear();
+    transparent_.clear();
+    shadows_.clear();
+    visible_ = 0;
+    culled_ = 0;
+    const auto planes = FrustumPlanes(viewProj);
+    for (const MeshRenderer* renderer : MeshRenderer::Live()) {
+        if (!renderer->WillDraw()) {
+            continue;
+        }
+        visible_++;
+        const glm::mat4 model = renderer->LocalToWorld();
+        if (renderer->CastsBlobShadow()) {
+            AddShadow(*renderer, model, ground);
+        }
+        glm::vec3 centre;
+        float radius = 0.0f;
+        renderer->WorldSphere(model, centre, radius);
+        if (cull && OutsideFrustum(planes, centre, radius)) {
+            culled_++;
+            continue;
+        }
+        const DrawItem item{renderer->GetMesh().get(), renderer->GetMaterial().get(), model,
+                            glm::dot(centre - eye, forward)};
+        (item.material->Transparent() ? transparent_ : opaque_).push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), OpaqueOrder);
+    std::stable_sort(transparent_.begin(), transparent_.end(), TransparentOrder);
+}
+
+void DrawList::AddShadow(const MeshRenderer& renderer, const glm::mat4& model, const GroundQuery& ground) {
+    const Mesh& mesh = *renderer.GetMesh();
+    const glm::vec3 bottom = glm::vec3(model * glm::vec4(mesh.BoundsCenter().x, mesh.BoundsMin().y,
+                                                         mesh.BoundsCenter().z, 1.0f));
+    float groundY = 0.0f;
+    if (ground && !ground(bottom, groundY)) {
+        return;
+    }
+    const float height = bottom.y - groundY;
+    if (height < -0.25f || height > kShadowFadeHeight) {
+        return;
+    }
+    const float fade = 1.0f - std::clamp(height / kShadowFadeHeight, 0.0f, 1.0f);
+    const glm::vec3 extent = mesh.BoundsMax() - mesh.BoundsMin();
+    const float sx = glm::length(glm::vec3(model[0])) * extent.x;
+    const float sz = glm::length(glm::vec3(model[2])) * extent.z;
+    const float radius = 0.5f * std::max(sx, sz) * renderer.BlobShadowScale() * (0.7f + 0.3f * fade);
+    if (radius <= 0.0f) {
+        return;
+    }
+    shadows_.push_back({glm::vec3(bottom.x, groundY + kShadowLift, bottom.z), radius, kShadowAlpha * fade});
+}
+
+int DrawList::CountVisible() {
+    int count = 0;
+    for (const MeshRenderer* renderer : MeshRenderer::Live()) {
+        if (renderer->WillDraw()) {
+            count++;
+        }
+    }
+    return count;
+}
+
+}  // namespace arena

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace arena {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+
+// One renderer's draw in a frame.
+struct DrawItem {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    float depth;  // distance from the camera along the view
+};
+
+// One blob shadow: a soft dark disc lying on the ground.
+struct ShadowItem {
+    glm::vec3 position;
+    float radius;
+    float alpha;
+};
+
+// The frame's work gathered from every live MeshRenderer: what is in view,
+// sorted so that equal mesh + material pairs sit next to each other (opaque)
+// or back to front (transparent), and the blob shadows.
+class DrawList {
+public:
+    // Finds the ground height below a point; false when there is no ground there (a hole).
+    using GroundQuery = std::function<bool(const glm::vec3& from, float& groundY)>;
+
+    // Gathers the frame for the camera (viewProj, position, forward); culls by bounding sphere when cull is set.
+    void Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, bool cull,
+               const GroundQuery& ground);
+
+    const std::vector<DrawItem>& Opaque() const { return opaque_; }
+    const std::vector<DrawItem>& Transparent() const { return transparent_; }
+    const std::vector<ShadowItem>& Shadows() const { return shadows_; }
+    int Visible() const { return visible_; }
+    int Culled() const { return culled_; }
+
+    // Renderers that would draw this frame, without gathering anything (the null back end).
+    static int CountVisible();
+
+private:
+    void AddShadow(const MeshRenderer& renderer, const glm::mat4& model, const GroundQuery& ground);
+
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<ShadowItem> shadows_;
+    int visible_ = 0;
+    int culled_ = 0;
+};
+
+}  // namespace arena

@@ -1,0 +1,189 @@
+#include "platform/render/GlBloom.h"
+
+#include "platform/render/RenderStats.h"
+
+namespace arena {
+namespace {
+
+const char* kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPrefilterFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+uniform float uThreshold;
+out vec4 fragColor;
+void main() {
+    // Alpha holds how far the scene shone past white (see the scene shader).
+    vec4 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0));
+    c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0));
+    c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0));
+    c += texture(uSource, vUv + uTexel * vec2(1.0, 1.0));
+    c *= 0.25;
+    float brightness = max(c.r, max(c.g, c.b)) + c.a;
+    float contribution = clamp((brightness - uThreshold) * 2.0, 0.0, 1.0);
+    fragColor = vec4(c.rgb * contribution, 1.0);
+}
+)";
+
+const char* kBlurFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+    c += texture(uSource, vUv + uTexel * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv - uTexel * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv + uTexel * 3.2307692).rgb * 0.0702703;
+    c += texture(uSource, vUv - uTexel * 3.2307692).rgb * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kDownsampleFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb;
+    c += texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb;
+    c += texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb;
+    c += texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
+    fragColor = vec4(c * 0.25, 1.0);
+}
+)";
+
+const char* kCompositeFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uGlowNear;
+uniform sampler2D uGlowFar;
+uniform float uIntensity;
+out vec4 fragColor;
+void main() {
+    vec3 scene = texture(uScene, vUv).rgb;
+    vec3 glow = texture(uGlowNear, vUv).rgb + texture(uGlowFar, vUv).rgb;
+    fragColor = vec4(scene + glow * uIntensity, 1.0);
+}
+)";
+
+}  // namespace
+
+bool GlBloom::Build() {
+    built_ = true;
+    failed_ = !(prefilter_.Build(*gl_, "bloom prefilter", "", kFullscreenVertex, kPrefilterFragment) &&
+                blur_.Build(*gl_, "bloom blur", "", kFullscreenVertex, kBlurFragment) &&
+                downsample_.Build(*gl_, "bloom downsample", "", kFullscreenVertex, kDownsampleFragment) &&
+                composite_.Build(*gl_, "bloom composite", "", kFullscreenVertex, kCompositeFragment));
+    gl_->GenVertexArrays(1, &emptyVao_);
+    return !failed_;
+}
+
+void GlBloom::Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo, int width, int height,
+                   RenderStats& stats) {
+    const GlApi& gl = *gl_;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.Viewport(0, 0, width, height);
+    gl.UseProgram(program.Id());
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, source.texture);
+    gl.Uniform1i(program.Uniform("uSource"), 0);
+    gl.Uniform2f(program.Uniform("uTexel"), 1.0f / static_cast<float>(source.width),
+                 1.0f / static_cast<float>(source.height));
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls++;
+    stats.triangles++;
+}
+
+void GlBloom::Blur(const GlTextureTarget& a, const GlTextureTarget& b, RenderStats& stats) {
+    const GlApi& gl = *gl_;
+    // Horizontal into b, vertical back into a.
+    gl.UseProgram(blur_.Id());
+    const GLint texel = blur_.Uniform("uTexel");
+    gl.BindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    gl.Viewport(0, 0, b.width, b.height);
+    gl.BindTexture(GL_TEXTURE_2D, a.texture);
+    gl.Uniform1i(blur_.Uniform("uSource"), 0);
+    gl.Uniform2f(texel, 1.0f / static_cast<float>(a.width), 0.0f);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, a.fbo);
+    gl.BindTexture(GL_TEXTURE_2D, b.texture);
+    gl.Uniform2f(texel, 0.0f, 1.0f / static_cast<float>(b.height));
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    stats.drawCalls += 2;
+    stats.triangles += 2;
+}
+
+bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height, float threshold, float intensity,
+                    RenderStats& stats) {
+    if (!built_) {
+        Build();
+    }
+    if (failed_) {
+        return false;
+    }
+    const GlApi& gl = *gl_;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    gl.BindVertexArray(emptyVao_);
+    const GlTextureTarget& nearA = targets.BloomTarget(0, 0);
+    const GlTextureTarget& nearB = targets.BloomTarget(0, 1);
+    const GlTextureTarget& farA = targets.BloomTarget(1, 0);
+    const GlTextureTarget& farB = targets.BloomTarget(1, 1);
+
+    gl.UseProgram(prefilter_.Id());
+    gl.Uniform1f(prefilter_.Uniform("uThreshold"), threshold);
+    Pass(prefilter_, targets.Resolved(), nearA.fbo, nearA.width, nearA.height, stats);
+    Blur(nearA, nearB, stats);
+    Pass(downsample_, nearA, farA.fbo, farA.width, farA.height, stats);
+    Blur(farA, farB, stats);
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+    gl.Viewport(0, 0, width, height);
+    gl.UseProgram(composite_.Id());
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, targets.Resolved().texture);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, nearA.texture);
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, farA.texture);
+    gl.Uniform1i(composite_.Uniform("uScene"), 0);
+    gl.Uniform1i(composite_.Uniform("uGlowNear"), 1);
+    gl.Uniform1i(composite_.Uniform("uGlowFar"), 2);
+    gl.Uniform1f(composite_.Uniform("uIntensity"), intensity);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.ActiveTexture(GL_TEXTURE0);
+    stats.drawCalls++;
+    stats.triangles++;
+    return true;
+}
+
+void GlBloom::Release() {
+    prefilter_.Release();
+    blur_.Release();
+    downsample_.Release();
+    composite_.Release();
+    if (gl_ != nullptr && emptyVao_ != 0) {
+        gl_->DeleteVertexArrays(1, &emptyVao_);
+    }
+    emptyVao_ = 0;
+    built_ = false;
+    failed_ = false;
+}
+
+}  // namespace arena

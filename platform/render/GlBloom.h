@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlTargets.h"
+
+namespace arena {
+
+struct RenderStats;
+
+// The bloom post-process on the GPU: bright-pass at a quarter of the frame,
+// blurred there and at an eighth, then added onto the scene while it is
+// copied to the output. Owns its programs; the context must be current.
+class GlBloom {
+public:
+    void Init(const GlApi& gl) { gl_ = &gl; }
+    // Draws the resolved scene plus its glow into outputFbo (width x height); false when the programs failed.
+    bool Apply(GlTargets& targets, GLuint outputFbo, int width, int height, float threshold, float intensity,
+               RenderStats& stats);
+    void Release();
+
+private:
+    bool Build();
+    void Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo, int width, int height,
+              RenderStats& stats);
+    void Blur(const GlTextureTarget& a, const GlTextureTarget& b, RenderStats& stats);
+
+    const GlApi* gl_ = nullptr;
+    GlProgram prefilter_;
+    GlProgram blur_;
+    GlProgram downsample_;
+    GlProgram composite_;
+    GLuint emptyVao_ = 0;
+    bool built_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace arena

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlApi.h"
+#include "platform/render/GlBloom.h"
+#include "platform/render/GlMeshCache.h"
+#include "platform/render/GlTargets.h"
+#include "platform/render/SceneShaders.h"
+
+namespace arena {
+
+class Bloom;
+class Camera;
+class Bitmap;
+class Material;
+struct RenderStats;
+
+// What one frame is drawn with.
+struct FrameRequest {
+    const Camera* camera = nullptr;  // null: the picture is only cleared
+    int width = 0;
+    int height = 0;
+    GLuint outputFbo = 0;            // 0: the window
+    const Bloom* bloom = nullptr;    // null: no bloom
+    bool instancing = true;          // false: one draw call per renderer
+    bool culling = true;             // false: draw what is outside the view too
+    DrawList::GroundQuery ground;
+};
+
+// The OpenGL ES 3.0 back end: draws the gathered scene with instancing,
+// blob shadows, multisampling and bloom. Owns every GL object it makes; it
+// must be released with the context current, before the context goes.
+class GlRenderer {
+public:
+    // Loads the entry points and checks the context; false (with a log line) when it cannot render.
+    bool Init(GlApi::ProcLoader loader);
+    void Render(const FrameRequest& request, RenderStats& stats);
+    // Reads a width x height picture back from fbo (top row first).
+    void ReadPixels(GLuint fbo, int width, int height, Bitmap& out);
+    // A colour buffer of that size to render pictures into.
+    GLuint OffscreenOutput(int width, int height) { return targets_.Output(width, height); }
+    const GlApi& Api() const { return gl_; }
+    int MaxSamples() const { return maxSamples_; }
+    // Frees GPU copies of meshes not drawn lately; returns the bytes released.
+    long Trim();
+    void Release();
+
+private:
+    struct Lights {
+        glm::vec3 toLight;
+        glm::vec3 color;
+        glm::vec3 ambient;
+    };
+    static Lights GatherLights();
+    void DrawItems(const std::vector<DrawItem>& items, size_t firstInstance, bool instancing, RenderStats& stats);
+    void DrawShadows(const std::vector<ShadowItem>& shadows, RenderStats& stats);
+    void SetMaterial(SceneProgram& program, const Material& material);
+    void SetBlend(const Material& material);
+    void UploadInstances(const DrawList& list);
+    void Finish(const FrameRequest& request, RenderStats& stats);
+
+    GlApi gl_;
+    GlMeshCache meshes_;
+    GlTargets targets_;
+    SceneShaders shaders_;
+    GlBloom bloom_;
+    DrawList list_;
+    std::vector<glm::mat4> instanceData_;
+    GLuint instanceBuffer_ = 0;
+    GLuint shadowVao_ = 0;
+    GLuint shadowCorners_ = 0;
+    GLuint shadowInstances_ = 0;
+    int maxSamples_ = 1;
+    long renderCount_ = 0;
+    bool glow_ = false;
+    glm::mat4 viewProj_{1.0f};
+    glm::vec3 eye_{0.0f};
+    Lights lights_{};
+};
+
+}  // namespace arena

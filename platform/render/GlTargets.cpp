@@ -1,0 +1,164 @@
+#include "platform/render/GlTargets.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace arena {
+
+bool GlTargets::MakeTextureTarget(GlTextureTarget& target, int width, int height, bool depth) {
+    const GlApi& gl = *gl_;
+    FreeTextureTarget(target);
+    target.width = std::max(width, 1);
+    target.height = std::max(height, 1);
+    gl.GenTextures(1, &target.texture);
+    gl.BindTexture(GL_TEXTURE_2D, target.texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, target.width, target.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.GenFramebuffers(1, &target.fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
+    if (depth) {
+        gl.GenRenderbuffers(1, &target.depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, target.width, target.height);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
+    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GlTargets::FreeTextureTarget(GlTextureTarget& target) {
+    if (gl_ == nullptr) {
+        return;
+    }
+    if (target.fbo != 0) {
+        gl_->DeleteFramebuffers(1, &target.fbo);
+    }
+    if (target.texture != 0) {
+        gl_->DeleteTextures(1, &target.texture);
+    }
+    if (target.depth != 0) {
+        gl_->DeleteRenderbuffers(1, &target.depth);
+    }
+    target = GlTextureTarget{};
+}
+
+bool GlTargets::MakeMsaa(int width, int height, int samples) {
+    const GlApi& gl = *gl_;
+    FreeMsaa();
+    gl.GenRenderbuffers(1, &msaaColor_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl.GenRenderbuffers(1, &msaaDepth_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    gl.GenFramebuffers(1, &msaaFbo_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+    return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void GlTargets::FreeMsaa() {
+    if (gl_ == nullptr) {
+        return;
+    }
+    if (msaaFbo_ != 0) {
+        gl_->DeleteFramebuffers(1, &msaaFbo_);
+    }
+    if (msaaColor_ != 0) {
+        gl_->DeleteRenderbuffers(1, &msaaColor_);
+    }
+    if (msaaDepth_ != 0) {
+        gl_->DeleteRenderbuffers(1, &msaaDepth_);
+    }
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+}
+
+bool GlTargets::Prepare(int width, int height, int samples) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    samples = std::max(samples, 1);
+    if (width == width_ && height == height_ && samples == samples_) {
+        return true;
+    }
+    bool ok = MakeTextureTarget(resolved_, width, height, true);
+    for (int level = 0; level < kBloomLevels; ++level) {
+        const int divisor = 4 << level;
+        for (GlTextureTarget& target : bloom_[level]) {
+            ok = MakeTextureTarget(target, std::max(width / divisor, 1), std::max(height / divisor, 1), false) && ok;
+        }
+    }
+    FreeMsaa();
+    if (samples > 1 && !MakeMsaa(width, height, samples)) {
+        Log::Line("GL: a " + std::to_string(samples) + "-sample buffer is not available; drawing without MSAA");
+        FreeMsaa();
+        samples = 1;
+    }
+    width_ = width;
+    height_ = height;
+    samples_ = samples;
+    if (!ok) {
+        Log::Line("GL: the frame buffers for " + std::to_string(width) + "x" + std::to_string(height) +
+                  " are incomplete");
+        width_ = height_ = samples_ = 0;
+    }
+    return ok;
+}
+
+void GlTargets::Resolve() {
+    if (samples_ <= 1) {
+        return;
+    }
+    const GlApi& gl = *gl_;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+GLuint GlTargets::Output(int width, int height) {
+    const GlApi& gl = *gl_;
+    if (outputFbo_ != 0 && width == outputWidth_ && height == outputHeight_) {
+        return outputFbo_;
+    }
+    if (outputFbo_ != 0) {
+        gl.DeleteFramebuffers(1, &outputFbo_);
+        gl.DeleteRenderbuffers(1, &outputColor_);
+    }
+    gl.GenRenderbuffers(1, &outputColor_);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, outputColor_);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl.GenFramebuffers(1, &outputFbo_);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColor_);
+    outputWidth_ = width;
+    outputHeight_ = height;
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Line("GL: the picture buffer of " + std::to_string(width) + "x" + std::to_string(height) +
+                  " is incomplete");
+    }
+    return outputFbo_;
+}
+
+void GlTargets::Release() {
+    FreeTextureTarget(resolved_);
+    for (auto& level : bloom_) {
+        for (GlTextureTarget& target : level) {
+            FreeTextureTarget(target);
+        }
+    }
+    FreeMsaa();
+    if (gl_ != nullptr && outputFbo_ != 0) {
+        gl_->DeleteFramebuffers(1, &outputFbo_);
+        gl_->DeleteRenderbuffers(1, &outputColor_);
+    }
+    outputFbo_ = outputColor_ = 0;
+    outputWidth_ = outputHeight_ = 0;
+    width_ = height_ = samples_ = 0;
+}
+
+}  // namespace arena

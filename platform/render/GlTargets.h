@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/render/GlApi.h"
+
+namespace arena {
+
+// A framebuffer with one colour texture (and optionally a depth buffer).
+struct GlTextureTarget {
+    GLuint fbo = 0;
+    GLuint texture = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The off-screen buffers of a frame: the scene pass (multisampled or not), the
+// resolved scene texture, the bloom chain and an output buffer for pictures
+// read back. Sized on demand; owns every GL object it makes.
+class GlTargets {
+public:
+    static constexpr int kBloomLevels = 2;
+
+    void Init(const GlApi& gl) { gl_ = &gl; }
+    // Makes the buffers fit a width x height frame with that many samples (1: none); false when incomplete.
+    bool Prepare(int width, int height, int samples);
+    // Where the scene pass draws.
+    GLuint SceneFbo() const { return samples_ > 1 ? msaaFbo_ : resolved_.fbo; }
+    int Samples() const { return samples_; }
+    // Copies the multisampled scene into the resolved texture (nothing to do without multisampling).
+    void Resolve();
+    const GlTextureTarget& Resolved() const { return resolved_; }
+    // Bloom level l (0: a quarter of the frame, 1: an eighth), buffer a or b.
+    const GlTextureTarget& BloomTarget(int level, int buffer) const { return bloom_[level][buffer]; }
+    // A colour-only framebuffer of that size for pictures read back.
+    GLuint Output(int width, int height);
+    void Release();
+
+private:
+    bool MakeTextureTarget(GlTextureTarget& target, int width, int height, bool depth);
+    void FreeTextureTarget(GlTextureTarget& target);
+    bool MakeMsaa(int width, int height, int samples);
+    void FreeMsaa();
+
+    const GlApi* gl_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 0;
+    GlTextureTarget resolved_;
+    GlTextureTarget bloom_[kBloomLevels][2];
+    GLuint msaaFbo_ = 0;
+    GLuint msaaColor_ = 0;
+    GLuint msaaDepth_ = 0;
+    GLuint outputFbo_ = 0;
+    GLuint outputColor_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+};
+
+}  // namespace arena

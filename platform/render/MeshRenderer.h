@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace arena {
+
+// Draws a shared mesh with a shared material at its object's placement. It is
+// drawn while the component is enabled, its object active and Visible() true.
+// It can drop a soft round blob shadow on the ground below it.
+class MeshRenderer : public Component {
+public:
+    MeshRenderer();
+    MeshRenderer(MeshPtr mesh, MaterialPtr material);
+    ~MeshRenderer() override;
+
+    const MeshPtr& GetMesh() const { return mesh_; }
+    void SetMesh(MeshPtr mesh) { mesh_ = std::move(mesh); }
+    const MaterialPtr& GetMaterial() const { return material_; }
+    // Switches to another shared material (a tile's ready, touched, returning looks).
+    void SetMaterial(MaterialPtr material) { material_ = std::move(material); }
+
+    // The visibility switch of this renderer alone.
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    // Enabled, on an active object, visible, with a mesh and a material, and not merged away.
+    bool WillDraw() const;
+
+    // A blob shadow of radius (the mesh's horizontal size times scale) under the object.
+    bool CastsBlobShadow() const { return castsBlobShadow_; }
+    void SetCastsBlobShadow(bool casts, float scale = 1.0f);
+    float BlobShadowScale() const { return blobShadowScale_; }
+
+    // Set by StaticBatcher once this renderer's mesh is part of a merged batch.
+    bool MergedAway() const { return mergedAway_; }
+    void SetMergedAway(bool merged) { mergedAway_ = merged; }
+
+    // The object-to-world matrix and the world-space bounding sphere of the mesh.
+    glm::mat4 LocalToWorld() const;
+    void WorldSphere(const glm::mat4& localToWorld, glm::vec3& centre, float& radius) const;
+
+    // Every MeshRenderer that exists, in no particular order.
+    static const std::vector<MeshRenderer*>& Live();
+
+private:
+    void Register();
+
+    MeshPtr mesh_;
+    MaterialPtr material_;
+    bool visible_ = true;
+    bool castsBlobShadow_ = false;
+    float blobShadowScale_ = 1.0f;
+    bool mergedAway_ = false;
+    size_t slot_ = 0;
+    bool registered_ = false;
+};
+
+}  // namespace arena

@@ -1,0 +1,143 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/RenderOverlay.h"
+
+namespace arena {
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    if (gl_ != nullptr) {
+        Log::Line("RenderSystem: destroyed with a GL context attached; call DetachGl first");
+    }
+}
+
+bool RenderSystem::AttachGl(GlApi::ProcLoader loader) {
+    DetachGl();
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init(loader)) {
+        return false;
+    }
+    gl_ = std::move(renderer);
+    return true;
+}
+
+void RenderSystem::DetachGl() {
+    if (gl_ == nullptr) {
+        return;
+    }
+    for (RenderOverlay* overlay : overlays_) {
+        overlay->ReleaseGl();
+    }
+    gl_->Release();
+    gl_.reset();
+}
+
+void RenderSystem::SetOutputSize(int width, int height) {
+    outputWidth_ = std::max(width, 1);
+    outputHeight_ = std::max(height, 1);
+}
+
+void RenderSystem::AddOverlay(RenderOverlay* overlay) {
+    if (overlay != nullptr && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) {
+        overlays_.push_back(overlay);
+    }
+}
+
+void RenderSystem::RemoveOverlay(RenderOverlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+}
+
+void RenderSystem::OnFrameEnd() {
+    if (autoRender_) {
+        Render();
+    }
+}
+
+long RenderSystem::Trim() { return gl_ != nullptr ? gl_->Trim() : 0; }
+
+void RenderSystem::Record(int width, int height) {
+    // Headless: note what would be drawn, touch nothing else.
+    const Camera* camera = Camera::Main();
+    stats_.gpu = false;
+    stats_.width = width;
+    stats_.height = height;
+    stats_.hasCamera = camera != nullptr;
+    stats_.background = camera != nullptr ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    stats_.visibleRenderers = DrawList::CountVisible();
+    stats_.bloom = Bloom::Active() != nullptr;
+    stats_.msaaSamples = camera != nullptr && camera->AllowMSAA() ? camera->MsaaSamples() : 0;
+}
+
+void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
+    frames_++;
+    stats_ = RenderStats{};
+    stats_.frame = frames_;
+    if (gl_ == nullptr) {
+        Record(width, height);
+        return;
+    }
+    FrameRequest request;
+    request.camera = Camera::Main();
+    request.width = width;
+    request.height = height;
+    request.outputFbo = outputFbo;
+    request.bloom = Bloom::Active();
+    request.instancing = instancing_;
+    request.culling = culling_;
+    if (ground_) {
+        request.ground = ground_;
+    } else {
+        const float plane = shadowPlane_;
+        request.ground = [plane](const glm::vec3&, float& groundY) {
+            groundY = plane;
+            return true;
+        };
+    }
+    gl_->Render(request, stats_);
+    const int sceneCalls = stats_.drawCalls;
+    for (RenderOverlay* overlay : overlays_) {
+        overlay->DrawOverlay(gl_->Api(), width, height, stats_);
+    }
+    stats_.overlayDrawCalls = stats_.drawCalls - sceneCalls;
+}
+
+void RenderSystem::Render() { RenderTo(0, outputWidth_, outputHeight_); }
+
+bool RenderSystem::RenderOffscreen(int width, int height) {
+    if (gl_ == nullptr) {
+        Log::Line("RenderSystem: no GL context, so no picture can be taken");
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        Log::Line("RenderSystem: a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                  " cannot be taken");
+        return false;
+    }
+    RenderTo(gl_->OffscreenOutput(width, height), width, height);
+    return true;
+}
+
+bool RenderSystem::RenderToImage(int width, int height, Bitmap& out) {
+    if (!RenderOffscreen(width, height)) {
+        return false;
+    }
+    gl_->ReadPixels(gl_->OffscreenOutput(width, height), width, height, out);
+    return true;
+}
+
+void RenderSystem::WaitForGpu() {
+    if (gl_ != nullptr) {
+        gl_->Api().Finish();
+    }
+}
+
+}  // namespace arena

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlApi.h"
+#include "platform/render/RenderStats.h"
+
+namespace arena {
+
+class GlRenderer;
+class Bitmap;
+class RenderOverlay;
+
+// The engine system that draws every visible MeshRenderer through the main
+// camera at the end of each frame (or when asked). With a GL ES 3.0 context
+// attached it renders for real; without one it is a null back end that only
+// records what it was asked to draw, at next to no cost. The runtime owns it.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // Takes the current GL context's entry points; false (logged) leaves the system headless.
+    bool AttachGl(GlApi::ProcLoader loader);
+    // Frees every GL object; call with the context still current, before destroying it.
+    void DetachGl();
+    bool HasGl() const { return gl_ != nullptr; }
+
+    // The size of the window's drawable area; frames then go to the window's framebuffer.
+    void SetOutputSize(int width, int height);
+    int OutputWidth() const { return outputWidth_; }
+    int OutputHeight() const { return outputHeight_; }
+    // Draw at the end of every frame (default on); off, only Render() and RenderToImage() draw.
+    void SetAutoRender(bool on) { autoRender_ = on; }
+    // Group equal mesh + material pairs into one instanced draw (default on); off, one draw per renderer.
+    void SetInstancing(bool on) { instancing_ = on; }
+    bool Instancing() const { return instancing_; }
+    // Skip renderers whose bounding sphere is outside the view (default on).
+    void SetCulling(bool on) { culling_ = on; }
+    // Blob shadows lie on this height, unless a ground query is set.
+    void SetShadowPlaneHeight(float y) { shadowPlane_ = y; }
+    // Finds the ground under a shadow caster (for example a ray cast); false: no shadow there. Empty: the plane.
+    void SetShadowGround(DrawList::GroundQuery query) { ground_ = std::move(query); }
+
+    // Overlays drawn over the 3D picture, in the order added; the caller keeps them alive until removed.
+    void AddOverlay(RenderOverlay* overlay);
+    void RemoveOverlay(RenderOverlay* overlay);
+
+    void OnFrameEnd() override;
+    long Trim() override;
+
+    // Draws the current scene to the window (or records it, headless).
+    void Render();
+    // Draws the current scene into a width x height picture; false (logged) without a GL context.
+    bool RenderToImage(int width, int height, Bitmap& out);
+    // Draws the current scene into a width x height off-screen buffer without reading it back (benchmarks).
+    bool RenderOffscreen(int width, int height);
+    // Blocks until GL has finished every command given so far (honest timings).
+    void WaitForGpu();
+    // What the last Render or RenderToImage did.
+    const RenderStats& LastFrame() const { return stats_; }
+    long FramesRendered() const { return frames_; }
+
+private:
+    void RenderTo(unsigned outputFbo, int width, int height);
+    void Record(int width, int height);
+
+    std::unique_ptr<GlRenderer> gl_;
+    std::vector<RenderOverlay*> overlays_;
+    RenderStats stats_;
+    long frames_ = 0;
+    int outputWidth_ = 540;
+    int outputHeight_ = 960;
+    bool autoRender_ = true;
+    bool instancing_ = true;
+    bool culling_ = true;
+    float shadowPlane_ = 0.0f;
+    DrawList::GroundQuery ground_;
+};
+
+}  // namespace arena

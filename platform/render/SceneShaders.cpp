@@ -1,0 +1,157 @@
+#include "platform/render/SceneShaders.h"
+
+#include <string>
+#include <tuple>
+
+namespace arena {
+namespace {
+
+const char* kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform vec2 uHeightRange;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+out float vHeight;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aModel) * aNormal;
+    vColor = aColor;
+    vHeight = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSceneFragment = R"(
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+in float vHeight;
+uniform vec4 uColor;
+uniform vec4 uUpColor;
+uniform vec4 uBottomColor;
+uniform vec4 uEmission;
+uniform float uLighting;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform float uGlow;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+#if GRADIENT
+    base *= mix(uBottomColor, uUpColor, vHeight);
+#endif
+    vec3 colour = base.rgb;
+#if TIER >= 1
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+#if TIER >= 2
+    vec3 toEye = normalize(uEye - vWorld);
+    float rim = 1.0 - max(dot(n, toEye), 0.0);
+    lit += base.rgb * (rim * rim * rim) * 0.3;
+#endif
+#if TIER >= 3
+    vec3 halfway = normalize(uLightDir + toEye);
+    lit += uLightColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.25;
+#endif
+    colour = mix(base.rgb, lit, uLighting);
+#endif
+    // The picture is 8 bits a channel, so what shines past white (over-lighting, emission)
+    // is kept in the alpha channel for the bloom to find.
+    float excess = max(max(colour.r, max(colour.g, colour.b)) - 1.0, 0.0);
+#if EMISSION
+    colour += uEmission.rgb;
+    excess += max(uEmission.r, max(uEmission.g, uEmission.b));
+#endif
+    fragColor = vec4(colour, mix(1.0, clamp(excess, 0.0, 1.0), uGlow));
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aDisc;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+    vCorner = aCorner;
+    vAlpha = aAlpha;
+    vec3 world = aDisc.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aDisc.w;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+precision mediump float;
+in vec2 vCorner;
+in float vAlpha;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, d));
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+}  // namespace
+
+bool SceneVariant::operator<(const SceneVariant& other) const {
+    return std::tie(gradient, tier, emission) < std::tie(other.gradient, other.tier, other.emission);
+}
+
+SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
+    auto found = programs_.find(variant);
+    if (found != programs_.end()) {
+        return found->second->program.Valid() ? found->second.get() : nullptr;
+    }
+    auto entry = std::make_unique<SceneProgram>();
+    const std::string defines = std::string("#define GRADIENT ") + (variant.gradient ? "1" : "0") +
+                                "\n#define TIER " + std::to_string(static_cast<int>(variant.tier)) +
+                                "\n#define EMISSION " + (variant.emission ? "1" : "0") + "\n";
+    SceneProgram* raw = entry.get();
+    programs_[variant] = std::move(entry);
+    if (!raw->program.Build(*gl_, "scene", defines, kSceneVertex, kSceneFragment)) {
+        return nullptr;
+    }
+    const GlProgram& p = raw->program;
+    raw->viewProj = p.Uniform("uViewProj");
+    raw->heightRange = p.Uniform("uHeightRange");
+    raw->color = p.Uniform("uColor");
+    raw->upColor = p.Uniform("uUpColor");
+    raw->bottomColor = p.Uniform("uBottomColor");
+    raw->emission = p.Uniform("uEmission");
+    raw->lighting = p.Uniform("uLighting");
+    raw->lightDir = p.Uniform("uLightDir");
+    raw->lightColor = p.Uniform("uLightColor");
+    raw->ambient = p.Uniform("uAmbient");
+    raw->eye = p.Uniform("uEye");
+    raw->glow = p.Uniform("uGlow");
+    return raw;
+}
+
+GlProgram* SceneShaders::Shadow() {
+    if (shadow_ == nullptr && !shadowFailed_) {
+        shadow_ = std::make_unique<GlProgram>();
+        shadowFailed_ = !shadow_->Build(*gl_, "blob shadow", "", kShadowVertex, kShadowFragment);
+    }
+    return shadowFailed_ ? nullptr : shadow_.get();
+}
+
+void SceneShaders::Release() {
+    programs_.clear();
+    shadow_.reset();
+    shadowFailed_ = false;
+}
+
+}  // namespace arena

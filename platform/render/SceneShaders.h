@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/Shader.h"
+
+namespace arena {
+
+// A scene program and the locations of its uniforms.
+struct SceneProgram {
+    GlProgram program;
+    GLint viewProj = -1;
+    GLint heightRange = -1;
+    GLint color = -1;
+    GLint upColor = -1;
+    GLint bottomColor = -1;
+    GLint emission = -1;
+    GLint lighting = -1;
+    GLint lightDir = -1;
+    GLint lightColor = -1;
+    GLint ambient = -1;
+    GLint eye = -1;
+    GLint glow = -1;
+    long boundFrame = -1;  // the frame whose camera and lights are already set
+};
+
+// The variant of a scene program: shader kind, lighting tier and emission.
+struct SceneVariant {
+    bool gradient;
+    LightingTier tier;
+    bool emission;
+    bool operator<(const SceneVariant& other) const;
+};
+
+// Builds scene programs on first use, one per variant, and the blob shadow
+// program. Owns them; the context must be current.
+class SceneShaders {
+public:
+    void Init(const GlApi& gl) { gl_ = &gl; }
+    // The program of the variant, or null when it failed to build (logged once).
+    SceneProgram* Get(const SceneVariant& variant);
+    // The blob shadow program (uniform "uViewProj"), or null when it failed to build.
+    GlProgram* Shadow();
+    void Release();
+
+private:
+    const GlApi* gl_ = nullptr;
+    std::map<SceneVariant, std::unique_ptr<SceneProgram>> programs_;
+    std::unique_ptr<GlProgram> shadow_;
+    bool shadowFailed_ = false;
+};
+
+}  // namespace arena
