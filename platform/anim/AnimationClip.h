@@ -17,7 +17,8 @@ namespace arena {
 class AnimationClip {
 public:
     // length < 0: the clip lasts until its last key or event.
-    explicit AnimationClip(float length = -1.0f, bool loop = false) : length_(length), loop_(loop) {}
+    explicit AnimationClip(float length = -1.0f, bool loop = false)
+        : length_(length), loop_(loop) {}
     AnimationClip(AnimationClip&&) = default;
     AnimationClip& operator=(AnimationClip&&) = default;
 
@@ -27,10 +28,14 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }
 
     // Adds a track; the clip owns it.
-    PropertyTrack<float>& AddFloat(PropertyTrack<float>::Setter setter, std::vector<Keyframe<float>> keys);
-    PropertyTrack<glm::vec2>& AddVec2(PropertyTrack<glm::vec2>::Setter setter, std::vector<Keyframe<glm::vec2>> keys);
-    PropertyTrack<glm::vec3>& AddVec3(PropertyTrack<glm::vec3>::Setter setter, std::vector<Keyframe<glm::vec3>> keys);
-    PropertyTrack<glm::vec4>& AddColor(PropertyTrack<glm::vec4>::Setter setter, std::vector<Keyframe<glm::vec4>> keys);
+    PropertyTrack<float>& AddFloat(PropertyTrack<float>::Setter setter,
+                                   std::vector<Keyframe<float>> keys);
+    PropertyTrack<glm::vec2>& AddVec2(PropertyTrack<glm::vec2>::Setter setter,
+                                      std::vector<Keyframe<glm::vec2>> keys);
+    PropertyTrack<glm::vec3>& AddVec3(PropertyTrack<glm::vec3>::Setter setter,
+                                      std::vector<Keyframe<glm::vec3>> keys);
+    PropertyTrack<glm::vec4>& AddColor(PropertyTrack<glm::vec4>::Setter setter,
+                                       std::vector<Keyframe<glm::vec4>> keys);
     // Calls call when playback passes time (an animation event).
     void AddEvent(float time, std::function<void()> call);
 
@@ -38,7 +43,8 @@ public:
     void Sample(float time) const;
     // Calls the events with from < time <= to (and time == from when includeFrom);
     // stop() is asked after each call and ends the walk when it says true.
-    void FireEvents(float from, float to, bool includeFrom, const std::function<bool()>& stop) const;
+    void FireEvents(float from, float to, bool includeFrom,
+                    const std::function<bool()>& stop) const;
 
     int TrackCount() const { return static_cast<int>(tracks_.size()); }
     int EventCount() const { return static_cast<int>(events_.size()); }

@@ -30,8 +30,10 @@ public:
     void SetDefaultState(const std::string& name, int layer = 0);
     // From state from to state to when trigger is set (the trigger is used up).
     void AddTransition(const std::string& from, const std::string& to, const std::string& trigger);
-    // From whatever state holds the layer of to, when trigger is set; checked before the current state's own.
-    void AddAnyStateTransition(const std::string& to, const std::string& trigger, bool canTransitionToSelf = true);
+    // From whatever state holds the layer of to, when trigger is set; checked before the current
+    // state's own.
+    void AddAnyStateTransition(const std::string& to, const std::string& trigger,
+                               bool canTransitionToSelf = true);
     // From state from to state to once from has played exitTime of its clip (1 = its end).
     void AddExitTransition(const std::string& from, const std::string& to, float exitTime = 1.0f);
 
@@ -50,7 +52,8 @@ public:
     const std::string& CurrentStateName(int layer = 0) const;
     bool IsInState(std::string_view name, int layer = 0) const;
     // Seconds played of the current state, and that over the clip's length:
-    // it keeps growing past 1 (a looping clip's whole part counts the loops; a clip of length 0 reports 1).
+    // it keeps growing past 1 (a looping clip's whole part counts the loops; a clip of length 0
+    // reports 1).
     float StateTime(int layer = 0) const;
     float NormalizedTime(int layer = 0) const;
 
@@ -90,7 +93,8 @@ private:
 
     std::vector<Layer> layers_ = std::vector<Layer>(1);
     std::vector<std::string> triggers_;
-    unsigned generation_ = 0;  // bumped on every state entry: events that change state stop the walk
+    unsigned generation_ =
+        0;  // bumped on every state entry: events that change state stop the walk
 };
 
 }  // namespace arena

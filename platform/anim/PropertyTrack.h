@@ -39,10 +39,11 @@ class PropertyTrack : public AnimationTrack {
 public:
     using Setter = std::function<void(const T&)>;
 
-    PropertyTrack(Setter setter, std::vector<Keyframe<T>> keys) : setter_(std::move(setter)), keys_(std::move(keys)) {
-        std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe<T>& a, const Keyframe<T>& b) {
-            return a.time < b.time;
-        });
+    PropertyTrack(Setter setter, std::vector<Keyframe<T>> keys)
+        : setter_(std::move(setter)), keys_(std::move(keys)) {
+        std::stable_sort(
+            keys_.begin(), keys_.end(),
+            [](const Keyframe<T>& a, const Keyframe<T>& b) { return a.time < b.time; });
     }
 
     T ValueAt(float time) const {

@@ -13,11 +13,12 @@ namespace arena {
 class Tween {
 public:
     Tween() = default;
-    static Tween Float(float from, float to, float duration, std::function<void(float)> setter, Ease ease = Ease::Linear);
-    static Tween Vec3(glm::vec3 from, glm::vec3 to, float duration, std::function<void(const glm::vec3&)> setter,
-                      Ease ease = Ease::Linear);
-    static Tween Color(glm::vec4 from, glm::vec4 to, float duration, std::function<void(const glm::vec4&)> setter,
+    static Tween Float(float from, float to, float duration, std::function<void(float)> setter,
                        Ease ease = Ease::Linear);
+    static Tween Vec3(glm::vec3 from, glm::vec3 to, float duration,
+                      std::function<void(const glm::vec3&)> setter, Ease ease = Ease::Linear);
+    static Tween Color(glm::vec4 from, glm::vec4 to, float duration,
+                       std::function<void(const glm::vec4&)> setter, Ease ease = Ease::Linear);
 
     // Moves on by seconds and applies the value; returns true while it still runs.
     bool Step(float seconds);

@@ -19,7 +19,8 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     glm::vec2 position{0.0f};
-    glm::vec2 deltaPosition{0.0f};  // position minus the position in the last frame (0 when it began)
+    glm::vec2 deltaPosition{
+        0.0f};  // position minus the position in the last frame (0 when it began)
     glm::vec2 startPosition{0.0f};  // where the finger went down
 };
 

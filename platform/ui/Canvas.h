@@ -36,7 +36,8 @@ public:
     bool IsRoot() const;
 
     // The enabled root canvases of the given mode, in drawing order.
-    static void RootCanvases(std::vector<Canvas*>& out, RenderMode mode = RenderMode::ScreenSpaceOverlay);
+    static void RootCanvases(std::vector<Canvas*>& out,
+                             RenderMode mode = RenderMode::ScreenSpaceOverlay);
     // The graphics this canvas draws, in drawing order (hierarchy order, parents
     // before children); only enabled graphics on active objects.
     void CollectGraphics(std::vector<Graphic*>& out) const;

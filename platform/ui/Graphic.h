@@ -16,7 +16,7 @@ class RectTransform;
 // (added with defaults when the graphic wakes without one).
 class Graphic : public Component {
 public:
-    glm::vec4 color{1.0f};    // RGBA, 0 to 1
+    glm::vec4 color{1.0f};  // RGBA, 0 to 1
     bool raycastTarget = true;
     // Set by a widget's colour transition (pressed, disabled); multiplies color.
     glm::vec4 tint{1.0f};

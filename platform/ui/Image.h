@@ -14,7 +14,8 @@ public:
     Sprite sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0
+                         // bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;  // fit the sprite's aspect inside the rectangle
 

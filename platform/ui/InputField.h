@@ -25,7 +25,8 @@ public:
     UiEvent<const std::string&> onEndEdit;
 
     const std::string& GetText() const { return text_; }
-    // Sets the text (cut to the limit); onValueChanged runs when it changes. The caret goes to the end.
+    // Sets the text (cut to the limit); onValueChanged runs when it changes. The caret goes to the
+    // end.
     void SetText(std::string_view text);
     void SetTextWithoutNotify(std::string_view text);
 

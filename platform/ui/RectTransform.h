@@ -54,9 +54,6 @@ public:
     Canvas* RootCanvas() const;
     // The RectTransform of the parent object, or null (a root, or a plain parent).
     RectTransform* ParentRect() const;
-
-private:
-    glm::mat3 ParentToCanvas(Rect& parentLocal) const;
 };
 
 }  // namespace arena

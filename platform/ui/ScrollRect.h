@@ -13,7 +13,8 @@ class RectTransform;
 // A scroll view: dragging moves the content rectangle inside the viewport
 // along the allowed axes, clamped so the content never leaves a gap (when it
 // is larger than the viewport), and it glides on with decaying speed after the
-// finger is lifted. Normalized position: (0, 0) shows the content's lower-left, (1, 1) its upper-right.
+// finger is lifted. Normalized position: (0, 0) shows the content's lower-left, (1, 1) its
+// upper-right.
 class ScrollRect : public Component, public PointerHandler {
 public:
     RectTransform* content = nullptr;

@@ -10,7 +10,17 @@
 namespace arena {
 
 // Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // A text label. With richText set, inline markup (TextMarkup) is parsed into
 // runs; with it clear, the text shows exactly as stored. Inline sprites come
@@ -21,7 +31,7 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
     bool wordWrap = true;
-    std::string font;                   // the font's name; empty is the default font
+    std::string font;                     // the font's name; empty is the default font
     std::string spriteSheet = "default";  // the sheet of <sprite=N>
 
     Text() { raycastTarget = false; }
@@ -41,6 +51,7 @@ private:
     std::string text_;
     mutable std::vector<TextRun> runs_;
     mutable bool runsDirty_ = true;
+    mutable bool parsedRich_ = true;
 };
 
 }  // namespace arena

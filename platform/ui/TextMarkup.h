@@ -12,13 +12,13 @@ namespace arena {
 struct TextRun {
     enum class Kind { Text, Sprite };
     Kind kind = Kind::Text;
-    std::string text;           // the characters (Kind::Text)
-    int spriteIndex = -1;       // the sprite of the label's sprite sheet (Kind::Sprite)
-    bool hasColor = false;      // a <color> tag applies; otherwise the label's colour
+    std::string text;       // the characters (Kind::Text)
+    int spriteIndex = -1;   // the sprite of the label's sprite sheet (Kind::Sprite)
+    bool hasColor = false;  // a <color> tag applies; otherwise the label's colour
     glm::vec4 color{1.0f};
     bool bold = false;
     bool italic = false;
-    float sizeScale = 1.0f;     // relative to the label's font size (<size=150%>)
+    float sizeScale = 1.0f;  // relative to the label's font size (<size=150%>)
     bool operator==(const TextRun& o) const = default;
 };
 

@@ -1,0 +1,115 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+namespace {
+
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+long& Serial() {
+    static long serial = 0;
+    return serial;
+}
+
+void Collect(const GameObject* o, const GameObject* root, std::vector<Graphic*>& out) {
+    if (!o->ActiveInHierarchy()) {
+        return;
+    }
+    if (o != root) {
+        // A switched-off inner canvas hides its whole subtree.
+        if (const Canvas* inner = o->GetComponent<Canvas>();
+            inner != nullptr && !inner->Enabled()) {
+            return;
+        }
+    }
+    for (int i = 0; i < o->ComponentCount(); ++i) {
+        if (auto* g = dynamic_cast<Graphic*>(o->ComponentAt(i));
+            g != nullptr && g->IsActiveAndEnabled()) {
+            out.push_back(g);
+        }
+    }
+    for (int i = 0; i < o->ChildCount(); ++i) {
+        Collect(o->Child(i), root, out);
+    }
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) {
+        return 1.0f;
+    }
+    const CanvasScaler* scaler = Owner()->GetComponent<CanvasScaler>();
+    return scaler != nullptr && scaler->Enabled() ? scaler->ScaleFactor() : 1.0f;
+}
+
+glm::vec2 Canvas::CanvasSize() const {
+    if (renderMode == RenderMode::WorldSpace) {
+        const RectTransform* rt = Owner()->GetComponent<RectTransform>();
+        return rt != nullptr ? rt->sizeDelta : glm::vec2(0.0f);
+    }
+    const float s = ScaleFactor();
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           (s > 0.0f ? s : 1.0f);
+}
+
+glm::mat4 Canvas::CanvasToWorld() const {
+    return renderMode == RenderMode::WorldSpace ? Owner()->LocalToWorld() : glm::mat4(1.0f);
+}
+
+bool Canvas::IsRoot() const {
+    for (const GameObject* p = Owner()->Parent(); p != nullptr; p = p->Parent()) {
+        if (p->GetComponent<Canvas>() != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Canvas::OnEnable() {
+    enableSerial_ = ++Serial();
+    EnabledCanvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& list = EnabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out, RenderMode mode) {
+    out.clear();
+    for (Canvas* c : EnabledCanvases()) {
+        if (c->renderMode == mode && c->IsRoot() && c->IsActiveAndEnabled()) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->enableSerial_ < b->enableSerial_;
+    });
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    Collect(Owner(), Owner(), out);
+}
+
+void Canvas::CollectDrawOrder(std::vector<Graphic*>& out) {
+    out.clear();
+    std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    for (const Canvas* c : roots) {
+        c->CollectGraphics(out);
+    }
+}
+
+}  // namespace arena

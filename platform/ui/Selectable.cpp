@@ -1,0 +1,100 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+
+namespace arena {
+
+void Selectable::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    RefreshState();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableAt(Owner());
+}
+
+void Selectable::Awake() {
+    if (targetGraphic == nullptr) {
+        targetGraphic = Owner()->GetComponent<Graphic>();
+    }
+}
+
+void Selectable::OnEnable() {
+    RefreshState(true);
+}
+
+void Selectable::OnDisable() {
+    pointerDown_ = false;
+    pointerInside_ = false;
+    // A switched-off widget shows no leftover press or grey tint when it comes back.
+    if (transition == Transition::ColorTint && targetGraphic != nullptr) {
+        targetGraphic->tint = colors.normalColor;
+    }
+    state_ = State::Normal;
+}
+
+void Selectable::LateUpdate() {
+    RefreshState();
+}
+
+void Selectable::OnPointerDown(const PointerEvent& e) {
+    (void)e;
+    if (!IsInteractable()) {
+        return;
+    }
+    pointerDown_ = true;
+    pointerInside_ = true;
+    RefreshState();
+}
+
+void Selectable::OnPointerInside(bool inside) {
+    pointerInside_ = inside;
+    RefreshState();
+}
+
+void Selectable::OnPointerUp(const PointerEvent& e) {
+    (void)e;
+    pointerDown_ = false;
+    RefreshState();
+}
+
+void Selectable::RefreshState(bool force) {
+    State s = State::Normal;
+    if (!IsInteractable()) {
+        s = State::Disabled;
+    } else if (pointerDown_ && pointerInside_) {
+        s = State::Pressed;
+    }
+    if (s == state_ && !force) {
+        return;
+    }
+    state_ = s;
+    ApplyTransition();
+}
+
+void Selectable::ApplyTransition() {
+    if (transition == Transition::ColorTint && targetGraphic != nullptr) {
+        targetGraphic->tint = state_ == State::Pressed    ? colors.pressedColor
+                              : state_ == State::Disabled ? colors.disabledColor
+                                                          : colors.normalColor;
+        return;
+    }
+    if (transition != Transition::Animation) {
+        return;
+    }
+    Animator* animator = Owner()->GetComponent<Animator>();
+    if (animator == nullptr) {
+        return;
+    }
+    animator->ResetTrigger(animationTriggers.normalTrigger);
+    animator->ResetTrigger(animationTriggers.pressedTrigger);
+    animator->ResetTrigger(animationTriggers.disabledTrigger);
+    animator->SetTrigger(state_ == State::Pressed    ? animationTriggers.pressedTrigger
+                         : state_ == State::Disabled ? animationTriggers.disabledTrigger
+                                                     : animationTriggers.normalTrigger);
+}
+
+}  // namespace arena
