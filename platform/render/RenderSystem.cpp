@@ -134,6 +134,15 @@ bool RenderSystem::RenderToImage(int width, int height, Bitmap& out) {
     return true;
 }
 
+bool RenderSystem::ReadOutput(Bitmap& out) {
+    if (gl_ == nullptr) {
+        Log::Line("RenderSystem: no GL context, so the window cannot be read");
+        return false;
+    }
+    gl_->ReadPixels(0, outputWidth_, outputHeight_, out);
+    return true;
+}
+
 void RenderSystem::WaitForGpu() {
     if (gl_ != nullptr) {
         gl_->Api().Finish();

@@ -58,6 +58,8 @@ public:
     bool RenderToImage(int width, int height, Bitmap& out);
     // Draws the current scene into a width x height off-screen buffer without reading it back (benchmarks).
     bool RenderOffscreen(int width, int height);
+    // Reads the window's picture as last drawn (before the swap); false without a GL context.
+    bool ReadOutput(Bitmap& out);
     // Blocks until GL has finished every command given so far (honest timings).
     void WaitForGpu();
     // What the last Render or RenderToImage did.

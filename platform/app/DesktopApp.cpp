@@ -1,0 +1,279 @@
+#include "platform/app/DesktopApp.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+
+#include "platform/app/GlContext.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerTouches.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+namespace {
+
+double Seconds() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int FingerOf(SDL_FingerID id) { return 1 + static_cast<int>(static_cast<uint64_t>(id) % 64); }
+
+}  // namespace
+
+DesktopApp::DesktopApp(Runtime& runtime) : runtime_(runtime) {}
+
+DesktopApp::~DesktopApp() { Close(); }
+
+bool DesktopApp::Open(const Settings& settings) {
+    settings_ = settings;
+    GlContext::Options options;
+    options.title = settings.title;
+    options.width = settings.width > 0 ? settings.width : 540;
+    options.height = settings.height > 0 ? settings.height : 960;
+    options.fullscreen = settings.fullscreen;
+    // Touches arrive as touches and the mouse as the mouse; SDL must not copy one into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    context_ = GlContext::Create(options);
+    if (context_ == nullptr) {
+        Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
+        return false;
+    }
+    render_ = runtime_.GetSystem<RenderSystem>();
+    if (render_ == nullptr) {
+        render_ = runtime_.AddSystem(std::make_unique<RenderSystem>());
+    }
+    if (!render_->AttachGl(&GlContext::ProcAddress)) {
+        Log::Line("Desktop: the window has no usable OpenGL ES 3.0 context; use --headless");
+        context_.reset();
+        return false;
+    }
+    Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
+    Device::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    InputSystem* input = runtime_.GetSystem<InputSystem>();
+    if (input == nullptr) {
+        input = runtime_.AddSystem(std::make_unique<InputSystem>());
+    }
+    if (input->Source() == nullptr) {
+        touches_ = input->SetSource(std::make_unique<PointerTouches>());
+    } else {
+        touches_ = dynamic_cast<PointerTouches*>(input->Source());
+        if (touches_ == nullptr) {
+            Log::Line("Desktop: the touches come from a script; the mouse and keys do not steer");
+        }
+    }
+    context_->SetSwapInterval(0);  // we pace frames ourselves, to 60 or 30 whatever the display does
+    Resize();
+    lastFrame_ = Seconds();
+    nextFrame_ = lastFrame_;
+    quit_ = false;
+    return true;
+}
+
+void DesktopApp::Resize() {
+    SDL_GetWindowSize(context_->Window(), &windowWidth_, &windowHeight_);
+    context_->DrawableSize(drawableWidth_, drawableHeight_);
+    render_->SetOutputSize(drawableWidth_, drawableHeight_);
+    Screen::SetSize(drawableWidth_, drawableHeight_);
+}
+
+glm::vec2 DesktopApp::MouseToScreen(int x, int y) const {
+    const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+    const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+    return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawableHeight_) - static_cast<float>(y) * sy);
+}
+
+void DesktopApp::HandleWindow(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            runtime_.NotifyFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (touches_ != nullptr) {
+                touches_->CancelAll();
+            }
+            runtime_.NotifyFocus(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            Resize();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopApp::HandleKey(const SDL_Event& event) {
+    if (event.key.repeat != 0) {
+        return;
+    }
+    const glm::vec2 centre(static_cast<float>(drawableWidth_) * 0.5f, static_cast<float>(drawableHeight_) * 0.5f);
+    switch (event.key.keysym.sym) {
+        case SDLK_LEFT:
+            swipes_.Start(centre, glm::vec2(-1.0f, 0.0f));
+            break;
+        case SDLK_RIGHT:
+            swipes_.Start(centre, glm::vec2(1.0f, 0.0f));
+            break;
+        case SDLK_UP:
+            swipes_.Start(centre, glm::vec2(0.0f, 1.0f));
+            break;
+        case SDLK_DOWN:
+            swipes_.Start(centre, glm::vec2(0.0f, -1.0f));
+            break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (settings_.onBack) {
+                settings_.onBack();
+            }
+            break;
+        case SDLK_F12:
+            SaveScreenshot();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopApp::Handle(const SDL_Event& event) {
+    const bool feed = touches_ != nullptr;
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (feed && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                touches_->Down(0, MouseToScreen(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (feed && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                touches_->Up(0, MouseToScreen(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (feed && event.motion.which != SDL_TOUCH_MOUSEID) {
+                touches_->Move(0, MouseToScreen(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!feed) {
+                break;
+            }
+            const glm::vec2 at(event.tfinger.x * static_cast<float>(drawableWidth_),
+                               (1.0f - event.tfinger.y) * static_cast<float>(drawableHeight_));
+            const int finger = FingerOf(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                touches_->Down(finger, at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                touches_->Move(finger, at);
+            } else {
+                touches_->Up(finger, at);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void DesktopApp::SaveScreenshot() {
+    if (settings_.screenshotDir.empty()) {
+        return;
+    }
+    Bitmap picture;
+    if (!render_->ReadOutput(picture)) {
+        return;
+    }
+    const std::string path = settings_.screenshotDir + "/arena-" + std::to_string(frames_) + ".png";
+    if (Screenshot::WritePng(path, picture)) {
+        Log::Line("Desktop: screenshot " + path);
+    }
+}
+
+void DesktopApp::Pace() {
+    const double period = 1.0 / static_cast<double>(std::max(QualitySettings::EffectiveFrameRate(), 1));
+    const double now = Seconds();
+    nextFrame_ += period;
+    if (nextFrame_ < now - period) {
+        nextFrame_ = now;  // fell behind (a slow frame or a debugger stop): don't rush to catch up
+    }
+    if (nextFrame_ > now) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
+    }
+}
+
+bool DesktopApp::Step() {
+    if (context_ == nullptr) {
+        return false;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Handle(event);
+    }
+    if (touches_ != nullptr) {
+        swipes_.Step(*touches_);
+    }
+    if (Device::SleepTimeout() < 0) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    const double now = Seconds();
+    const double delta = frames_ == 0 ? 1.0 / 60.0 : now - lastFrame_;
+    lastFrame_ = now;
+    runtime_.Frame(static_cast<float>(delta));
+    context_->SwapBuffers();
+    frames_++;
+    const bool stop = quit_ || runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||
+                      (settings_.stop && settings_.stop());
+    if (!stop) {
+        Pace();
+    }
+    return !stop;
+}
+
+long DesktopApp::Run() {
+    while (Step()) {
+    }
+    runtime_.NotifyQuit();
+    Close();
+    return frames_;
+}
+
+void DesktopApp::Close() {
+    if (context_ == nullptr) {
+        return;
+    }
+    render_->DetachGl();
+    Device::SetUrlOpener(nullptr);
+    context_.reset();
+}
+
+long DesktopApp::Run(Runtime& runtime, const Settings& settings) {
+    DesktopApp app(runtime);
+    if (!app.Open(settings)) {
+        return -1;
+    }
+    return app.Run();
+}
+
+}  // namespace arena

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/KeySwipes.h"
+
+union SDL_Event;
+
+namespace arena {
+
+class GlContext;
+class PointerTouches;
+class RenderSystem;
+class Runtime;
+
+// The desktop front end: an SDL window "Arena" (portrait 9:16, resizable,
+// optionally full screen) with an OpenGL ES 3.0 context, driving the runtime
+// at the target frame rate. The left mouse button is one finger, touch-screen
+// fingers are fingers, arrow keys are swipes, Escape is the back button.
+// Focus changes and quitting reach the game as they would on a phone.
+class DesktopApp {
+public:
+    struct Settings {
+        std::string title = "Arena";
+        int width = 540;             // window size in screen units; 9:16 by default
+        int height = 960;
+        bool fullscreen = false;
+        long frames = -1;            // stop after this many frames; -1 = until closed
+        std::function<void()> onBack;  // Escape (the phone's back button); nothing by default
+        std::function<bool()> stop;    // checked after every frame; true ends the run
+        std::string screenshotDir;   // where F12 saves pictures; empty: F12 does nothing
+    };
+
+    // The runtime must outlive the app. It gets a RenderSystem and an InputSystem if it has none.
+    explicit DesktopApp(Runtime& runtime);
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
+
+    // Opens the window and the GL context; false with a clear log line when there is no display for it.
+    bool Open(const Settings& settings);
+    // One frame: events, the runtime's frame (which draws), the swap, pacing. False once the app should stop.
+    bool Step();
+    // Steps until the window closes, the game quits, a frame limit or the stop test; then tells the
+    // game that the application quits. Returns the frames run.
+    long Run();
+    // Closes the window (Run does this itself).
+    void Close();
+
+    // Opens, runs and closes in one call; -1 when no window could open.
+    static long Run(Runtime& runtime, const Settings& settings);
+
+    // The touch source the window feeds (owned by the runtime's InputSystem).
+    PointerTouches* Touches() const { return touches_; }
+    RenderSystem* Renderer() const { return render_; }
+    long Frames() const { return frames_; }
+
+private:
+    void Handle(const SDL_Event& event);
+    void HandleWindow(const SDL_Event& event);
+    void HandleKey(const SDL_Event& event);
+    void Resize();
+    void Pace();
+    glm::vec2 MouseToScreen(int x, int y) const;
+    void SaveScreenshot();
+
+    Runtime& runtime_;
+    Settings settings_;
+    std::unique_ptr<GlContext> context_;
+    RenderSystem* render_ = nullptr;
+    PointerTouches* touches_ = nullptr;
+    KeySwipes swipes_;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    long frames_ = 0;
+    bool quit_ = false;
+    double lastFrame_ = 0.0;
+    double nextFrame_ = 0.0;
+};
+
+}  // namespace arena

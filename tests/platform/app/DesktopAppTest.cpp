@@ -1,0 +1,160 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/app/DesktopApp.h"
+#include "platform/app/KeySwipes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+namespace {
+
+class FocusProbe : public Component {
+public:
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused); }
+};
+
+// The real front end on the offscreen video driver: SDL events pushed into its
+// queue reach the game as touches, swipes, focus changes and quitting.
+class DesktopAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        previousDriver_ = previous != nullptr ? previous : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        runtime.AddSystem(std::make_unique<InputSystem>());
+        DesktopApp::Settings settings;
+        settings.onBack = [this] { backPresses++; };
+        app = std::make_unique<DesktopApp>(runtime);
+        if (!app->Open(settings)) {
+            GTEST_SKIP() << "no window with an OpenGL ES 3.0 context can open here";
+        }
+    }
+    void TearDown() override {
+        app.reset();
+        Screen::Reset();
+        if (previousDriver_.empty()) {
+            unsetenv("SDL_VIDEODRIVER");
+        } else {
+            setenv("SDL_VIDEODRIVER", previousDriver_.c_str(), 1);
+        }
+    }
+
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void PushWindow(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    Runtime runtime;
+    std::unique_ptr<DesktopApp> app;
+    int backPresses = 0;
+    std::string previousDriver_;
+};
+
+TEST_F(DesktopAppTest, OpensAPortraitWindowAndDrawsEveryFrame) {
+    ASSERT_TRUE(app->Step());
+    ASSERT_TRUE(app->Step());
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_EQ(Screen::Height(), 960);
+    EXPECT_TRUE(app->Renderer()->HasGl());
+    EXPECT_EQ(app->Renderer()->FramesRendered(), 2);
+    EXPECT_TRUE(app->Renderer()->LastFrame().gpu);
+}
+
+TEST_F(DesktopAppTest, LeftMouseButtonIsOneFingerWithYUp) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    app->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100.0f, 960.0f - 200.0f));
+    app->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    PushMouse(SDL_MOUSEMOTION, 130, 180);
+    app->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(30.0f, 20.0f));
+    PushMouse(SDL_MOUSEBUTTONUP, 130, 180);
+    app->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    app->Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    PushMouse(SDL_MOUSEMOTION, 10, 10);
+    app->Step();
+    EXPECT_EQ(Input::TouchCount(), 0) << "moving the mouse without the button is no touch";
+}
+
+TEST_F(DesktopAppTest, ArrowKeysPlayASwipeAndEscapeIsBack) {
+    struct Case {
+        SDL_Keycode key;
+        glm::vec2 direction;
+    };
+    for (const Case& c : {Case{SDLK_RIGHT, {1, 0}}, Case{SDLK_LEFT, {-1, 0}}, Case{SDLK_UP, {0, 1}},
+                          Case{SDLK_DOWN, {0, -1}}}) {
+        PushKey(c.key);
+        std::vector<TouchPhase> phases;
+        glm::vec2 travel(0.0f);
+        for (int f = 0; f < 5; ++f) {
+            app->Step();
+            for (const Touch& t : Input::Touches()) {
+                phases.push_back(t.phase);
+                travel = t.position - t.startPosition;
+            }
+        }
+        EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
+                                                   TouchPhase::Ended}));
+        EXPECT_EQ(travel, c.direction * KeySwipes::Length());
+    }
+    PushKey(SDLK_ESCAPE);
+    app->Step();
+    EXPECT_EQ(backPresses, 1);
+}
+
+TEST_F(DesktopAppTest, FocusChangesReachTheGameAndQuitStops) {
+    FocusProbe* probe = GameObject::Create("probe")->AddComponent<FocusProbe>();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    app->Step();
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    app->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << "losing focus takes the finger away";
+    PushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(app->Step());
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(app->Step());
+}
+
+}  // namespace
+}  // namespace arena
