@@ -28,55 +28,68 @@ glm::mat3 LinearPart(const GameObject* o) {
     return m;
 }
 
-bool HasCanvasAbove(const GameObject* o) {
-    for (const GameObject* p = o->Parent(); p != nullptr; p = p->Parent()) {
-        if (p->GetComponent<Canvas>() != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Rect PivotRect(glm::vec2 size, glm::vec2 pivot) {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-// The local rectangle of o (origin at its pivot) and its local-to-canvas
-// matrix. Objects without a RectTransform fill their parent, untransformed.
-void Resolve(const GameObject* o, Rect& local, glm::mat3& toCanvas) {
+// The rectangle of a root canvas in its own local space, and its local-to-canvas matrix.
+void CanvasFrame(const GameObject* o, const Canvas* canvas, Rect& local, glm::mat3& toCanvas) {
     const RectTransform* rt = o->GetComponent<RectTransform>();
-    const Canvas* canvas = o->GetComponent<Canvas>();
     const glm::vec2 pivot = rt != nullptr ? rt->pivot : glm::vec2(0.5f);
-    if (canvas != nullptr && !HasCanvasAbove(o)) {
-        if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-            local = PivotRect(rt != nullptr ? rt->sizeDelta : glm::vec2(0.0f), pivot);
-            toCanvas = glm::mat3(1.0f);
-        } else {
-            const glm::vec2 size = canvas->CanvasSize();
-            local = PivotRect(size, pivot);
-            toCanvas = Translation(pivot * size);
-        }
+    if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+        local = PivotRect(rt != nullptr ? rt->sizeDelta : glm::vec2(0.0f), pivot);
+        toCanvas = glm::mat3(1.0f);
         return;
     }
-    Rect parentLocal;
-    glm::mat3 parentToCanvas(1.0f);
-    if (o->Parent() != nullptr) {
-        Resolve(o->Parent(), parentLocal, parentToCanvas);
-    } else {
-        parentLocal = {0.0f, 0.0f, static_cast<float>(Screen::Width()),
-                       static_cast<float>(Screen::Height())};
-    }
+    const glm::vec2 size = canvas->CanvasSize();
+    local = PivotRect(size, pivot);
+    toCanvas = Translation(pivot * size);
+}
+
+// One level down: the child's rectangle within its parent's (origin at the
+// child's pivot) and its matrix. Objects without a RectTransform fill their
+// parent, untransformed.
+void Descend(const GameObject* o, Rect& local, glm::mat3& toCanvas) {
+    const RectTransform* rt = o->GetComponent<RectTransform>();
     if (rt == nullptr) {
-        local = parentLocal;
-        toCanvas = parentToCanvas;
         return;
     }
+    const Rect parentLocal = local;
     const glm::vec2 aMin = parentLocal.Min() + rt->anchorMin * parentLocal.Size();
     const glm::vec2 aMax = parentLocal.Min() + rt->anchorMax * parentLocal.Size();
     const glm::vec2 size = (aMax - aMin) + rt->sizeDelta;
     const glm::vec2 pivotInParent = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition;
     local = PivotRect(size, rt->pivot);
-    toCanvas = parentToCanvas * Translation(pivotInParent) * LinearPart(o);
+    toCanvas = toCanvas * Translation(pivotInParent) * LinearPart(o);
+}
+
+// The local rectangle of o and its local-to-canvas matrix, worked out from
+// the outermost canvas down (or from the screen when no canvas is above).
+void Resolve(const GameObject* o, Rect& local, glm::mat3& toCanvas) {
+    constexpr int kMaxDepth = 64;
+    const GameObject* chain[kMaxDepth];
+    int depth = 0;
+    int root = -1;
+    const Canvas* rootCanvas = nullptr;
+    for (const GameObject* p = o; p != nullptr && depth < kMaxDepth; p = p->Parent()) {
+        if (const Canvas* c = p->GetComponent<Canvas>()) {
+            root = depth;
+            rootCanvas = c;
+        }
+        chain[depth++] = p;
+    }
+    int first = depth - 1;
+    if (rootCanvas != nullptr) {
+        CanvasFrame(chain[root], rootCanvas, local, toCanvas);
+        first = root - 1;
+    } else {
+        local = {0.0f, 0.0f, static_cast<float>(Screen::Width()),
+                 static_cast<float>(Screen::Height())};
+        toCanvas = glm::mat3(1.0f);
+    }
+    for (int i = first; i >= 0; --i) {
+        Descend(chain[i], local, toCanvas);
+    }
 }
 
 float ScaleOf(const RectTransform* rt) {

@@ -41,7 +41,8 @@ public:
     // From local space to the root canvas's space (canvas units; for a screen
     // canvas the origin is the bottom-left of the screen).
     glm::mat3 LocalToCanvas() const;
-    // The own rectangle's bounds in canvas space and in screen pixels.
+    // The own rectangle's bounds in canvas space and in screen pixels (under a
+    // world canvas, screen values are canvas values: project them with Canvas::CanvasToWorld).
     Rect CanvasRect() const;
     Rect ScreenRect() const;
     // The four corners in screen pixels: lower-left, upper-left, upper-right, lower-right.

@@ -34,6 +34,7 @@ public:
     std::string font;                     // the font's name; empty is the default font
     std::string spriteSheet = "default";  // the sheet of <sprite=N>
 
+    // Labels let touches through to what they sit on unless asked to take them.
     Text() { raycastTarget = false; }
 
     const std::string& GetText() const { return text_; }
