@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputSystem.h"
@@ -106,6 +107,26 @@ TEST_F(EventSystemTest, TouchesPressAndClickOnlyInsideAnInteractableButton) {
         EXPECT_EQ(clicks, c.clicks) << c.what;
         EXPECT_FALSE(button->IsPressed()) << c.what;
     }
+}
+
+TEST_F(EventSystemTest, AnimatedButtonSendsItsStateAsTriggers) {
+    int clicks = 0;
+    Button* b = MakeButton(canvas, "button", {0, 0, 300, 300}, &clicks);
+    Animator* anim = b->Owner()->AddComponent<Animator>();
+    b->transition = Selectable::Transition::Animation;
+    b->SetInteractable(false);
+    EXPECT_TRUE(anim->IsTriggerSet("Disabled"));
+    b->SetInteractable(true);
+    EXPECT_TRUE(anim->IsTriggerSet("Normal"));
+    EXPECT_FALSE(anim->IsTriggerSet("Disabled"));
+    touches->Press(0, Px({150, 150}));
+    Run(1);
+    EXPECT_TRUE(anim->IsTriggerSet("Pressed"));
+    EXPECT_FALSE(anim->IsTriggerSet("Normal"));
+    touches->Release(0);
+    Run(2);
+    EXPECT_TRUE(anim->IsTriggerSet("Normal"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(EventSystemTest, ReleasingAwayFromThePressedButtonDoesNotClick) {
