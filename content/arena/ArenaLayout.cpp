@@ -75,7 +75,7 @@ public:
         return true;
     }
 
-    bool Float(const json& value, const std::string& field, float low, float high, float& out) {
+    bool Number(const json& value, const std::string& field, float low, float high, float& out) {
         if (!value.is_number()) {
             return Fail(field, "must be a number");
         }
@@ -94,7 +94,24 @@ public:
         if (it == parent.end()) {
             return Fail(key, "missing");
         }
-        return Float(*it, key, low, high, out);
+        return Number(*it, key, low, high, out);
+    }
+
+    // A colour written "#RRGGBB".
+    bool Color(const json& parent, const std::string& key, glm::vec4& out) {
+        const auto it = parent.find(key);
+        if (it == parent.end()) {
+            return Fail(key, "missing");
+        }
+        const std::string* text = it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+        if (text == nullptr || text->size() != 7 || (*text)[0] != '#' ||
+            text->find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+            return Fail(key, "must be a colour written \"#RRGGBB\"");
+        }
+        const unsigned long rgb = std::strtoul(text->c_str() + 1, nullptr, 16);
+        out = glm::vec4(static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+                        static_cast<float>(rgb & 0xff) / 255.0f, 1.0f);
+        return true;
     }
 
     // An array of exactly count strings of exactly width characters each.
@@ -148,8 +165,8 @@ bool ReadFloor(const std::string& path, ArenaLayout& out, std::string& error) {
         } else if (!origin->is_array() || origin->size() != 2) {
             ok = reader.Fail("origin", "must be [x, z], the position of the tile at column 0, row 0");
         } else {
-            ok = reader.Float((*origin)[0], "origin[0]", 0.0f, 1000.0f, out.origin.x) &&
-                 reader.Float((*origin)[1], "origin[1]", 0.0f, 1000.0f, out.origin.y);
+            ok = reader.Number((*origin)[0], "origin[0]", 0.0f, 1000.0f, out.origin.x) &&
+                 reader.Number((*origin)[1], "origin[1]", 0.0f, 1000.0f, out.origin.y);
             if (ok && (!IsLaneMultiple(out.origin.x) || !IsLaneMultiple(out.origin.y))) {
                 ok = reader.Fail("origin", "must be multiples of 2, so every tile lies on a lane");
             }
@@ -237,7 +254,9 @@ bool ReadPickups(const std::string& path, ArenaLayout& out, std::string& error) 
     json doc;
     const float highest = kRayLength - 0.5f;
     bool ok = reader.Parse(doc) && reader.Float(doc, "gemHeight", 0.1f, highest, out.gemHeight) &&
-              reader.Float(doc, "magnetHeight", 0.1f, highest, out.magnetHeight);
+              reader.Float(doc, "magnetHeight", 0.1f, highest, out.magnetHeight) &&
+              reader.Color(doc, "gemColor", out.gemColor) && reader.Color(doc, "magnetColor", out.magnetColor) &&
+              reader.Color(doc, "magnetTipColor", out.magnetTipColor);
     if (ok) {
         const auto variants = doc.find("variants");
         if (variants == doc.end()) {

@@ -34,6 +34,9 @@ public:
     float tileHeight = 2.0f;         // Y of a ready tile, its top surface (block_initOffset, not in the file)
     float gemHeight = 1.0f;          // a gem's height above the tile top
     float magnetHeight = 1.0f;       // a magnet's height above the tile top
+    glm::vec4 gemColor{1.0f};        // the pickups' colours ("#RRGGBB" in the file)
+    glm::vec4 magnetColor{1.0f};
+    glm::vec4 magnetTipColor{1.0f};
     std::vector<Cell> cells;         // row-major, rows x columns
     std::vector<Variant> variants;   // exactly three
 
