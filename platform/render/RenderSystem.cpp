@@ -9,10 +9,11 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderOverlay.h"
+#include "platform/render/UiRenderer.h"
 
 namespace arena {
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() : ui_(std::make_unique<UiRenderer>()) {}
 
 RenderSystem::~RenderSystem() {
     if (gl_ != nullptr) {
@@ -34,6 +35,7 @@ void RenderSystem::DetachGl() {
     if (gl_ == nullptr) {
         return;
     }
+    ui_->ReleaseGl();
     for (RenderOverlay* overlay : overlays_) {
         overlay->ReleaseGl();
     }
@@ -104,6 +106,9 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     }
     gl_->Render(request, stats_);
     const int sceneCalls = stats_.drawCalls;
+    if (uiEnabled_) {
+        ui_->DrawOverlay(gl_->Api(), width, height, stats_);
+    }
     for (RenderOverlay* overlay : overlays_) {
         overlay->DrawOverlay(gl_->Api(), width, height, stats_);
     }

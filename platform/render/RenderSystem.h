@@ -13,6 +13,7 @@ namespace arena {
 class GlRenderer;
 class Bitmap;
 class RenderOverlay;
+class UiRenderer;
 
 // The engine system that draws every visible MeshRenderer through the main
 // camera at the end of each frame (or when asked). With a GL ES 3.0 context
@@ -45,7 +46,10 @@ public:
     // Finds the ground under a shadow caster (for example a ray cast); false: no shadow there. Empty: the plane.
     void SetShadowGround(DrawList::GroundQuery query) { ground_ = std::move(query); }
 
-    // Overlays drawn over the 3D picture, in the order added; the caller keeps them alive until removed.
+    // Draw the user interface (platform/ui canvases) over the 3D picture (default on).
+    void SetUiEnabled(bool on) { uiEnabled_ = on; }
+    UiRenderer& Ui() { return *ui_; }
+    // Overlays drawn over the 3D picture and the user interface, in the order added; the caller keeps them alive until removed.
     void AddOverlay(RenderOverlay* overlay);
     void RemoveOverlay(RenderOverlay* overlay);
 
@@ -71,6 +75,7 @@ private:
     void Record(int width, int height);
 
     std::unique_ptr<GlRenderer> gl_;
+    std::unique_ptr<UiRenderer> ui_;
     std::vector<RenderOverlay*> overlays_;
     RenderStats stats_;
     long frames_ = 0;
@@ -79,6 +84,7 @@ private:
     bool autoRender_ = true;
     bool instancing_ = true;
     bool culling_ = true;
+    bool uiEnabled_ = true;
     float shadowPlane_ = 0.0f;
     DrawList::GroundQuery ground_;
 };

@@ -1,0 +1,183 @@
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+// File-local stb implementations (see Screenshot.cpp for why).
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+#include <stb_easy_font.h>
+
+namespace arena {
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr float kBakeSize = 64.0f;
+
+// Latin-1 covers the game's languages; the extra ranges are typographic punctuation and the euro sign.
+struct Range {
+    int first;
+    int count;
+};
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2010, 0x17}, {0x20AC, 1}, {0xFFFC, 1}};
+
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+    "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+}  // namespace
+
+struct Font::TrueType {
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info;
+    float scale = 1.0f;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+Font& Font::Default() {
+    static Font* font = [] {
+        auto* made = new Font();
+        for (const char* path : kFontFiles) {
+            std::ifstream probe(path, std::ios::binary);
+            if (probe && made->LoadTrueType(path, kBakeSize)) {
+                Log::Line(std::string("Font: ") + path);
+                return made;
+            }
+        }
+        Log::Line("Font: no TrueType font found (fonts-comfortaa is not installed); using the built-in block font");
+        made->LoadBuiltIn();
+        return made;
+    }();
+    return *font;
+}
+
+bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Line("Font: cannot open " + path);
+        return false;
+    }
+    auto tt = std::make_unique<TrueType>();
+    tt->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (tt->file.empty() || stbtt_InitFont(&tt->info, tt->file.data(), stbtt_GetFontOffsetForIndex(tt->file.data(), 0)) == 0) {
+        Log::Line("Font: " + path + " is not a TrueType font");
+        return false;
+    }
+    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    stbtt_pack_context pack;
+    if (stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
+        return false;
+    }
+    stbtt_PackSetOversampling(&pack, 2, 2);
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    for (const Range& range : kRanges) {
+        std::vector<stbtt_packedchar> packed(static_cast<size_t>(range.count));
+        stbtt_PackFontRange(&pack, tt->file.data(), 0, pixelHeight, range.first, range.count, packed.data());
+        for (int i = 0; i < range.count; ++i) {
+            const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
+            if (p.x1 <= p.x0 && p.xadvance <= 0.0f) {
+                continue;  // not in the font
+            }
+            Glyph g;
+            g.advance = p.xadvance;
+            g.min = glm::vec2(p.xoff, -p.yoff2);
+            g.max = glm::vec2(p.xoff2, -p.yoff);
+            g.uvMin = glm::vec2(p.x0, p.y0) / static_cast<float>(kAtlasSize);
+            g.uvMax = glm::vec2(p.x1, p.y1) / static_cast<float>(kAtlasSize);
+            glyphs[static_cast<uint32_t>(range.first + i)] = g;
+        }
+    }
+    stbtt_PackEnd(&pack);
+    tt->scale = stbtt_ScaleForPixelHeight(&tt->info, pixelHeight);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&tt->info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent) * tt->scale;
+    descent_ = static_cast<float>(descent) * tt->scale;
+    lineGap_ = static_cast<float>(gap) * tt->scale;
+    atlas_ = Bitmap(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        atlas_.Bytes()[i * 4 + 3] = coverage[i];
+    }
+    glyphs_ = std::move(glyphs);
+    trueType_ = std::move(tt);
+    bakeSize_ = pixelHeight;
+    builtIn_ = false;
+    source_ = path;
+    return true;
+}
+
+void Font::LoadBuiltIn() {
+    // stb_easy_font draws each character as quads on a 7-unit grid; we scale the quads into atlas cells.
+    constexpr int kScale = 6;
+    constexpr int kCell = 12 * kScale;
+    constexpr int kColumns = 1024 / kCell;
+    atlas_ = Bitmap(1024, 1024, glm::u8vec4(255, 255, 255, 0));
+    glyphs_.clear();
+    std::vector<float> quads(4000);
+    for (int c = 32; c < 127; ++c) {
+        char text[2] = {static_cast<char>(c), '\0'};
+        const int count = stb_easy_font_print(0.0f, 0.0f, text, nullptr, quads.data(), static_cast<int>(quads.size() * sizeof(float)));
+        const int cellX = ((c - 32) % kColumns) * kCell;
+        const int cellY = ((c - 32) / kColumns) * kCell;
+        for (int q = 0; q < count; ++q) {
+            // Each vertex is x, y, z, colour (4 floats); corners 0 and 2 span the quad.
+            const float* v = &quads[static_cast<size_t>(q) * 16];
+            const int x0 = cellX + static_cast<int>(v[0] * kScale), y0 = cellY + static_cast<int>(v[1] * kScale);
+            const int x1 = cellX + static_cast<int>(v[8] * kScale), y1 = cellY + static_cast<int>(v[9] * kScale);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    atlas_.SetPixel(x, y, glm::u8vec4(255));
+                }
+            }
+        }
+        Glyph g;
+        g.advance = static_cast<float>(stb_easy_font_width(text) * kScale);
+        // The block font's rows 0..7 sit above the baseline, 7..10 below it.
+        g.min = glm::vec2(0.0f, -3.0f * kScale);
+        g.max = glm::vec2(static_cast<float>(kCell), 7.0f * kScale);
+        g.uvMin = glm::vec2(static_cast<float>(cellX), static_cast<float>(cellY)) / 1024.0f;
+        g.uvMax = glm::vec2(static_cast<float>(cellX + kCell), static_cast<float>(cellY + 10 * kScale)) / 1024.0f;
+        glyphs_[static_cast<uint32_t>(c)] = g;
+    }
+    trueType_.reset();
+    bakeSize_ = 10.0f * kScale;
+    ascent_ = 8.0f * kScale;
+    descent_ = -3.0f * kScale;
+    lineGap_ = 1.0f * kScale;
+    builtIn_ = true;
+    source_ = "built-in";
+}
+
+bool Font::Find(uint32_t codepoint, Glyph& out) const {
+    auto found = glyphs_.find(codepoint);
+    if (found == glyphs_.end()) {
+        found = glyphs_.find('?');
+    }
+    if (found == glyphs_.end()) {
+        return false;
+    }
+    out = found->second;
+    return true;
+}
+
+float Font::Kerning(uint32_t left, uint32_t right) const {
+    if (trueType_ == nullptr) {
+        return 0.0f;
+    }
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&trueType_->info, static_cast<int>(left),
+                                                            static_cast<int>(right))) *
+           trueType_->scale;
+}
+
+}  // namespace arena

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/Bitmap.h"
+
+namespace arena {
+
+// The pictures that UI sprites name: sheets of numbered pictures ("default"
+// holds the ones labels show with <sprite=N>). Content code makes the pictures
+// and registers them; the UI renderer looks them up. Process-wide; the library
+// owns copies of the pictures.
+class SpriteLibrary {
+public:
+    // Sets (or replaces) a whole sheet.
+    static void Register(const std::string& sheet, std::vector<Bitmap> pictures);
+    // Picture index of sheet, or null when there is none.
+    static const Bitmap* Find(const std::string& sheet, int index);
+    // Width over height of a picture (1 when unknown).
+    static float Aspect(const std::string& sheet, int index);
+    // Grows whenever a sheet changes (renderers refresh their textures).
+    static uint32_t Version();
+    static void Clear();
+};
+
+}  // namespace arena

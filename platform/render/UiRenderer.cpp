@@ -1,0 +1,410 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+
+namespace arena {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kItalicSlant = 0.2f;
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = aClip;
+}
+)";
+
+const char* kUiFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// The rectangle's corners in the order lower-left, upper-left, upper-right, lower-right, and their atlas corners.
+void Corners(const glm::vec2& min, const glm::vec2& max, glm::vec2 out[4]) {
+    out[0] = min;
+    out[1] = glm::vec2(min.x, max.y);
+    out[2] = max;
+    out[3] = glm::vec2(max.x, min.y);
+}
+
+void UvCorners(const glm::vec2& uvMin, const glm::vec2& uvMax, glm::vec2 out[4]) {
+    out[0] = glm::vec2(uvMin.x, uvMax.y);
+    out[1] = uvMin;
+    out[2] = glm::vec2(uvMax.x, uvMin.y);
+    out[3] = uvMax;
+}
+
+// Where a ray from the centre of r at angle meets its border.
+glm::vec2 BorderPoint(const Rect& r, float angle) {
+    const glm::vec2 c = r.Center();
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    const float hw = r.width * 0.5f;
+    const float hh = r.height * 0.5f;
+    const float tx = std::abs(d.x) > 1e-6f ? hw / std::abs(d.x) : 1e30f;
+    const float ty = std::abs(d.y) > 1e-6f ? hh / std::abs(d.y) : 1e30f;
+    return c + d * std::min(tx, ty);
+}
+
+}  // namespace
+
+bool UiRenderer::Prepare(const GlApi& gl) {
+    if (gl_ == &gl && program_.Valid()) {
+        return true;
+    }
+    if (failed_) {
+        return false;
+    }
+    gl_ = &gl;
+    if (!program_.Build(gl, "ui", "", kUiVertex, kUiFragment)) {
+        failed_ = true;
+        return false;
+    }
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenBuffers(1, &buffer_);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, clip)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    gl.BindVertexArray(0);
+    white_ = Upload(Bitmap(1, 1, glm::u8vec4(255)));
+    fontTexture_ = Upload(Font::Default().Atlas());
+    return true;
+}
+
+GLuint UiRenderer::Upload(const Bitmap& picture) {
+    const GlApi& gl = *gl_;
+    GLuint texture = 0;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width(), picture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                  picture.Bytes().data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+GLuint UiRenderer::SpriteTexture(const std::string& sheet, int index) {
+    if (spriteVersion_ != SpriteLibrary::Version()) {
+        for (auto& entry : sprites_) {
+            gl_->DeleteTextures(1, &entry.second);
+        }
+        sprites_.clear();
+        spriteVersion_ = SpriteLibrary::Version();
+    }
+    const auto key = std::make_pair(sheet, index);
+    if (auto found = sprites_.find(key); found != sprites_.end()) {
+        return found->second;
+    }
+    const Bitmap* picture = SpriteLibrary::Find(sheet, index);
+    const GLuint texture = picture != nullptr ? Upload(*picture) : 0;
+    sprites_[key] = texture;
+    return texture;
+}
+
+glm::vec4 UiRenderer::ToClip(const Placement& where, const glm::vec2& local) const {
+    const glm::vec3 canvas = where.localToCanvas * glm::vec3(local, 1.0f);
+    return where.canvasToClip * glm::vec4(canvas.x, canvas.y, 0.0f, 1.0f);
+}
+
+void UiRenderer::Use(GLuint texture) {
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        const bool sameClip = last.clipped == clipped_ && (!clipped_ || last.scissor == scissor_);
+        if (last.texture == texture && sameClip) {
+            return;
+        }
+    }
+    batches_.push_back({texture, clipped_, scissor_, vertices_.size(), 0});
+}
+
+void UiRenderer::AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3],
+                             const glm::vec4& color, GLuint texture) {
+    Use(texture);
+    for (int i = 0; i < 3; ++i) {
+        vertices_.push_back({ToClip(where, p[i]), uv[i], color});
+    }
+    batches_.back().count += 3;
+}
+
+void UiRenderer::AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                         const glm::vec4& color, GLuint texture) {
+    const glm::vec2 a[3] = {corners[0], corners[1], corners[2]};
+    const glm::vec2 ua[3] = {uvs[0], uvs[1], uvs[2]};
+    const glm::vec2 b[3] = {corners[0], corners[2], corners[3]};
+    const glm::vec2 ub[3] = {uvs[0], uvs[2], uvs[3]};
+    AddTriangle(where, a, ua, color, texture);
+    AddTriangle(where, b, ub, color, texture);
+}
+
+void UiRenderer::DrawImage(const Image& image, const Placement& where) {
+    Rect r = image.Rect()->LocalRect();
+    GLuint texture = white_;
+    if (image.sprite.IsSet()) {
+        texture = SpriteTexture(image.sprite.sheet, image.sprite.index);
+        if (texture == 0) {
+            return;  // a sprite that does not exist shows nothing, as an unset picture would
+        }
+        if (image.preserveAspect) {
+            const float aspect = SpriteLibrary::Aspect(image.sprite.sheet, image.sprite.index);
+            const glm::vec2 c = r.Center();
+            const float w = std::min(r.width, r.height * aspect);
+            const float h = w / std::max(aspect, 1e-4f);
+            r = Rect{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        }
+    }
+    const glm::vec4 color = image.DrawColor();
+    if (color.a <= 0.0f) {
+        return;
+    }
+    const float fill = image.type == Image::Type::Filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0.0f) {
+        return;
+    }
+    auto uvAt = [&r](const glm::vec2& p) {
+        return glm::vec2((p.x - r.x) / std::max(r.width, 1e-6f), 1.0f - (p.y - r.y) / std::max(r.height, 1e-6f));
+    };
+    if (image.type == Image::Type::Filled && image.fillMethod == Image::FillMethod::Radial360 && fill < 1.0f) {
+        // A pie from the origin side, swept clockwise (or not) by fill of a turn.
+        const float start = kPi * 0.5f * static_cast<float>(3 - (image.fillOrigin % 4) + 4) + kPi;
+        const float sweep = 2.0f * kPi * fill * (image.fillClockwise ? -1.0f : 1.0f);
+        const int steps = std::max(2, static_cast<int>(std::ceil(64.0f * fill)));
+        const glm::vec2 c = r.Center();
+        for (int i = 0; i < steps; ++i) {
+            const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+            const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+            const glm::vec2 p[3] = {c, BorderPoint(r, a0), BorderPoint(r, a1)};
+            const glm::vec2 uv[3] = {uvAt(p[0]), uvAt(p[1]), uvAt(p[2])};
+            AddTriangle(where, p, uv, color, texture);
+        }
+        return;
+    }
+    glm::vec2 min = r.Min();
+    glm::vec2 max = r.Max();
+    if (image.type == Image::Type::Filled && fill < 1.0f) {
+        if (image.fillMethod == Image::FillMethod::Horizontal) {
+            (image.fillOrigin == 1 ? min.x : max.x) = image.fillOrigin == 1 ? max.x - r.width * fill : min.x + r.width * fill;
+        } else {
+            (image.fillOrigin == 1 ? min.y : max.y) = image.fillOrigin == 1 ? max.y - r.height * fill : min.y + r.height * fill;
+        }
+    }
+    glm::vec2 corners[4];
+    Corners(min, max, corners);
+    glm::vec2 uvs[4];
+    for (int i = 0; i < 4; ++i) {
+        uvs[i] = uvAt(corners[i]);
+    }
+    AddQuad(where, corners, uvs, color, texture);
+}
+
+void UiRenderer::DrawText(const Text& text, const Placement& where) {
+    TextLayout::Settings settings;
+    settings.fontSize = text.fontSize;
+    settings.alignment = text.alignment;
+    settings.wordWrap = text.wordWrap;
+    settings.rect = text.Rect()->LocalRect();
+    settings.color = text.DrawColor();
+    settings.spriteSheet = text.spriteSheet;
+    if (settings.color.a <= 0.0f) {
+        return;
+    }
+    TextLayout::Lay(text.Runs(), Font::Default(), settings, glyphs_);
+    for (const LaidGlyph& g : glyphs_) {
+        glm::vec2 corners[4];
+        Corners(g.min, g.max, corners);
+        glm::vec2 uvs[4];
+        if (g.sprite >= 0) {
+            const GLuint texture = SpriteTexture(text.spriteSheet, g.sprite);
+            if (texture == 0) {
+                continue;
+            }
+            UvCorners(glm::vec2(0.0f), glm::vec2(1.0f), uvs);
+            AddQuad(where, corners, uvs, g.color, texture);
+            continue;
+        }
+        if (g.italic) {
+            const float slant = (g.max.y - g.min.y) * kItalicSlant;
+            corners[1].x += slant;
+            corners[2].x += slant;
+        }
+        UvCorners(g.uvMin, g.uvMax, uvs);
+        AddQuad(where, corners, uvs, g.color, fontTexture_);
+    }
+}
+
+void UiRenderer::DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bool screen) {
+    const RectTransform* rect = graphic.Rect();
+    if (rect == nullptr) {
+        return;
+    }
+    if (const Mask* mask = graphic.Owner()->GetComponent<Mask>(); mask != nullptr && mask->Enabled() && !mask->showMaskGraphic) {
+        return;
+    }
+    clipped_ = screen && graphic.ScreenClip(scissor_);
+    if (clipped_ && (scissor_.width <= 0.0f || scissor_.height <= 0.0f)) {
+        return;
+    }
+    const Placement where{rect->LocalToCanvas(), canvasToClip};
+    if (const auto* text = dynamic_cast<const Text*>(&graphic); text != nullptr) {
+        DrawText(*text, where);
+    } else if (const auto* image = dynamic_cast<const Image*>(&graphic); image != nullptr) {
+        DrawImage(*image, where);
+    }
+}
+
+void UiRenderer::DrawCanvas(Canvas& canvas, const glm::mat4& canvasToClip) {
+    graphics_.clear();
+    canvas.CollectGraphics(graphics_);
+    const bool screen = canvas.renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+    for (Graphic* graphic : graphics_) {
+        DrawGraphic(*graphic, canvasToClip, screen);
+    }
+}
+
+void UiRenderer::Flush(RenderStats& stats) {
+    if (vertices_.empty()) {
+        batches_.clear();
+        return;
+    }
+    const GlApi& gl = *gl_;
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                  GL_STREAM_DRAW);
+    for (const Batch& batch : batches_) {
+        if (batch.count == 0) {
+            continue;
+        }
+        if (batch.clipped) {
+            const float sx = static_cast<float>(width_) / static_cast<float>(std::max(Screen::Width(), 1));
+            const float sy = static_cast<float>(height_) / static_cast<float>(std::max(Screen::Height(), 1));
+            gl.Enable(GL_SCISSOR_TEST);
+            gl.Scissor(static_cast<GLint>(std::floor(batch.scissor.x * sx)),
+                       static_cast<GLint>(std::floor(batch.scissor.y * sy)),
+                       static_cast<GLsizei>(std::ceil(batch.scissor.width * sx)),
+                       static_cast<GLsizei>(std::ceil(batch.scissor.height * sy)));
+        } else {
+            gl.Disable(GL_SCISSOR_TEST);
+        }
+        gl.BindTexture(GL_TEXTURE_2D, batch.texture);
+        gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+        stats.drawCalls++;
+        stats.triangles += static_cast<long>(batch.count / 3);
+    }
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindVertexArray(0);
+    vertices_.clear();
+    batches_.clear();
+}
+
+void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) {
+    if (!Prepare(gl)) {
+        return;
+    }
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    GLint target = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    gl.UseProgram(program_.Id());
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Uniform1i(program_.Uniform("uTexture"), 0);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    const Camera* camera = Camera::Main();
+    canvases_.clear();
+    Canvas::RootCanvases(canvases_, Canvas::RenderMode::WorldSpace);
+    if (camera != nullptr) {
+        const glm::mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
+                                   camera->ViewMatrix();
+        const glm::quat facing = camera->Owner()->Rotation();
+        for (Canvas* canvas : canvases_) {
+            glm::mat4 toWorld = canvas->CanvasToWorld();
+            if (billboards_) {
+                const GameObject* o = canvas->Owner();
+                toWorld = glm::translate(glm::mat4(1.0f), o->Position()) * glm::mat4_cast(facing) *
+                          glm::scale(glm::mat4(1.0f), o->LossyScale());
+            }
+            DrawCanvas(*canvas, viewProj * toWorld);
+        }
+    }
+    canvases_.clear();
+    Canvas::RootCanvases(canvases_, Canvas::RenderMode::ScreenSpaceOverlay);
+    for (Canvas* canvas : canvases_) {
+        // Screen canvases lay out for the Screen's size; a picture of another size shows them stretched to fit.
+        const float s = canvas->ScaleFactor();
+        const glm::mat4 toClip = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, -1.0f, 0.0f)) *
+                                 glm::scale(glm::mat4(1.0f), glm::vec3(2.0f * s / static_cast<float>(Screen::Width()),
+                                                                       2.0f * s / static_cast<float>(Screen::Height()), 1.0f));
+        DrawCanvas(*canvas, toClip);
+    }
+    // Texture uploads above may have happened mid-way; the quads all go to the picture being drawn.
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    gl.UseProgram(program_.Id());
+    Flush(stats);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+}
+
+void UiRenderer::ReleaseGl() {
+    if (gl_ != nullptr) {
+        for (auto& entry : sprites_) {
+            gl_->DeleteTextures(1, &entry.second);
+        }
+        if (white_ != 0) {
+            gl_->DeleteTextures(1, &white_);
+            gl_->DeleteTextures(1, &fontTexture_);
+        }
+        if (vao_ != 0) {
+            gl_->DeleteVertexArrays(1, &vao_);
+            gl_->DeleteBuffers(1, &buffer_);
+        }
+        program_.Release();
+    }
+    sprites_.clear();
+    white_ = fontTexture_ = vao_ = buffer_ = 0;
+    gl_ = nullptr;
+    failed_ = false;
+}
+
+}  // namespace arena

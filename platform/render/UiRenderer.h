@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderOverlay.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Rect.h"
+
+namespace arena {
+
+class Bitmap;
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+
+// Draws the user interface over the 3D picture: first the world-space canvases
+// (labels over bodies, turned to face the camera), then the screen canvases in
+// their order. Images are coloured rectangles or sprites (simple, filled
+// horizontally, vertically or radially); texts are laid out with the default
+// font and their inline sprites. Masks clip to their rectangles. Quads of one
+// texture and clip go out in one draw call. Owns its GL objects.
+class UiRenderer : public RenderOverlay {
+public:
+    void DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) override;
+    void ReleaseGl() override;
+    // World-space canvases face the camera (default on); off, they keep their own rotation.
+    void SetBillboards(bool on) { billboards_ = on; }
+
+private:
+    struct Vertex {
+        glm::vec4 clip;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
+    struct Batch {
+        GLuint texture;
+        bool clipped;
+        Rect scissor;
+        size_t first;
+        size_t count;
+    };
+    // Where the current graphic's local points go.
+    struct Placement {
+        glm::mat3 localToCanvas;
+        glm::mat4 canvasToClip;
+    };
+
+    bool Prepare(const GlApi& gl);
+    void DrawCanvas(Canvas& canvas, const glm::mat4& canvasToClip);
+    void DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bool screen);
+    void DrawImage(const Image& image, const Placement& where);
+    void DrawText(const Text& text, const Placement& where);
+    void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
+                 GLuint texture);
+    void AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color,
+                     GLuint texture);
+    void Use(GLuint texture);
+    glm::vec4 ToClip(const Placement& where, const glm::vec2& local) const;
+    GLuint Upload(const Bitmap& picture);
+    GLuint SpriteTexture(const std::string& sheet, int index);
+    void Flush(RenderStats& stats);
+
+    const GlApi* gl_ = nullptr;
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLuint buffer_ = 0;
+    GLuint white_ = 0;
+    GLuint fontTexture_ = 0;
+    std::map<std::pair<std::string, int>, GLuint> sprites_;
+    uint32_t spriteVersion_ = 0;
+    bool failed_ = false;
+    bool billboards_ = true;
+    int width_ = 0;
+    int height_ = 0;
+
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    bool clipped_ = false;
+    Rect scissor_;
+    std::vector<Graphic*> graphics_;
+    std::vector<Canvas*> canvases_;
+    std::vector<LaidGlyph> glyphs_;
+};
+
+}  // namespace arena
