@@ -6,6 +6,9 @@
 namespace arena {
 namespace {
 
+// Lighting is worked out per vertex: the game's surfaces are flat or finely
+// tessellated, and per-pixel lighting would triple the cost of a software-
+// rendered frame for no visible gain.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,35 +17,48 @@ layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform vec2 uHeightRange;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
 out vec4 vColor;
-out vec3 vWorld;
 out float vHeight;
+out vec3 vLight;
+out vec3 vSpecular;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
     vHeight = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
+    vLight = vec3(1.0);
+    vSpecular = vec3(0.0);
+#if TIER >= 1
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
+#if TIER >= 2
+    vec3 toEye = normalize(uEye - world.xyz);
+    float rim = 1.0 - max(dot(n, toEye), 0.0);
+    vLight += vec3(rim * rim * rim * 0.3);
+#endif
+#if TIER >= 3
+    vec3 halfway = normalize(uLightDir + toEye);
+    vSpecular = uLightColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.25;
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kSceneFragment = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
 in float vHeight;
+in vec3 vLight;
+in vec3 vSpecular;
 uniform vec4 uColor;
 uniform vec4 uUpColor;
 uniform vec4 uBottomColor;
 uniform vec4 uEmission;
 uniform float uLighting;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform float uGlow;
 out vec4 fragColor;
 void main() {
@@ -52,19 +68,7 @@ void main() {
 #endif
     vec3 colour = base.rgb;
 #if TIER >= 1
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-#if TIER >= 2
-    vec3 toEye = normalize(uEye - vWorld);
-    float rim = 1.0 - max(dot(n, toEye), 0.0);
-    lit += base.rgb * (rim * rim * rim) * 0.3;
-#endif
-#if TIER >= 3
-    vec3 halfway = normalize(uLightDir + toEye);
-    lit += uLightColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.25;
-#endif
-    colour = mix(base.rgb, lit, uLighting);
+    colour = mix(base.rgb, base.rgb * vLight + vSpecular, uLighting);
 #endif
     // The picture is 8 bits a channel, so what shines past white (over-lighting, emission)
     // is kept in the alpha channel for the bloom to find.
