@@ -20,6 +20,7 @@ public:
 
     PlayerMove* MainPlayer = nullptr;  // scene data: the human's body
 
+    void Awake() override;
     void Update() override;
 
     // Processes this frame's touches and returns the steering input (x along world X, y along Z).
@@ -35,6 +36,7 @@ private:
     static bool IsVerticalSwipe();
     static float VerticalMovementDistance();
     static float HorizontalMovementDistance();
+    static bool Usable(const Touch& candidate);
 
     static inline glm::vec2 input{0.0f};
     static inline glm::vec2 fingerDownPosition{0.0f};  // the touch's latest position
@@ -42,6 +44,7 @@ private:
     static constexpr float minDistanceForSwipe = 20.0f;
     static inline SwipeDirection direction = SwipeDirection::Up;
     static inline Touch touch{};
+    static inline int badFinger = -1;  // the finger whose bad position was last logged
 };
 
 }  // namespace arena
