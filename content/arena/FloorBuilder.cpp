@@ -1,12 +1,154 @@
 #include "content/arena/FloorBuilder.h"
 
+#include <string>
+
 #include "content/arena/ArenaContext.h"
+#include "content/arena/ArenaLayout.h"
+#include "content/arena/FloorModels.h"
+#include "content/arena/PhysicsLayers.h"
+#include "game/arena/Block.h"
+#include "game/arena/BlockManager.h"
+#include "game/arena/ItemLoot.h"
+#include "game/arena/ItemMagnet.h"
+#include "game/arena/ItemsManager.h"
+#include "game/arena/NavigationPath.h"
 #include "platform/core/GameObject.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace arena {
 
+namespace {
+
+// A body crossing a tile at top speed moves about 1.5 units a step; a contact
+// volume centred on the tile top with radius 1.1 still overlaps it for a step,
+// yet never reaches a body in the next lane (2 units away).
+constexpr float kTileContactRadius = 1.1f;
+constexpr float kTileJumpRadius = 1.0f;
+constexpr float kTileDepth = 1.0f;
+constexpr float kPickupContactRadius = 0.8f;  // a body (radius 0.5) takes what lies on its lane
+constexpr float kPickupFieldRadius = 0.6f;
+
+struct FloorLook {
+    MeshPtr tile = FloorModels::Tile();
+    MaterialPtr inner = FloorModels::InterimTileMaterial(false);
+    MaterialPtr edge = FloorModels::InterimTileMaterial(true);
+    MeshPtr gem;
+    MeshPtr magnet;
+    MaterialPtr gemMaterial;
+    MaterialPtr magnetMaterial;
+    ParticleEffect gemSparkle;
+    ParticleEffect magnetSparkle;
+
+    explicit FloorLook(const ArenaLayout& layout)
+        : gem(FloorModels::Gem()),
+          magnet(FloorModels::Magnet(layout.magnetColor, layout.magnetTipColor)),
+          gemMaterial(FloorModels::PickupMaterial(layout.gemColor, "Gem")),
+          magnetMaterial(FloorModels::PickupMaterial(glm::vec4(1.0f), "Magnet")),
+          gemSparkle(FloorModels::Sparkle(layout.gemColor)),
+          magnetSparkle(FloorModels::Sparkle(layout.magnetColor)) {}
+};
+
+SphereCollider* AddTrigger(GameObject* object, float radius) {
+    auto* volume = object->AddComponent<SphereCollider>();
+    volume->SetIsTrigger(true);
+    volume->SetRadius(radius);
+    return volume;
+}
+
+// One tile: the solid slab bodies run on (its top at the tile's height), the
+// contact volume on the tile object, the landing volume and the model below it.
+void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int row, const FloorLook& look) {
+    const bool edge = layout.At(column, row) == ArenaLayout::Cell::Edge;
+    GameObject* tile = GameObject::Create("Tile " + std::to_string(column) + "," + std::to_string(row), parent);
+    tile->SetLayer(PhysicsLayers::kTiles);
+    tile->SetPosition(layout.TilePosition(column, row));
+    auto* slab = tile->AddComponent<BoxCollider>();
+    slab->SetSize(glm::vec3(layout.spacing, kTileDepth, layout.spacing));
+    slab->SetCenter(glm::vec3(0.0f, -0.5f * kTileDepth, 0.0f));
+    AddTrigger(tile, kTileContactRadius);
+
+    GameObject* landing = GameObject::Create("Landing", tile);
+    landing->SetLayer(PhysicsLayers::kTileJump);
+    SphereCollider* jump = AddTrigger(landing, kTileJumpRadius);
+
+    GameObject* model = GameObject::Create("Model", tile);
+    model->AddComponent<MeshRenderer>(look.tile, edge ? look.edge : look.inner);
+
+    auto* block = tile->AddComponent<Block>();
+    block->col_jump = jump;
+    block->isEdge = edge;
+    block->isActive = true;
+}
+
+void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& look) {
+    GameObject* blocks = GameObject::Create("Blocks", floor);
+    blocks->AddComponent<BlockManager>();
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+            if (layout.At(column, row) != ArenaLayout::Cell::Empty) {
+                BuildTile(blocks, layout, column, row, look);
+            }
+        }
+    }
+}
+
+// One gem or magnet over its tile: the contact volume that bodies and magnet
+// fields enter, a second volume on a child for the bots' sensors, the model
+// and its sparkle. The flight is off until a magnet field starts one.
+void BuildPickup(GameObject* variant, const ArenaLayout& layout, const ArenaLayout::Item& item, int index,
+                 const FloorLook& look) {
+    const bool gem = item.kind == ArenaLayout::Pickup::Gem;
+    GameObject* pickup = GameObject::Create((gem ? "Gem " : "Magnet ") + std::to_string(index), variant);
+    pickup->SetLayer(PhysicsLayers::kPickups);
+    const float height = gem ? layout.gemHeight : layout.magnetHeight;
+    pickup->SetPosition(layout.TilePosition(item.column, item.row) + glm::vec3(0.0f, height, 0.0f));
+    AddTrigger(pickup, kPickupContactRadius);
+
+    GameObject* field = GameObject::Create("Field", pickup);
+    field->SetLayer(PhysicsLayers::kPickups);
+    AddTrigger(field, kPickupFieldRadius);
+
+    GameObject* model = GameObject::Create("Model", pickup);
+    model->AddComponent<MeshRenderer>(gem ? look.gem : look.magnet, gem ? look.gemMaterial : look.magnetMaterial)
+        ->SetCastsBlobShadow(true, 0.8f);
+    GameObject* sparkle = GameObject::Create("Sparkle", pickup);
+    sparkle->AddComponent<ParticleSystem>(gem ? look.gemSparkle : look.magnetSparkle);
+
+    Component* behaviour = gem ? static_cast<Component*>(pickup->AddComponent<ItemLoot>())
+                               : static_cast<Component*>(pickup->AddComponent<ItemMagnet>());
+    behaviour->SetEnabled(false);
+}
+
+// The three layouts under one holder whose path component lists their magnets;
+// the pickup-set manager comes after them, so every pickup has found its tile
+// before the manager hides the layouts.
+void BuildPickups(GameObject* floor, const ArenaLayout& layout, const FloorLook& look) {
+    GameObject* items = GameObject::Create("Items", floor);
+    items->AddComponent<NavigationPath>();
+    std::vector<GameObject*> variants;
+    for (const ArenaLayout::Variant& variant : layout.variants) {
+        GameObject* holder = GameObject::Create("Variant " + variant.name, items);
+        int index = 0;
+        for (const ArenaLayout::Item& item : variant.items) {
+            BuildPickup(holder, layout, item, index++, look);
+        }
+        variants.push_back(holder);
+    }
+    GameObject* manager = GameObject::Create("ItemsManager", floor);
+    manager->AddComponent<ItemsManager>()->variants = variants;
+}
+
+}  // namespace
+
 void FloorBuilder::Build(ArenaContext& context) {
+    const ArenaLayout& layout = ArenaLayout::Game();
     context.floor = GameObject::Create("Floor");
+    const FloorLook look(layout);
+    BuildTiles(context.floor, layout, look);
+    BuildPickups(context.floor, layout, look);
 }
 
 }  // namespace arena

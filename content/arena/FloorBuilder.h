@@ -4,7 +4,7 @@ namespace arena {
 
 struct ArenaContext;
 
-// The floor: tile grid, pickups and their layouts, spawn points and the kill volume.
+// The floor: the tile grid and the pickups in their three layouts, as assets/arena/ lays them out.
 class FloorBuilder {
 public:
     static void Build(ArenaContext& context);

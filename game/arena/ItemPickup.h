@@ -13,6 +13,7 @@ namespace arena {
 class Block;
 class Collider;
 class GameObject;
+class MeshRenderer;
 class ParticleSystem;
 class SphereCollider;
 
@@ -59,6 +60,8 @@ protected:
 private:
     void FindBlock();
     void SetColliders(bool on);
+    // The solid model goes and comes with the sparkle (particles alone cannot draw a gem).
+    void SetModelsVisible(bool visible);
 
     GameObject* thisTransform = nullptr;
     glm::vec3 initPosition{0.0f};
@@ -69,6 +72,7 @@ private:
     int32_t targetMagnet = 0;
     Block* itemBlock = nullptr;
     bool available_ = true;
+    std::vector<MeshRenderer*> models_;
 };
 
 }  // namespace arena

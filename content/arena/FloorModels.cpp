@@ -1,0 +1,118 @@
+#include "content/arena/FloorModels.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/MeshBuilder.h"
+
+namespace arena {
+
+namespace {
+
+constexpr float kTileSide = 1.94f;     // a thin dark seam between neighbours reads as a grid
+constexpr float kTileDepth = 1.0f;
+constexpr float kTileRounding = 0.14f;
+
+// Keeps only the triangles whose corners all lie on the far side of the XZ plane (z >= 0).
+MeshPtr HalfAlongZ(const Mesh& source) {
+    auto half = std::make_shared<Mesh>(source);
+    std::vector<uint32_t> kept;
+    const auto& p = half->Positions();
+    const auto& indices = half->Indices();
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        if (p[indices[t]].z >= -1e-4f && p[indices[t + 1]].z >= -1e-4f && p[indices[t + 2]].z >= -1e-4f) {
+            kept.insert(kept.end(), {indices[t], indices[t + 1], indices[t + 2]});
+        }
+    }
+    half->Indices() = std::move(kept);
+    half->Changed();
+    return half;
+}
+
+}  // namespace
+
+MeshPtr FloorModels::Tile() {
+    const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, 2);
+    auto tile = std::make_shared<Mesh>();
+    tile->Append(*slab, glm::translate(glm::mat4(1.0f), {0.0f, -kTileDepth * 0.5f, 0.0f}));
+    tile->Changed();
+    return tile;
+}
+
+MeshPtr FloorModels::Gem() {
+    const MeshPtr crown = MeshBuilder::Cone(0.42f, 0.3f, 8);
+    const MeshPtr pavilion = MeshBuilder::Cone(0.42f, 0.6f, 8);
+    auto gem = std::make_shared<Mesh>();
+    // The crown is a cut cone: a flat table on top of the girdle.
+    gem->Append(*MeshBuilder::Cylinder(0.42f, 0.08f, 8), glm::translate(glm::mat4(1.0f), {0.0f, 0.04f, 0.0f}));
+    glm::mat4 top = glm::translate(glm::mat4(1.0f), {0.0f, 0.2f, 0.0f});
+    top = glm::scale(top, {1.0f, 0.8f, 1.0f});
+    gem->Append(*crown, top);
+    glm::mat4 bottom = glm::translate(glm::mat4(1.0f), {0.0f, -0.3f, 0.0f});
+    bottom = glm::rotate(bottom, glm::pi<float>(), {1.0f, 0.0f, 0.0f});
+    gem->Append(*pavilion, bottom);
+    gem->MakeFlat();
+    gem->Changed();
+    return gem;
+}
+
+MeshPtr FloorModels::Magnet(const glm::vec4& body, const glm::vec4& tips) {
+    const float bend = 0.34f;  // radius of the bend, to the middle of the bar
+    const float bar = 0.13f;   // half the bar's thickness
+    const float leg = 0.34f;   // straight length of each pole
+    const float tip = 0.16f;   // length of the pole tips
+    auto magnet = std::make_shared<Mesh>();
+    // The bend: the far half of a flat ring, stood up so it arches over the poles.
+    const MeshPtr arch = HalfAlongZ(*MeshBuilder::Torus(bend, bar, 32, 10));
+    magnet->Append(*arch, glm::rotate(glm::mat4(1.0f), -glm::half_pi<float>(), {1.0f, 0.0f, 0.0f}), body);
+    const MeshPtr pole = MeshBuilder::Cylinder(bar, leg, 12);
+    const MeshPtr cap = MeshBuilder::Cylinder(bar * 1.03f, tip, 12);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * bend;
+        magnet->Append(*pole, glm::translate(glm::mat4(1.0f), {x, -leg * 0.5f, 0.0f}), body);
+        magnet->Append(*cap, glm::translate(glm::mat4(1.0f), {x, -leg - tip * 0.5f, 0.0f}), tips);
+    }
+    // Centred on its middle so it floats evenly over its tile.
+    const float middle = (bend + bar - leg - tip) * 0.5f;
+    auto centred = std::make_shared<Mesh>();
+    centred->Append(*magnet, glm::translate(glm::mat4(1.0f), {0.0f, -middle, 0.0f}));
+    centred->Changed();
+    return centred;
+}
+
+MaterialPtr FloorModels::InterimTileMaterial(bool edge) {
+    auto material = std::make_shared<Material>(ShaderKind::VerticalGradient, edge ? "TileEdge" : "TileInner");
+    material->SetColor("_UpColor", edge ? glm::vec4(0.55f, 0.6f, 0.72f, 1.0f) : glm::vec4(0.8f, 0.84f, 0.92f, 1.0f));
+    return material;
+}
+
+MaterialPtr FloorModels::PickupMaterial(const glm::vec4& color, const char* name) {
+    auto material = Material::Create(ShaderKind::Lit, color, name);
+    material->EnableKeyword("_EMISSION");
+    material->SetColor("_EmissionColor", color * 0.45f);
+    return material;
+}
+
+ParticleEffect FloorModels::Sparkle(const glm::vec4& color) {
+    ParticleEffect effect;
+    effect.main.duration = 2.0f;
+    effect.main.looping = true;
+    effect.main.startLifetime = {0.5f, 0.9f};
+    effect.main.startSpeed = {0.1f, 0.4f};
+    effect.main.startSize = {0.2f, 0.4f};
+    effect.main.startColor = {glm::mix(color, glm::vec4(1.0f), 0.6f), glm::vec4(1.0f)};
+    effect.main.maxParticles = 6;
+    effect.main.playOnAwake = true;
+    effect.emission.rateOverTime = 3.0f;
+    effect.shape.type = ParticleShapeType::Sphere;
+    effect.shape.radius = 0.55f;
+    effect.colorOverLifetime.enabled = true;
+    effect.colorOverLifetime.gradient =
+        Gradient({{0.0f, glm::vec3(1.0f)}, {1.0f, glm::vec3(1.0f)}}, {{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}});
+    effect.sizeOverLifetime.enabled = true;
+    effect.sizeOverLifetime.size = ParticleCurve::Linear(1.0f, 0.3f);
+    effect.render.blend = ParticleBlend::Additive;
+    effect.render.sprite = ParticleSprite::Star;
+    return effect;
+}
+
+}  // namespace arena

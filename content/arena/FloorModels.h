@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/particles/ParticleEffect.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace arena {
+
+// The procedural looks of the floor: the tile slab, the gem and the magnet,
+// their materials and the sparkle that marks a pickup that can be collected.
+// Every call makes a fresh shared object; the floor builder makes each once.
+class FloorModels {
+public:
+    // A slab of one tile with rounded edges, its top face at y = 0 (the tile's height).
+    static MeshPtr Tile();
+    // A cut gem: a crown over a deeper pavilion, faceted, about 1 unit tall.
+    static MeshPtr Gem();
+    // A horseshoe magnet standing upright, poles down, in vertex colours body and tips.
+    static MeshPtr Magnet(const glm::vec4& body, const glm::vec4& tips);
+
+    // The tile look used until the lighting manager hands the floor its themed materials.
+    static MaterialPtr InterimTileMaterial(bool edge);
+    // A glowing lit material in the pickup's colour.
+    static MaterialPtr PickupMaterial(const glm::vec4& color, const char* name);
+    // Slow twinkles around a pickup, tinted; a handful of particles.
+    static ParticleEffect Sparkle(const glm::vec4& color);
+};
+
+}  // namespace arena

@@ -1,0 +1,130 @@
+#include "game/arena/Block.h"
+
+#include "game/arena/PlayerTag.h"
+#include "game/arena/SmoothDamp.h"
+#include "game/shell/GameData.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace arena {
+
+void Block::Awake() {
+    thisTransform = Owner();
+    col = Owner()->GetComponent<SphereCollider>();
+    mesh = Owner()->GetComponentInChildren<MeshRenderer>(true);
+    SetEnabled(false);
+}
+
+void Block::OnTriggerEnter(Collider* other) {
+    const std::string& tag = other->Tag();
+    int32_t toucher = 0;
+    if (!PlayerTag::ReadBody(tag, toucher)) {
+        Log::Line("Block: ignored a contact with tag \"" + tag + "\", which is not a player id");
+        return;
+    }
+    isRestore = false;
+    id = toucher;
+    if (PlayersManager* roster = PlayersManager::Instance(); roster != nullptr) {
+        roster->AddScore(id);
+    }
+    if (id == 0) {
+        HumanTouched();
+    }
+    SetMaterial(kTouched);
+    SetColliders(false);
+    offset = StaticValues::block_initOffset;
+    timer = 0.0f;
+    SetEnabled(true);
+}
+
+void Block::HumanTouched() {
+    if (GameData::data != nullptr) {
+        GameData::data->stat_blocks++;
+    }
+}
+
+void Block::Update() {
+    if (isRestore) {
+        Rise();
+    } else {
+        Sink();
+    }
+}
+
+void Block::Sink() {
+    timer += Time::DeltaTime();
+    if (timer <= StaticValues::block_downDelay) {
+        return;
+    }
+    if (!isSnd) {
+        isSnd = true;
+    }
+    offset = SmoothDamp::Step(offset, -StaticValues::block_targetOffset, velocity, StaticValues::block_downTime,
+                              Time::DeltaTime());
+    SetHeight(offset);
+    if (offset <= -StaticValues::block_targetOffsetCheck) {
+        SetEnabled(false);
+        if (mesh != nullptr) {
+            mesh->SetVisible(false);
+        }
+        isActive = false;
+        Invoke("Restore", StaticValues::block_restoreBlock, &Block::Restore);
+    }
+}
+
+void Block::Restore() {
+    CancelInvoke("Restore");
+    isSnd = false;
+    isRestore = true;
+    timer = 0.0f;
+    if (mesh != nullptr) {
+        mesh->SetVisible(true);
+    }
+    SetMaterial(kRestoring);
+    SetEnabled(true);
+}
+
+void Block::Rise() {
+    offset = SmoothDamp::Step(offset, StaticValues::block_targetOffset, velocity, StaticValues::block_restoreTime,
+                              Time::DeltaTime());
+    SetHeight(offset);
+    if (offset < StaticValues::block_targetOffsetCheck) {
+        return;
+    }
+    // The tile settles exactly on the floor line while offset keeps creeping towards the rise target.
+    SetHeight(StaticValues::block_initOffset);
+    timer += Time::DeltaTime();
+    if (timer > StaticValues::block_restoreDelay) {
+        SetEnabled(false);
+        isSnd = false;
+        SetColliders(true);
+        SetMaterial(isEdge ? kEdge : kInner);
+        isActive = true;
+    }
+}
+
+void Block::SetHeight(float y) {
+    glm::vec3 position = thisTransform->Position();
+    position.y = y;
+    thisTransform->SetPosition(position);
+}
+
+void Block::SetColliders(bool on) {
+    if (col != nullptr) {
+        col->SetEnabled(on);
+    }
+    if (col_jump != nullptr) {
+        col_jump->SetEnabled(on);
+    }
+}
+
+void Block::SetMaterial(int32_t slot) {
+    materialIndex_ = slot;
+}
+
+}  // namespace arena

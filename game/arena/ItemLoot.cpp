@@ -1,0 +1,35 @@
+#include "game/arena/ItemLoot.h"
+
+#include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
+
+namespace arena {
+
+void ItemLoot::Awake() {
+    ItemPickup::Awake();
+    speed = StaticValues::magnetSpeed;
+}
+
+void ItemLoot::ReportCollect(int32_t id) {
+    if (PlayersManager* roster = PlayersManager::Instance(); roster != nullptr) {
+        roster->LootCollect(id);
+    }
+}
+
+void ItemLoot::ShowHumanText(const glm::vec3& at) {
+    (void)at;
+}
+
+void ItemLoot::PlayCollectSound(const glm::vec3& at) {
+    (void)at;
+}
+
+void ItemLoot::PlayCollectEffect(const glm::vec3& at) {
+    (void)at;
+}
+
+float ItemLoot::RestoreDelay() const {
+    return StaticValues::lootRestore;
+}
+
+}  // namespace arena

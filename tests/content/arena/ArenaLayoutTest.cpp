@@ -1,0 +1,177 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "content/arena/ArenaLayout.h"
+#include "platform/core/Assets.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace arena {
+namespace {
+
+using nlohmann::json;
+using test::TempDir;
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return json::parse(in);
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string SourceFile(const char* relative) {
+    return std::string(ARENA_SOURCE_ASSETS) + "/" + relative;
+}
+
+// The shipped arena is the one every match is played on: check what the loader cannot.
+TEST(ArenaLayout, ShippedArenaLoadsWithBorderMarkedAndPickupsSpread) {
+    ArenaLayout layout;
+    std::string error;
+    ASSERT_TRUE(ArenaLayout::Load(SourceFile(ArenaLayout::kFloorFile), SourceFile(ArenaLayout::kPickupsFile), layout,
+                                  error))
+        << error;
+    EXPECT_LE(layout.columns * layout.rows, 26 * 26) << "the physics budget of a whole match";
+    EXPECT_GE(layout.columns, 16);
+    EXPECT_FLOAT_EQ(layout.spacing, 2.0f);
+    EXPECT_FLOAT_EQ(layout.tileHeight, 2.0f);
+
+    // A tile is an edge tile exactly when one of its eight neighbours is missing.
+    for (int r = 0; r < layout.rows; ++r) {
+        for (int c = 0; c < layout.columns; ++c) {
+            if (layout.At(c, r) == ArenaLayout::Cell::Empty) {
+                continue;
+            }
+            bool open = false;
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    open = open || layout.At(c + dc, r + dr) == ArenaLayout::Cell::Empty;
+                }
+            }
+            EXPECT_EQ(layout.At(c, r) == ArenaLayout::Cell::Edge, open) << "column " << c << ", row " << r;
+        }
+    }
+
+    ASSERT_EQ(layout.variants.size(), 3u);
+    for (const auto& variant : layout.variants) {
+        SCOPED_TRACE(variant.name);
+        // Bots need destinations in every quarter of the arena, or they crowd one side.
+        int quarters[4] = {0, 0, 0, 0};
+        for (const auto& item : variant.items) {
+            if (item.kind == ArenaLayout::Pickup::Magnet) {
+                quarters[(item.column * 2 >= layout.columns ? 1 : 0) + (item.row * 2 >= layout.rows ? 2 : 0)]++;
+            }
+        }
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_GE(quarters[q], 1) << "quarter " << q;
+        }
+        EXPECT_GE(variant.items.size() - static_cast<size_t>(variant.MagnetCount()), 20u) << "gems";
+    }
+    EXPECT_NE(layout.variants[0].name, layout.variants[1].name);
+    EXPECT_EQ(layout.TilePosition(0, 0), glm::vec3(layout.origin.x, 2.0f, layout.origin.y));
+    EXPECT_EQ(layout.TilePosition(1, 2) - layout.TilePosition(0, 0), glm::vec3(2.0f, 0.0f, 4.0f));
+}
+
+struct Breakage {
+    const char* file;      // which of the two files is changed
+    const char* field;     // what the message must name
+    std::function<void(json&)> change;
+};
+
+// Each broken field is reported with its file and its place in the file, and nothing is loaded.
+TEST(ArenaLayout, BrokenFieldIsNamedWithItsFile) {
+    const json floor = ReadJson(SourceFile(ArenaLayout::kFloorFile));
+    const json pickups = ReadJson(SourceFile(ArenaLayout::kPickupsFile));
+    const std::vector<Breakage> cases = {
+        {"floor.json", "\"columns\": missing", [](json& j) { j.erase("columns"); }},
+        {"floor.json", "\"rows\": must be a whole number", [](json& j) { j["rows"] = "24"; }},
+        {"floor.json", "\"columns\": must be from 2 to 64", [](json& j) { j["columns"] = 500; }},
+        {"floor.json", "\"spacing\": must be 2", [](json& j) { j["spacing"] = 3.0; }},
+        {"floor.json", "\"origin\": must be [x, z]", [](json& j) { j["origin"] = json::array({2.0}); }},
+        {"floor.json", "\"origin\": must be multiples of 2", [](json& j) { j["origin"] = json::array({3.0, 2.0}); }},
+        {"floor.json", "\"tiles\": must be a list of 24 rows", [](json& j) { j["tiles"].erase(0); }},
+        {"floor.json", "\"tiles[5]\": must have 24 characters",
+         [](json& j) { j["tiles"][5] = j["tiles"][5].get<std::string>() + "T"; }},
+        {"floor.json", "\"tiles[4][7]\": must be 'T'", [](json& j) {
+             std::string row = j["tiles"][4];
+             row[7] = 'x';
+             j["tiles"][4] = row;
+         }},
+        {"pickups.json", "\"gemHeight\": missing", [](json& j) { j.erase("gemHeight"); }},
+        {"pickups.json", "\"magnetHeight\": must be from", [](json& j) { j["magnetHeight"] = 9.0; }},
+        {"pickups.json", "\"gemColor\": must be a colour", [](json& j) { j["gemColor"] = "#12345G"; }},
+        {"pickups.json", "\"variants\": must be a list of exactly 3", [](json& j) { j["variants"].erase(2); }},
+        {"pickups.json", "\"variants[1].name\": missing", [](json& j) { j["variants"][1].erase("name"); }},
+        {"pickups.json", "\"variants[2].map[3]\": must have 24 characters",
+         [](json& j) { j["variants"][2]["map"][3] = "g"; }},
+        {"pickups.json", "\"variants[0].map[0][0]\": a pickup must lie on a tile", [](json& j) {
+             std::string row = j["variants"][0]["map"][0];
+             row[0] = 'g';
+             j["variants"][0]["map"][0] = row;
+         }},
+        {"pickups.json", "\"variants[1].map\": needs at least one magnet", [](json& j) {
+             for (auto& row : j["variants"][1]["map"]) {
+                 std::string text = row;
+                 for (char& ch : text) {
+                     ch = ch == 'M' ? 'g' : ch;
+                 }
+                 row = text;
+             }
+         }},
+    };
+    for (const Breakage& breakage : cases) {
+        SCOPED_TRACE(breakage.field);
+        TempDir dir;
+        json f = floor;
+        json p = pickups;
+        breakage.change(std::string(breakage.file) == "floor.json" ? f : p);
+        WriteText(dir.File("floor.json"), f.dump());
+        WriteText(dir.File("pickups.json"), p.dump());
+        ArenaLayout layout;
+        std::string error;
+        EXPECT_FALSE(ArenaLayout::Load(dir.File("floor.json"), dir.File("pickups.json"), layout, error));
+        EXPECT_NE(error.find(dir.File(breakage.file)), std::string::npos) << error;
+        EXPECT_NE(error.find(breakage.field), std::string::npos) << error;
+        EXPECT_EQ(layout.columns, 0) << "a failed load leaves the target untouched";
+    }
+}
+
+TEST(ArenaLayout, UnreadableOrMalformedFileIsNamed) {
+    TempDir dir;
+    WriteText(dir.File("floor.json"), ReadJson(SourceFile(ArenaLayout::kFloorFile)).dump());
+    WriteText(dir.File("bad.json"), "{\"gemHeight\": 1.0,");
+    ArenaLayout layout;
+    std::string error;
+    EXPECT_FALSE(ArenaLayout::Load(dir.File("missing.json"), dir.File("bad.json"), layout, error));
+    EXPECT_EQ(error, dir.File("missing.json") + ": cannot be read");
+    EXPECT_FALSE(ArenaLayout::Load(dir.File("floor.json"), dir.File("bad.json"), layout, error));
+    EXPECT_EQ(error, dir.File("bad.json") + ": is not valid JSON");
+}
+
+// The program itself refuses to start on a broken layout and says what to fix.
+TEST(ArenaLayout, ProgramStopsAtStartOnABrokenLayout) {
+    TempDir assets;
+    std::filesystem::copy(ARENA_SOURCE_ASSETS, assets.Path(), std::filesystem::copy_options::recursive);
+    json floor = ReadJson(assets.File(ArenaLayout::kFloorFile));
+    floor.erase("rows");
+    WriteText(assets.File(ArenaLayout::kFloorFile), floor.dump());
+
+    TempDir data;
+    ::setenv("ARENA_ASSETS", assets.Path().c_str(), 1);
+    const auto run = test::RunArena({"--headless", "--frames", "30", "--data-dir", data.Path()}, data.File("out"),
+                                    data.File("err"));
+    ::unsetenv("ARENA_ASSETS");
+    EXPECT_EQ(run.exitCode, 3);
+    std::ifstream err(data.File("err"));
+    const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find(assets.File(ArenaLayout::kFloorFile) + ": field \"rows\": missing"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace arena
