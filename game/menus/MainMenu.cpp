@@ -3,6 +3,9 @@
 #include <string>
 
 #include "game/shell/GameData.h"
+#include "game/shell/LoadingScreen.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
@@ -32,8 +35,24 @@ void MainMenu::Show() {
     if (GameData::data != nullptr) {
         GameData::data->Save();
     }
+    UIManager::ShowUI(UIManager::id::MainMenu);
 }
 
-void MainMenu::Reset() {}
+void MainMenu::Hide() {
+    UIManager::HideUI(UIManager::id::MainMenu);
+}
+
+void MainMenu::Reset() {
+    if (PlayersManager* roster = PlayersManager::Instance()) {
+        roster->Reset();
+    }
+}
+
+void MainMenu::SelectPlay() {
+    Hide();
+    if (LoadingScreen* loading = LoadingScreen::Instance()) {
+        loading->StartLoading();
+    }
+}
 
 }  // namespace arena

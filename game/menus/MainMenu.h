@@ -16,12 +16,16 @@ public:
 
     void Show();
     void Reset();
+    // The play button: the menu goes and the pre-match loading starts.
+    void SelectPlay();
     // The default name when the profile has none: "Player" and a number from 1 to 9999.
     static void GiveDefaultName();
     // Number of times Show ran (the launch must show the menu exactly once).
     int ShowCount() const { return showCount_; }
 
 private:
+    void Hide();
+
     int showCount_ = 0;
 };
 

@@ -1,0 +1,87 @@
+#include "game/shell/LoadingScreen.h"
+
+#include <string>
+
+#include "game/arena/StartPositions.h"
+#include "game/shell/GameBegin.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/i18n/Localization.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace arena {
+namespace {
+
+constexpr float kDone = 100.0f;
+constexpr float kLastPhase = 70.0f;
+constexpr float kSecondPhase = 33.0f;
+constexpr float kMinRate = 15.0f;
+constexpr float kMaxRate = 25.0f;
+constexpr int kTips = 3;
+
+}  // namespace
+
+void LoadingScreen::Awake() {
+    PublishInstance(this);
+    loadingSlider = Owner()->GetComponentInChildren<Slider>(true);
+}
+
+void LoadingScreen::StartLoading() {
+    UIManager::ShowUI(UIManager::id::LoadingScreen);
+    progress = 0.0f;
+    // Looked up once here so the frame tick compares texts without building any.
+    for (size_t i = 0; i < loadingInfo.size(); ++i) {
+        phaseTexts_[i] = Localization::Get(loadingInfo[i]);
+    }
+    if (text_info != nullptr) {
+        text_info->SetText(phaseTexts_[0]);
+    }
+    const std::string tip = "tips" + std::to_string(Random::Range(0, kTips));
+    if (text_tips != nullptr) {
+        text_tips->SetText(Localization::Get(tip));
+    }
+    addProgress = Random::Range(kMinRate, kMaxRate);
+    SetEnabled(true);
+}
+
+void LoadingScreen::Update() {
+    progress += addProgress * Time::DeltaTime();
+    if (progress >= kDone) {
+        FinishLoading();
+    } else {
+        const std::string* phase = nullptr;
+        if (progress > kLastPhase) {
+            phase = &phaseTexts_[2];
+        } else if (progress > kSecondPhase) {
+            phase = &phaseTexts_[1];
+        }
+        // Each phase changes the text once and draws a new rate once.
+        if (phase != nullptr && text_info != nullptr && text_info->GetText() != *phase) {
+            text_info->SetText(*phase);
+            addProgress = Random::Range(kMinRate, kMaxRate);
+        }
+    }
+    if (loadingSlider != nullptr) {
+        loadingSlider->SetValue(progress);
+    }
+}
+
+void LoadingScreen::FinishLoading() {
+    UIManager::HideUI(UIManager::id::LoadingScreen);
+    SetEnabled(false);
+    if (StartPositions* spawns = StartPositions::Instance()) {
+        spawns->PreparePositions();
+    }
+    if (PlayersManager* roster = PlayersManager::Instance()) {
+        roster->PreparePlayers();
+    }
+    if (GameBegin* countdown = GameBegin::Instance()) {
+        countdown->Show();
+    }
+}
+
+}  // namespace arena

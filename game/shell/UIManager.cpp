@@ -1,0 +1,59 @@
+#include "game/shell/UIManager.h"
+
+#include <string>
+
+#include "game/shell/UIAnimation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace arena {
+
+std::vector<UIAnimation*> UIManager::uiAnim;
+std::vector<CanvasScaler*> UIManager::uiScale;
+
+void UIManager::Awake() {
+    uiAnim.clear();
+    Owner()->GetComponentsInChildren(uiAnim, true);
+    uiScale.assign(uiAnim.size(), nullptr);
+    for (size_t i = 0; i < uiAnim.size(); ++i) {
+        uiScale[i] = uiAnim[i]->Owner()->GetComponent<CanvasScaler>();
+    }
+}
+
+void UIManager::OnDestroy() {
+    // The screens go with this object; tables pointing at them must not outlive it.
+    uiAnim.clear();
+    uiScale.clear();
+}
+
+UIAnimation* UIManager::Screen(id screen) {
+    const auto index = static_cast<int32_t>(screen);
+    if (index < 0 || index >= static_cast<int32_t>(uiAnim.size()) || uiAnim[static_cast<size_t>(index)] == nullptr) {
+        Log::Line("SCREEN " + std::to_string(index) + " is not in the registry");
+        return nullptr;
+    }
+    return uiAnim[static_cast<size_t>(index)];
+}
+
+void UIManager::ShowUI(id screen) {
+    if (UIAnimation* ui = Screen(screen)) {
+        ui->ShowUI();
+    }
+}
+
+void UIManager::HideUI(id screen) {
+    if (UIAnimation* ui = Screen(screen)) {
+        ui->HideUI();
+    }
+}
+
+void UIManager::SetScreen(bool isTab) {
+    for (CanvasScaler* scaler : uiScale) {
+        if (scaler != nullptr) {
+            scaler->matchWidthOrHeight = isTab ? 1.0f : 0.0f;
+        }
+    }
+}
+
+}  // namespace arena
