@@ -8,6 +8,7 @@
 #include "platform/app/DesktopApp.h"
 #include "platform/app/KeySwipes.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -154,6 +155,23 @@ TEST_F(DesktopAppTest, FocusChangesReachTheGameAndQuitStops) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(app->Step());
+}
+
+// A video driver without GL (no display at all) gives one clear message and no window, not a crash.
+TEST(DesktopAppNoDisplay, ReportsThatNoWindowCanOpen) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Runtime runtime;
+    DesktopApp::Settings settings;
+    settings.frames = 3;
+    EXPECT_EQ(DesktopApp::Run(runtime, settings), -1);
+    EXPECT_NE(Log::LastLine().find("no window can open"), std::string::npos) << Log::LastLine();
+    if (saved.empty()) {
+        unsetenv("SDL_VIDEODRIVER");
+    } else {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    }
 }
 
 }  // namespace
