@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/arena/BlockManager.h"
+#include "game/arena/ItemsManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/PlayersManager.h"
@@ -45,6 +47,15 @@ void MainMenu::Hide() {
 void MainMenu::Reset() {
     if (PlayersManager* roster = PlayersManager::Instance()) {
         roster->Reset();
+    }
+    if (ItemsManager* items = ItemsManager::Instance()) {
+        items->RestoreItems();
+    }
+    if (BlockManager* tiles = BlockManager::Instance()) {
+        tiles->Restore();
+    }
+    if (ItemsManager* items = ItemsManager::Instance()) {
+        items->RandomItem();
     }
 }
 
