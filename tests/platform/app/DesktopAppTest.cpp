@@ -115,6 +115,22 @@ TEST_F(DesktopAppTest, LeftMouseButtonIsOneFingerWithYUp) {
     EXPECT_EQ(Input::TouchCount(), 0) << "moving the mouse without the button is no touch";
 }
 
+TEST_F(DesktopAppTest, TouchScreenFingersAreTouches) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    app->Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(270.0f, 720.0f));
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+    app->Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 TEST_F(DesktopAppTest, ArrowKeysPlayASwipeAndEscapeIsBack) {
     struct Case {
         SDL_Keycode key;
