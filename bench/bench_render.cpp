@@ -97,7 +97,7 @@ void BuildArena(Scene& scene) {
     gem->MakeFlat();
     auto gemMaterial = Material::Create(ShaderKind::Lit, glm::vec4(0.3f, 0.9f, 1.0f, 1.0f));
     gemMaterial->EnableKeyword("_EMISSION");
-    gemMaterial->SetColor("_EmissionColor", glm::vec4(0.25f, 0.45f, 0.5f, 1.0f));
+    gemMaterial->SetColor("_EmissionColor", glm::vec4(0.1f, 0.25f, 0.3f, 1.0f));
     for (int i = 0; i < 50; ++i) {
         const int gx = (i * 7) % 19 - 9;
         const int gz = (i * 11) % 17 - 8;
