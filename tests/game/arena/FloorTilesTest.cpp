@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/arena/FloorArenaFixture.h"
+#include "game/arena/ItemsManager.h"
 #include "game/arena/SmoothDamp.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
@@ -122,7 +125,13 @@ TEST(FloorTiles, ManagerRestoreBringsBackSunkAndSinkingTilesAndLeavesReadyOnes) 
 // toucher; a body right behind it gets nothing, and the neighbouring lanes stay ready.
 TEST(FloorTiles, BodyCrossingARowScoresEveryTileOnceAndTheNextBodyNothing) {
     FloorArena arena;
-    const int row = 12;
+    // A lane with no gem or magnet of the visible layout on it, so every point is a tile's.
+    const auto& items = arena.Layout().variants[static_cast<size_t>(ItemsManager::Instance()->CurrentVariant())].items;
+    int row = 4;  // clear of the cut corners: the lanes beside it are whole
+    while (std::any_of(items.begin(), items.end(), [&](const ArenaLayout::Item& item) { return item.row == row; })) {
+        row++;
+    }
+    ASSERT_LT(row, arena.Layout().rows - 3);
     const glm::vec3 start = arena.Layout().TilePosition(2, row) + glm::vec3(0.0f, 0.5f, 0.0f);
     GameObject* first = arena.Body("3", start);
     GameObject* second = nullptr;
