@@ -61,6 +61,7 @@ bool DesktopApp::Open(const Settings& settings) {
     }
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     Device::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    OpenHaptics();
     InputSystem* input = runtime_.GetSystem<InputSystem>();
     if (input == nullptr) {
         input = runtime_.AddSystem(std::make_unique<InputSystem>());
@@ -79,6 +80,30 @@ bool DesktopApp::Open(const Settings& settings) {
     nextFrame_ = lastFrame_;
     quit_ = false;
     return true;
+}
+
+void DesktopApp::OpenHaptics() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() <= 0) {
+        return;  // most desktops cannot buzz; Device records the request and logs it
+    }
+    SDL_Haptic* haptic = SDL_HapticOpen(0);
+    if (haptic == nullptr || SDL_HapticRumbleInit(haptic) != 0) {
+        if (haptic != nullptr) {
+            SDL_HapticClose(haptic);
+        }
+        return;
+    }
+    haptic_ = haptic;
+    Device::SetVibrationBackend([haptic] { return SDL_HapticRumblePlay(haptic, 0.6f, 180) == 0; });
+}
+
+void DesktopApp::CloseHaptics() {
+    if (haptic_ != nullptr) {
+        Device::SetVibrationBackend(nullptr);
+        SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+        haptic_ = nullptr;
+    }
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
 void DesktopApp::Resize() {
@@ -265,6 +290,7 @@ void DesktopApp::Close() {
     }
     render_->DetachGl();
     Device::SetUrlOpener(nullptr);
+    CloseHaptics();
     context_.reset();
 }
 

@@ -65,6 +65,8 @@ private:
     void Pace();
     glm::vec2 MouseToScreen(int x, int y) const;
     void SaveScreenshot();
+    void OpenHaptics();
+    void CloseHaptics();
 
     Runtime& runtime_;
     Settings settings_;
@@ -72,6 +74,7 @@ private:
     RenderSystem* render_ = nullptr;
     PointerTouches* touches_ = nullptr;
     KeySwipes swipes_;
+    void* haptic_ = nullptr;  // SDL_Haptic of the first rumble device, if any
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     int windowWidth_ = 0;
