@@ -7,6 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
+#include "platform/particles/AllocationCounter.h"
 #include "platform/ui/Image.h"
 #include "tests/game/shell/ArenaMatch.h"
 
@@ -137,6 +138,16 @@ TEST_F(Leaderboard, ScoreLabelsAreRefreshedByTheUpdate) {
     EXPECT_EQ(roster->text_scores[1]->GetText(), "3");
     EXPECT_EQ(roster->text_scores[6]->GetText(), "1");
     EXPECT_EQ(roster->text_scores[2]->GetText(), "");
+}
+
+// Once a second during play: with nothing changed, no row or label is rebuilt on the heap.
+TEST_F(Leaderboard, AnUpdateWithUnchangedScoresAllocatesNothing) {
+    Rank({3, 15, 2, 0, 7, 1234567, 9});
+    test::AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) {
+        info->UpdatePlayerRanks();
+    }
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
