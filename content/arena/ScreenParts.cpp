@@ -54,8 +54,9 @@ AnimationClip MakeClip(const Targets& t, Pose from, Pose to, float seconds, Ease
                   {{0.0f, from.alpha, Ease::EaseOut}, {seconds, to.alpha}});
     clip.AddVec3([panel](const glm::vec3& s) { panel->SetLocalScale(s); },
                  {{0.0f, glm::vec3(from.scale), ease}, {seconds, glm::vec3(to.scale)}});
-    clip.AddVec2([rect](const glm::vec2& p) { rect->anchoredPosition = p; },
-                 {{0.0f, glm::vec2(from.slide, 0.0f), Ease::EaseOut}, {seconds, glm::vec2(to.slide, 0.0f)}});
+    clip.AddVec2(
+        [rect](const glm::vec2& p) { rect->anchoredPosition = p; },
+        {{0.0f, glm::vec2(from.slide, 0.0f), Ease::EaseOut}, {seconds, glm::vec2(to.slide, 0.0f)}});
     // Touches reach a screen from the first frame of a show and stop at the first frame of a hide.
     const float touchable = to.alpha > 0.5f ? 1.0f : 0.0f;
     clip.AddFloat(
@@ -140,8 +141,8 @@ const ScreenParts::Look& ScreenParts::LoadLook() {
     return look;
 }
 
-ScreenParts::Screen ScreenParts::MakeScreen(GameObject* registry, const std::string& name, int sortingOrder,
-                                            const Look& look) {
+ScreenParts::Screen ScreenParts::MakeScreen(GameObject* registry, const std::string& name,
+                                            int sortingOrder, const Look& look) {
     Screen screen;
     screen.root = GameObject::Create(name, registry);
     RectTransform::Ensure(screen.root)->Stretch();
@@ -166,8 +167,9 @@ ScreenParts::Screen ScreenParts::MakeScreen(GameObject* registry, const std::str
     return screen;
 }
 
-Text* ScreenParts::MakeText(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                            glm::vec2 size, float fontSize, const glm::vec4& color) {
+Text* ScreenParts::MakeText(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size, float fontSize,
+                            const glm::vec4& color) {
     GameObject* object = GameObject::Create(name, parent);
     Placed(object, anchor, position, size);
     auto* text = object->AddComponent<Text>();
@@ -178,8 +180,8 @@ Text* ScreenParts::MakeText(GameObject* parent, const std::string& name, glm::ve
     return text;
 }
 
-Image* ScreenParts::MakeImage(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                              glm::vec2 size, const glm::vec4& color) {
+Image* ScreenParts::MakeImage(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const glm::vec4& color) {
     GameObject* object = GameObject::Create(name, parent);
     Placed(object, anchor, position, size);
     auto* image = object->AddComponent<Image>();
@@ -187,8 +189,9 @@ Image* ScreenParts::MakeImage(GameObject* parent, const std::string& name, glm::
     return image;
 }
 
-Slider* ScreenParts::MakeBar(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                             glm::vec2 size, const glm::vec4& back, const glm::vec4& fill, float maxValue) {
+Slider* ScreenParts::MakeBar(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, const glm::vec4& back,
+                             const glm::vec4& fill, float maxValue) {
     Image* backImage = MakeImage(parent, name, anchor, position, size, back);
     backImage->raycastTarget = false;
     GameObject* bar = backImage->Owner();

@@ -29,9 +29,10 @@ struct ScreenSlot {
     int sortingOrder;
 };
 constexpr ScreenSlot kSlots[] = {
-    {"MainMenu", 10},   {"IngameInfo", 5},  {"SkinSelection", 12}, {"LoadingScreen", 30},   {"Settings", 20},
-    {"GameBegin", 6},   {"GameResults", 15}, {"InfoPopups", 40},   {"Privacy", 50},         {"Credits", 21},
-    {"AdsTime", 45},    {"Unused", 0},       {"IncreaseReward", 41}, {"Boom", 4},
+    {"MainMenu", 10},       {"IngameInfo", 5}, {"SkinSelection", 12}, {"LoadingScreen", 30},
+    {"Settings", 20},       {"GameBegin", 6},  {"GameResults", 15},   {"InfoPopups", 40},
+    {"Privacy", 50},        {"Credits", 21},   {"AdsTime", 45},       {"Unused", 0},
+    {"IncreaseReward", 41}, {"Boom", 4},
 };
 
 const glm::vec2 kCenter{0.5f, 0.5f};
@@ -56,8 +57,9 @@ void BuildLoading(const Screen& screen, const Look& look) {
 
 void BuildCountdown(const Screen& screen, const Look& look) {
     auto* countdown = screen.root->AddComponent<GameBegin>();
-    countdown->text_count = ScreenParts::MakeText(screen.panel, "Count", kCenter, {0.0f, 120.0f},
-                                                  {900.0f, 320.0f}, 240.0f, look.Color("countText"));
+    countdown->text_count =
+        ScreenParts::MakeText(screen.panel, "Count", kCenter, {0.0f, 120.0f}, {900.0f, 320.0f},
+                              240.0f, look.Color("countText"));
     countdown->text_count->wordWrap = false;
 }
 
@@ -65,8 +67,8 @@ void BuildCountdown(const Screen& screen, const Look& look) {
 // fades each time the body grows. State "0" (first, so the default) keeps it
 // invisible while the screen is shown; the roster plays "1".
 Animator* BuildSizeUp(const Screen& screen, const Look& look) {
-    Image* badge = ScreenParts::MakeImage(screen.panel, "SizeUp", kTop, {0.0f, -190.0f}, {120.0f, 120.0f},
-                                          look.Color("sizeUp"));
+    Image* badge = ScreenParts::MakeImage(screen.panel, "SizeUp", kTop, {0.0f, -190.0f},
+                                          {120.0f, 120.0f}, look.Color("sizeUp"));
     badge->raycastTarget = false;
     GameObject* object = badge->Owner();
     const glm::vec4 shown = badge->color;
@@ -88,20 +90,22 @@ Animator* BuildSizeUp(const Screen& screen, const Look& look) {
 
 void BuildIngame(const Screen& screen, const Look& look) {
     auto* info = screen.root->AddComponent<IngameInfo>();
-    info->text_timer = ScreenParts::MakeText(screen.panel, "Timer", kTop, {0.0f, -80.0f}, {400.0f, 100.0f},
-                                             72.0f, look.Color("timerText"));
+    info->text_timer = ScreenParts::MakeText(screen.panel, "Timer", kTop, {0.0f, -80.0f},
+                                             {400.0f, 100.0f}, 72.0f, look.Color("timerText"));
     info->color_playerRank = look.Color("rowPlayer");
     info->color_enemyRank = look.Color("rowEnemy");
     const glm::vec2 rowSize{440.0f, 60.0f};
     for (int row = 0; row < IngameInfo::kRows; ++row) {
         // The own-place row sits a little apart from the top three.
         const float gap = row == IngameInfo::kRows - 1 ? 16.0f : 0.0f;
-        const glm::vec2 position{rowSize.x * 0.5f + 24.0f, -(170.0f + row * (rowSize.y + 8.0f) + gap)};
-        Image* image = ScreenParts::MakeImage(screen.panel, "Rank" + std::to_string(row), kTopLeft, position,
-                                              rowSize, info->color_enemyRank);
+        const glm::vec2 position{rowSize.x * 0.5f + 24.0f,
+                                 -(170.0f + row * (rowSize.y + 8.0f) + gap)};
+        Image* image = ScreenParts::MakeImage(screen.panel, "Rank" + std::to_string(row), kTopLeft,
+                                              position, rowSize, info->color_enemyRank);
         image->raycastTarget = false;
-        Text* label = ScreenParts::MakeText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
-                                            rowSize - glm::vec2(24.0f, 0.0f), 36.0f, glm::vec4(1.0f));
+        Text* label =
+            ScreenParts::MakeText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
+                                  rowSize - glm::vec2(24.0f, 0.0f), 36.0f, glm::vec4(1.0f));
         label->alignment = TextAnchor::MiddleLeft;
         label->wordWrap = false;
         // Names show exactly as typed: no markup in the rows.
@@ -121,7 +125,8 @@ void ScreensBuilder::Build(ArenaContext& context) {
 
     Screen screens[std::size(kSlots)];
     for (size_t id = 0; id < std::size(kSlots); ++id) {
-        screens[id] = ScreenParts::MakeScreen(context.canvas, kSlots[id].name, kSlots[id].sortingOrder, look);
+        screens[id] =
+            ScreenParts::MakeScreen(context.canvas, kSlots[id].name, kSlots[id].sortingOrder, look);
     }
     screens[static_cast<int>(UIManager::id::MainMenu)].root->AddComponent<MainMenu>();
     const Screen& ingame = screens[static_cast<int>(UIManager::id::IngameInfo)];

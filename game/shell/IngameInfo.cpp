@@ -42,7 +42,8 @@ void IngameInfo::Awake() {
     text_ranks.assign(kRows, nullptr);
     for (int row = 0; row < kRows; ++row) {
         if (Image* image = At(img_ranks, row)) {
-            text_ranks[static_cast<size_t>(row)] = image->Owner()->GetComponentInChildren<Text>(true);
+            text_ranks[static_cast<size_t>(row)] =
+                image->Owner()->GetComponentInChildren<Text>(true);
         }
     }
     rowText_.reserve(96);
@@ -74,7 +75,8 @@ void IngameInfo::UpdateTimer() {
         timeMin = timeLeft / 60;
         timeSec = timeLeft % 60;
         if (text_timer != nullptr) {
-            text_timer->SetText(NumberFormat::GetDouble(timeMin) + ":" + NumberFormat::GetDouble(timeSec));
+            text_timer->SetText(NumberFormat::GetDouble(timeMin) + ":" +
+                                NumberFormat::GetDouble(timeSec));
         }
         return;
     }
@@ -144,7 +146,8 @@ void IngameInfo::SetRow(int row, int place) {
     if (label == nullptr) {
         return;
     }
-    const PlayerData* player = PlayersManager::playerDatas[static_cast<size_t>(scoresIDs[static_cast<size_t>(place)])];
+    const PlayerData* player =
+        PlayersManager::playerDatas[static_cast<size_t>(scoresIDs[static_cast<size_t>(place)])];
     // Built in a reused buffer and only handed over when it differs: once a
     // second, but still no allocation and no re-layout for an unchanged row.
     rowText_.clear();
@@ -172,7 +175,8 @@ void IngameInfo::DrawTopRows() {
 
 void IngameInfo::DrawPlayerRow() {
     int place = 0;
-    while (place < static_cast<int>(scoresIDs.size()) && scoresIDs[static_cast<size_t>(place)] != 0) {
+    while (place < static_cast<int>(scoresIDs.size()) &&
+           scoresIDs[static_cast<size_t>(place)] != 0) {
         ++place;
     }
     Image* ownImage = At(img_ranks, kPlayerRow);

@@ -23,10 +23,10 @@ class Text;
 class IngameInfo : public Component, public SingleInstance<IngameInfo> {
 public:
     // --- clock ---
-    float timer = 0.0f;     // seconds since the last tick
-    int32_t timeLeft = 0;   // whole seconds left
-    int32_t timeMin = 0;    // minutes last shown
-    int32_t timeSec = 0;    // seconds last shown
+    float timer = 0.0f;          // seconds since the last tick
+    int32_t timeLeft = 0;        // whole seconds left
+    int32_t timeMin = 0;         // minutes last shown
+    int32_t timeSec = 0;         // seconds last shown
     Text* text_timer = nullptr;  // the clock text (scene data)
     static constexpr int32_t totalTime = 120;
     static constexpr float one = 1.0f;
@@ -34,19 +34,20 @@ public:
     int32_t game_diff = 0;  // the "wins" streak read at "Go!", sizes the catch-up points
 
     // --- leaderboard ---
-    std::vector<Image*> img_ranks;                // row backgrounds 0..3 (scene data)
-    std::vector<Text*> text_ranks;                // row texts, found below the row images when created
-    std::array<int32_t, 7> scoresArray{};         // scores in ranking order, highest first
-    std::array<int32_t, 7> scoresIDs{};           // player ids in ranking order, leader first
-    glm::vec4 color_playerRank{1.0f};             // the human's row background (scene data)
-    glm::vec4 color_enemyRank{1.0f};              // the bots' row background (scene data)
+    std::vector<Image*> img_ranks;         // row backgrounds 0..3 (scene data)
+    std::vector<Text*> text_ranks;         // row texts, found below the row images when created
+    std::array<int32_t, 7> scoresArray{};  // scores in ranking order, highest first
+    std::array<int32_t, 7> scoresIDs{};    // player ids in ranking order, leader first
+    glm::vec4 color_playerRank{1.0f};      // the human's row background (scene data)
+    glm::vec4 color_enemyRank{1.0f};       // the bots' row background (scene data)
 
     void Awake() override;
     void Update() override;
 
     // Starts the clock at "Go!".
     void StartTimer();
-    // Ranks the players, draws the rows, gives catch-up points, moves the crown, refreshes score labels.
+    // Ranks the players, draws the rows, gives catch-up points, moves the crown, refreshes score
+    // labels.
     void UpdatePlayerRanks();
 
     static constexpr int kRows = 4;

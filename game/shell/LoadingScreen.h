@@ -19,7 +19,8 @@ class Text;
 class LoadingScreen : public Component, public SingleInstance<LoadingScreen> {
 public:
     // Term keys of the three loading phases.
-    std::array<std::string_view, 3> loadingInfo{"Preparing the room", "Adding opponents", "Launching the game"};
+    std::array<std::string_view, 3> loadingInfo{"Preparing the room", "Adding opponents",
+                                                "Launching the game"};
     Slider* loadingSlider = nullptr;  // first progress bar below this screen, found when created
     float progress = 0.0f;            // 0 at start, done at 100
     float addProgress = 0.0f;         // progress points per second

@@ -46,8 +46,8 @@ void PlayersManager::Awake() {
     if (playerDatas.size() != kPlayers || playerMoves.size() != kPlayers ||
         enemyControls.size() != kBots) {
         Log::Line("ROSTER expects 7 entries, 7 bodies and 6 bots; found " +
-                  std::to_string(playerDatas.size()) + ", " + std::to_string(playerMoves.size()) + ", " +
-                  std::to_string(enemyControls.size()));
+                  std::to_string(playerDatas.size()) + ", " + std::to_string(playerMoves.size()) +
+                  ", " + std::to_string(enemyControls.size()));
     }
     for (int32_t i = 0; i < kPlayers; ++i) {
         if (PlayerData* entry = At(playerDatas, i)) {
@@ -67,7 +67,8 @@ void PlayersManager::OnDestroy() {
 }
 
 bool PlayersManager::ValidId(int32_t id) const {
-    return id >= 0 && id < static_cast<int32_t>(playerDatas.size()) && id < static_cast<int32_t>(playerMoves.size());
+    return id >= 0 && id < static_cast<int32_t>(playerDatas.size()) &&
+           id < static_cast<int32_t>(playerMoves.size());
 }
 
 PlayerMove* PlayersManager::Body(int32_t id) const {
@@ -114,7 +115,8 @@ void PlayersManager::BeginPlayer() {
             }
         }
     }
-    InvokeRepeating("RandomPlayerFollow", 0.0f, kFollowRotation, &PlayersManager::RandomPlayerFollow);
+    InvokeRepeating("RandomPlayerFollow", 0.0f, kFollowRotation,
+                    &PlayersManager::RandomPlayerFollow);
     RandomEnemyFollow();
 }
 

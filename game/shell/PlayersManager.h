@@ -32,7 +32,7 @@ public:
     std::vector<Text*> text_names;                // name label over each body (scene data)
     std::vector<Text*> text_scores;               // score label over each body (scene data)
     King* kingPlayer = nullptr;
-    Animator* anim_sizeUp = nullptr;              // the human's size-up indicator (scene data)
+    Animator* anim_sizeUp = nullptr;  // the human's size-up indicator (scene data)
 
     void Awake() override;
     void OnDestroy() override;

@@ -90,7 +90,8 @@ void UIAnimation::ShowEnable() {
 }
 
 void UIAnimation::HideDisable() {
-    // The hide state may animate any controller below; labels and masks stay as they are until it has played.
+    // The hide state may animate any controller below; labels and masks stay as they are until it
+    // has played.
     SetAll(childAnims, true);
 }
 

@@ -20,13 +20,13 @@ class Text;
 // every show or hide drops the pending switch-off of the one before.
 class UIAnimation : public Component {
 public:
-    Animator* anim = nullptr;                // the screen's own controller
-    std::vector<Animator*> childAnims;       // every controller below, the own one included
-    std::vector<Text*> childTexts;           // every text label below
-    std::vector<ScrollRect*> childScrolls;   // every scroll view below
-    RectMask* rectMask = nullptr;            // the first rectangular clip mask below, if any
-    std::vector<Mask*> masks;                // every stencil mask below
-    float disableAnimTime = 2.5f;            // seconds from a show or hide to the switch-off
+    Animator* anim = nullptr;               // the screen's own controller
+    std::vector<Animator*> childAnims;      // every controller below, the own one included
+    std::vector<Text*> childTexts;          // every text label below
+    std::vector<ScrollRect*> childScrolls;  // every scroll view below
+    RectMask* rectMask = nullptr;           // the first rectangular clip mask below, if any
+    std::vector<Mask*> masks;               // every stencil mask below
+    float disableAnimTime = 2.5f;           // seconds from a show or hide to the switch-off
 
     void Awake() override;
 

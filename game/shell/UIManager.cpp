@@ -29,7 +29,8 @@ void UIManager::OnDestroy() {
 
 UIAnimation* UIManager::Screen(id screen) {
     const auto index = static_cast<int32_t>(screen);
-    if (index < 0 || index >= static_cast<int32_t>(uiAnim.size()) || uiAnim[static_cast<size_t>(index)] == nullptr) {
+    if (index < 0 || index >= static_cast<int32_t>(uiAnim.size()) ||
+        uiAnim[static_cast<size_t>(index)] == nullptr) {
         Log::Line("SCREEN " + std::to_string(index) + " is not in the registry");
         return nullptr;
     }

@@ -33,7 +33,7 @@ public:
         Boom = 13,
     };
 
-    static std::vector<UIAnimation*> uiAnim;   // index = screen id
+    static std::vector<UIAnimation*> uiAnim;    // index = screen id
     static std::vector<CanvasScaler*> uiScale;  // the scaler on the same object, same index
 
     void Awake() override;

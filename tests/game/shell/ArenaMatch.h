@@ -45,7 +45,9 @@ public:
         RunUntil([] { return IngameInfo::Instance()->Enabled(); }, 12.0);
     }
 
-    static UIAnimation* ScreenOf(UIManager::id id) { return UIManager::uiAnim.at(static_cast<size_t>(id)); }
+    static UIAnimation* ScreenOf(UIManager::id id) {
+        return UIManager::uiAnim.at(static_cast<size_t>(id));
+    }
     static bool OwnAnimOn(UIManager::id id) { return ScreenOf(id)->anim->Enabled(); }
     static bool TextsOn(UIManager::id id) {
         for (Text* t : ScreenOf(id)->childTexts) {

@@ -109,8 +109,9 @@ TEST_F(Leaderboard, CatchUpPointsFollowTheStreakTable) {
         int human;
         std::array<int, 3> points;
     };
-    const Case cases[] = {{0, 100, {0, 0, 0}},   {-2, 100, {0, 0, 0}}, {1, 100, {1, 1, 2}}, {2, 100, {2, 1, 2}},
-                          {3, 400, {3, 3, 2}},   {3, 401, {6, 3, 2}},  {9, 401, {6, 3, 2}}};
+    const Case cases[] = {{0, 100, {0, 0, 0}}, {-2, 100, {0, 0, 0}}, {1, 100, {1, 1, 2}},
+                          {2, 100, {2, 1, 2}}, {3, 400, {3, 3, 2}},  {3, 401, {6, 3, 2}},
+                          {9, 401, {6, 3, 2}}};
     for (const Case& c : cases) {
         const int kingBefore = GameData::data->stat_king;
         // 2nd is bot 4, 3rd bot 2, 4th bot 6.

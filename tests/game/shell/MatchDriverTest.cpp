@@ -18,7 +18,8 @@ using test::ArenaMatch;
 using Id = UIManager::id;
 
 TEST(MatchDriver, GetDoublePadsSingleDigits) {
-    const std::pair<int, const char*> cases[] = {{0, "00"}, {5, "05"}, {9, "09"}, {10, "10"}, {12, "12"}, {59, "59"}};
+    const std::pair<int, const char*> cases[] = {{0, "00"},  {5, "05"},  {9, "09"},
+                                                 {10, "10"}, {12, "12"}, {59, "59"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(NumberFormat::GetDouble(value), text) << value;
     }
@@ -47,15 +48,16 @@ TEST(MatchDriver, LoadingFillsThroughThreePhasesWithinItsDurationRange) {
                     const float p = loading->progress;
                     EXPECT_TRUE(phases.size() == 2 ? p > 33.0f && p <= 70.0f : p > 70.0f) << p;
                 }
-                EXPECT_FLOAT_EQ(loading->loadingSlider->Value(), std::min(loading->progress, 100.0f));
+                EXPECT_FLOAT_EQ(loading->loadingSlider->Value(),
+                                std::min(loading->progress, 100.0f));
                 return !loading->Enabled();
             },
             10.0);
         EXPECT_GE(seconds, 4.0 - ArenaMatch::kDt) << seed;
         EXPECT_LE(seconds, 100.0 / 15.0 + ArenaMatch::kDt) << seed;
         EXPECT_EQ(phases, (std::vector<std::string>{Localization::Get("Preparing the room"),
-                                                     Localization::Get("Adding opponents"),
-                                                     Localization::Get("Launching the game")}));
+                                                    Localization::Get("Adding opponents"),
+                                                    Localization::Get("Launching the game")}));
         EXPECT_GE(loading->progress, 100.0f);
         EXPECT_EQ(ArenaMatch::ScreenOf(Id::LoadingScreen)->anim->CurrentStateName(), "hide");
         EXPECT_EQ(ArenaMatch::ScreenOf(Id::GameBegin)->anim->CurrentStateName(), "show");

@@ -22,7 +22,8 @@ PlayerData& Entry(int id) {
 }
 
 bool IsBotName(const std::string& name) {
-    return std::find(StaticValues::names.begin(), StaticValues::names.end(), name) != StaticValues::names.end();
+    return std::find(StaticValues::names.begin(), StaticValues::names.end(), name) !=
+           StaticValues::names.end();
 }
 
 TEST(Roster, GathersSevenPlayersInIdOrder) {
@@ -39,12 +40,14 @@ TEST(Roster, GathersSevenPlayersInIdOrder) {
         EXPECT_EQ(roster->playerMoves[static_cast<size_t>(i)]->playerID, i);
     }
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(roster->enemyControls[static_cast<size_t>(k)]->move, roster->playerMoves[static_cast<size_t>(k + 1)])
+        EXPECT_EQ(roster->enemyControls[static_cast<size_t>(k)]->move,
+                  roster->playerMoves[static_cast<size_t>(k + 1)])
             << "bot controller " << k << " steers player " << k + 1;
     }
 }
 
-// The human takes the profile's name, skin and medal; bots draw theirs; every score starts at 0 with an empty label.
+// The human takes the profile's name, skin and medal; bots draw theirs; every score starts at 0
+// with an empty label.
 TEST(Roster, PreparationGivesNamesMedalsSkinsAndEmptyScoreLabels) {
     ArenaMatch match;
     match.ToMenu();
@@ -78,7 +81,8 @@ TEST(Roster, PreparationGivesNamesMedalsSkinsAndEmptyScoreLabels) {
     for (int id = 0; id < 7; ++id) {
         EXPECT_EQ(Entry(id).score, 0);
         EXPECT_EQ(roster->text_scores[static_cast<size_t>(id)]->GetText(), "") << id;
-        EXPECT_EQ(roster->text_names[static_cast<size_t>(id)]->color, PlayersManager::MainColor(Entry(id).skin));
+        EXPECT_EQ(roster->text_names[static_cast<size_t>(id)]->color,
+                  PlayersManager::MainColor(Entry(id).skin));
     }
 }
 
@@ -95,7 +99,7 @@ TEST(Roster, ScoreLabelsFollowTheRedWhiteRule) {
         const char* text;
         glm::vec4 color;
     };
-    const Case cases[7] = {{5, "5", white}, {6, "6", red}, {5, "5", white}, {0, "", marker},
+    const Case cases[7] = {{5, "5", white}, {6, "6", red},     {5, "5", white}, {0, "", marker},
                            {4, "4", white}, {120, "120", red}, {1, "1", white}};
     for (int id = 0; id < 7; ++id) {
         Entry(id).score = cases[id].score;

@@ -18,9 +18,12 @@ TEST(ScreenRegistry, EveryIdFindsItsScreenWithScalerAndAllSixStates) {
     match.ToMenu();
     ASSERT_EQ(UIManager::uiAnim.size(), 14u);
     ASSERT_EQ(UIManager::uiScale.size(), 14u);
-    const std::pair<Id, const char*> named[] = {{Id::MainMenu, "MainMenu"}, {Id::IngameInfo, "IngameInfo"},
-                                                {Id::LoadingScreen, "LoadingScreen"}, {Id::GameBegin, "GameBegin"},
-                                                {Id::GameResults, "GameResults"}, {Id::IncreaseReward, "IncreaseReward"},
+    const std::pair<Id, const char*> named[] = {{Id::MainMenu, "MainMenu"},
+                                                {Id::IngameInfo, "IngameInfo"},
+                                                {Id::LoadingScreen, "LoadingScreen"},
+                                                {Id::GameBegin, "GameBegin"},
+                                                {Id::GameResults, "GameResults"},
+                                                {Id::IncreaseReward, "IncreaseReward"},
                                                 {Id::Boom, "Boom"}};
     for (const auto& [id, name] : named) {
         EXPECT_EQ(ArenaMatch::ScreenOf(id)->Owner()->Name(), name);
@@ -113,7 +116,8 @@ TEST(ScreenRegistry, SafeAreaFitsEveryPanelToTheDeviceSafeArea) {
     Screen::SetSafeArea(Rect{0.0f, 60.0f, 1080.0f, 1740.0f});
     ArenaMatch match;
     match.ToMenu();
-    SafeArea* area = ArenaMatch::ScreenOf(Id::MainMenu)->Owner()->GetComponentInChildren<SafeArea>(true);
+    SafeArea* area =
+        ArenaMatch::ScreenOf(Id::MainMenu)->Owner()->GetComponentInChildren<SafeArea>(true);
     Screen::Reset();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->LastSafeArea, (Rect{0.0f, 60.0f, 1080.0f, 1740.0f}));
