@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioMix.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/core/EngineSystem.h"
+
+namespace arena {
+
+class AudioClip;
+class AudioSource;
+class OpenAlDevice;
+
+// Where the mix goes.
+enum class AudioBackend {
+    Device,    // the default sound output; falls back to Silent (one log line) when there is none
+    Loopback,  // an OpenAL loopback device, rendered on request or captured to a WAV file
+    Silent,    // no device: sources keep time on the frame clock and nothing is heard
+};
+
+// The audio engine system: lends voices to AudioSources, keeps them in step
+// with their objects and the AudioListener at the end of every frame, and
+// feeds the OpenAL device. Add it to the runtime, which owns it, before the
+// scenes are built. Voices are made once, up to a fixed number, and reused, so
+// playing a sound allocates nothing once every clip has been heard once.
+class AudioSystem : public EngineSystem {
+public:
+    struct Settings {
+        AudioBackend backend = AudioBackend::Device;
+        int maxVoices = 64;       // sounds that can play at once; the oldest one-shot gives way
+        int sampleRate = 44100;   // the loopback mix rate (captures are written at this rate)
+    };
+
+    AudioSystem();
+    explicit AudioSystem(const Settings& settings);
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+    ~AudioSystem() override;
+
+    // What actually runs (Silent when the default device could not be opened).
+    AudioBackend Backend() const { return backend_; }
+    int SampleRate() const { return settings_.sampleRate; }
+
+    // Test mode (Loopback): mixes frames of everything playing, as interleaved stereo floats.
+    // Other back ends log one line and return silence.
+    std::vector<float> RenderSamples(int frames);
+
+    // Renders the game's audio into a 44.1 kHz stereo 16-bit WAV in game time: every frame
+    // adds that frame's real delta worth of samples. Switches to the loopback device (what
+    // plays carries on); false with one log line when the file or device cannot be had.
+    bool StartCapture(const std::string& path);
+    // Completes the file (also done on destruction).
+    void StopCapture();
+    bool Capturing() const { return wav_.IsOpen(); }
+    // Frames written to the capture file so far.
+    long CapturedFrames() const { return static_cast<long>(wav_.FramesWritten()); }
+
+    // Holds all sound (the application lost focus), and continues it. Browsers keep sound
+    // blocked until the player first touches the screen: the input side calls Resume then.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
+
+    // Voices sounding now, the fixed limit, and sounds that had to give way or were dropped.
+    int ActiveVoices() const { return static_cast<int>(active_.size()); }
+    int VoiceCapacity() const { return static_cast<int>(voices_.size()); }
+    long VoicesStolen() const { return stolen_; }
+    long SoundsDropped() const { return dropped_; }
+
+    void OnFrameEnd() override;
+    long Trim() override;
+
+private:
+    friend class AudioSource;
+
+    struct Voice {
+        AudioSource* owner = nullptr;  // null when free
+        std::shared_ptr<const AudioClip> clip;
+        float volumeScale = 1.0f;
+        bool oneShot = false;
+        bool paused = false;
+        double cursor = 0.0;  // frames into the clip, kept by the silent clock and across device switches
+        long serial = 0;      // start order: the oldest one-shot gives way first
+        unsigned al = 0;      // the OpenAL source, made on first use and kept
+    };
+    struct Upload {
+        std::weak_ptr<const AudioClip> clip;
+        const AudioClip* key = nullptr;
+        unsigned buffer = 0;
+    };
+
+    // Called by AudioSource.
+    void Register(AudioSource* source);
+    void Unregister(AudioSource* source);
+    void StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, bool oneShot, float scale);
+    void StopVoices(AudioSource* source);
+    void PauseVoices(AudioSource* source, bool paused);
+    bool Sounding(const AudioSource* source) const;
+    float VoiceTime(int index) const;
+
+    void Open(AudioBackend backend);
+    void CloseDevice();
+    bool SwitchTo(AudioBackend backend);
+    int AcquireVoice();
+    void ReleaseVoice(int index);
+    void BindVoice(Voice& voice);
+    void ApplyVoice(Voice& voice);
+    void SyncVoices(double elapsedSeconds);
+    unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
+    void DeleteUploads();
+    void CaptureFrame();
+
+    Settings settings_;
+    AudioBackend backend_ = AudioBackend::Silent;
+    std::unique_ptr<OpenAlDevice> device_;
+    std::vector<AudioSource*> sources_;  // every awake source, so none outlives its system unaware
+    std::vector<Voice> voices_;
+    std::vector<int> active_;
+    std::vector<int> free_;
+    std::vector<Upload> uploads_;
+    long serial_ = 0;
+    long stolen_ = 0;
+    long dropped_ = 0;
+    bool dropLogged_ = false;
+    bool renderLogged_ = false;
+    bool paused_ = false;
+
+    WavWriter wav_;
+    double captureDebt_ = 0.0;  // fractional frames carried to the next frame
+    std::vector<float> scratch_;
+};
+
+}  // namespace arena
