@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -16,6 +17,7 @@ namespace arena {
 void Block::Awake() {
     thisTransform = Owner();
     col = Owner()->GetComponent<SphereCollider>();
+    col_floor = Owner()->GetComponent<BoxCollider>();
     mesh = Owner()->GetComponentInChildren<MeshRenderer>(true);
     SetEnabled(false);
 }
@@ -72,6 +74,9 @@ void Block::Sink() {
         if (mesh != nullptr) {
             mesh->SetVisible(false);
         }
+        if (col_floor != nullptr) {
+            col_floor->SetEnabled(false);
+        }
         isActive = false;
         Invoke("Restore", StaticValues::block_restoreBlock, &Block::Restore);
     }
@@ -84,6 +89,9 @@ void Block::Restore() {
     timer = 0.0f;
     if (mesh != nullptr) {
         mesh->SetVisible(true);
+    }
+    if (col_floor != nullptr) {
+        col_floor->SetEnabled(true);
     }
     SetMaterial(kRestoring);
     SetEnabled(true);

@@ -6,6 +6,7 @@
 
 namespace arena {
 
+class BoxCollider;
 class Collider;
 class GameObject;
 class MeshRenderer;
@@ -42,6 +43,7 @@ public:
     // The material slot the tile shows now (kept even while the renderer is hidden).
     int32_t MaterialIndex() const { return materialIndex_; }
     SphereCollider* ContactVolume() const { return col; }
+    BoxCollider* Slab() const { return col_floor; }
     MeshRenderer* Renderer() const { return mesh; }
 
 private:
@@ -56,6 +58,9 @@ private:
     float offset = 0.0f;
     float velocity = 0.0f;  // smooth-damp state, never reset: each phase starts with what the last left
     SphereCollider* col = nullptr;
+    // The solid top bodies run on. It goes with the tile while the tile is away, so a
+    // body over the hole falls through to the kill volume instead of landing on it.
+    BoxCollider* col_floor = nullptr;
     MeshRenderer* mesh = nullptr;
     int32_t id = 0;
     float timer = 0.0f;

@@ -8,6 +8,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace arena {
@@ -62,6 +63,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         const double sunk = arena.RunUntil([&] { return !tile->isActive; }, 3.0);
         EXPECT_LE(tile->Owner()->Position().y, -2.0f);
         EXPECT_FALSE(tile->Renderer()->Visible());
+        EXPECT_FALSE(tile->Slab()->Enabled()) << "nothing to stand on while it is away";
         EXPECT_FALSE(tile->Enabled()) << "no frame work while it is away";
         EXPECT_TRUE(tile->IsInvoking("Restore"));
 
@@ -69,6 +71,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         EXPECT_NEAR(rising - sunk, 10.0, 1.0 / 60.0 + 1e-6);
         EXPECT_EQ(tile->MaterialIndex(), Block::kRestoring);
         EXPECT_TRUE(tile->Renderer()->Visible());
+        EXPECT_TRUE(tile->Slab()->Enabled());
         EXPECT_FALSE(CollidersOn(tile));
 
         const double ready = arena.RunUntil([&] { return tile->isActive; }, 3.0);
@@ -159,6 +162,25 @@ TEST(FloorTiles, BodyCrossingARowScoresEveryTileOnceAndTheNextBodyNothing) {
     EXPECT_GE(touched, 8);
     EXPECT_EQ(Score(3), touched);
     EXPECT_EQ(Score(4), 0);
+}
+
+// A body pressed down over a ready tile stays on it; over a tile that has sunk away
+// it drops through the hole towards the kill volume.
+TEST(FloorTiles, BodyStandsOnAReadyTileAndDropsThroughASunkOne) {
+    FloorArena arena;
+    Block* ready = arena.Tile(8, 20);
+    Block* gone = arena.Tile(15, 20);
+    gone->OnTriggerEnter(Toucher("6"));
+    arena.RunUntil([&] { return !gone->isActive; }, 3.0);
+    GameObject* standing = arena.Body("1", ready->Owner()->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+    GameObject* falling = arena.Body("2", gone->Owner()->Position() + glm::vec3(0.0f, 4.5f, 0.0f));
+    for (int frame = 0; frame < 18; ++frame) {
+        standing->GetComponent<Rigidbody>()->SetVelocity({0.0f, -55.0f, 0.0f});
+        falling->GetComponent<Rigidbody>()->SetVelocity({0.0f, -55.0f, 0.0f});
+        arena.game.Frames(1);
+    }
+    EXPECT_NEAR(standing->Position().y, 2.5f, 0.05f);
+    EXPECT_LT(falling->Position().y, -8.0f);
 }
 
 TEST(FloorTiles, TagThatIsNotAPlayerIdIsLoggedAndIgnored) {
