@@ -1,12 +1,206 @@
 #include "content/arena/PlayersBuilder.h"
 
+#include <string>
+
 #include "content/arena/ArenaContext.h"
+#include "content/arena/ArenaLayout.h"
+#include "content/arena/PhysicsLayers.h"
+#include "content/arena/SpawnLayout.h"
+#include "game/arena/ControlManager.h"
+#include "game/arena/EnemyControl.h"
+#include "game/arena/King.h"
+#include "game/arena/ObjectFollow.h"
+#include "game/arena/PlayerMove.h"
+#include "game/arena/PlayerTag.h"
+#include "game/arena/StartPositions.h"
+#include "game/arena/TriggerFail.h"
+#include "game/shell/PlayerData.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace arena {
 
+namespace {
+
+// A body of radius 0.5 drops through a one-tile hole at every size a match
+// reaches (it needs a radius below 1, and grows by 3.25 % a size step) and
+// stands 2.5 high on a tile, a quarter unit above the self-jump line 2.25.
+constexpr float kBodyRadius = 0.5f;
+constexpr float kMagnetRadius = 7.0f;     // the magnet field reaches about three tiles each way
+constexpr float kInnerRadius = 0.35f;     // the inner sphere, which shrinks as the body grows
+constexpr float kSensorRadius = 5.0f;     // a bot notices pickups within two to three tiles
+// A landing sensor reaches the floor from the top of a jump (about 14 up), so
+// the tile it finds nearest when the body turns down lies about under it.
+constexpr float kJumpSensorRadius = 16.0f;
+constexpr float kLabelScale = 0.02f;      // canvas units to world units for the labels over bodies
+constexpr float kLabelTilt = 50.0f;       // degrees the labels lean back towards the camera
+const glm::vec3 kNameOffset{0.0f, 2.4f, 0.6f};
+const glm::vec3 kScoreOffset{0.0f, 3.3f, 0.6f};
+const glm::vec3 kCrownOffset{0.0f, 1.6f, 0.0f};
+
+GameObject* BuildEntry(GameObject* roster, int id) {
+    GameObject* entry = GameObject::Create("PlayerData" + std::to_string(id), roster);
+    entry->AddComponent<PlayerData>();
+    return entry;
+}
+
+// The body: contact sphere first, magnet field second, inner sphere third, as
+// the body reads them; parked and frozen as a finished match leaves it.
+GameObject* BuildBody(GameObject* roster, int id) {
+    const std::string tag = std::to_string(id);
+    GameObject* body = GameObject::Create("Player" + tag, roster);
+    body->SetTag(tag);
+    body->SetLayer(PhysicsLayers::kBodies);
+    body->SetPosition(StaticValues::resetPos);
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* contact = body->AddComponent<SphereCollider>();
+    contact->SetRadius(kBodyRadius);
+    contact->SetEnabled(false);
+
+    GameObject* magnet = GameObject::Create("Magnet", body);
+    magnet->SetTag(std::string(PlayerTag::kMagnetPrefix) + tag);
+    magnet->SetLayer(PhysicsLayers::kMagnetField);
+    auto* field = magnet->AddComponent<SphereCollider>();
+    field->SetIsTrigger(true);
+    field->SetRadius(kMagnetRadius);
+    field->SetEnabled(false);
+
+    GameObject* inner = GameObject::Create("Inner", body);
+    inner->SetTag(magnet->Tag());
+    inner->SetLayer(PhysicsLayers::kMagnetField);
+    auto* core = inner->AddComponent<SphereCollider>();
+    core->SetIsTrigger(true);
+    core->SetRadius(kInnerRadius);
+    core->SetEnabled(false);
+
+    body->AddComponent<PlayerMove>()->SetEnabled(false);
+    return body;
+}
+
+// A bot's steering object rides with its body (a follower with no offset) and
+// carries a kinematic body of its own, so that the landing sensor on its child
+// reports to the steering as well.
+void BuildBot(GameObject* roster, GameObject* body) {
+    GameObject* bot = GameObject::Create("Bot" + body->Tag(), roster);
+    bot->SetLayer(PhysicsLayers::kBotSensor);
+    bot->SetPosition(body->Position());
+    auto* rb = bot->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetUseGravity(false);
+    auto* sensor = bot->AddComponent<SphereCollider>();
+    sensor->SetIsTrigger(true);
+    sensor->SetRadius(kSensorRadius);
+    sensor->SetEnabled(false);
+    bot->AddComponent<ObjectFollow>()->target = body;
+
+    GameObject* landing = GameObject::Create("JumpSensor", bot);
+    landing->SetLayer(PhysicsLayers::kJumpSensor);
+    auto* jumpSensor = landing->AddComponent<SphereCollider>();
+    jumpSensor->SetIsTrigger(true);
+    jumpSensor->SetRadius(kJumpSensorRadius);
+    jumpSensor->SetEnabled(false);
+
+    auto* steering = bot->AddComponent<EnemyControl>();
+    steering->move = body->GetComponent<PlayerMove>();
+    steering->col_jump = jumpSensor;
+    steering->SetEnabled(false);
+}
+
+Text* BuildLabel(GameObject* roster, const std::string& name, GameObject* body, const glm::vec3& offset,
+                 float fontSize) {
+    GameObject* label = GameObject::Create(name, roster);
+    label->SetPosition(body->Position() + offset);
+    label->SetLocalScale(glm::vec3(kLabelScale));
+    label->SetLocalRotation(glm::angleAxis(glm::radians(kLabelTilt), glm::vec3(1.0f, 0.0f, 0.0f)));
+    label->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    label->AddComponent<RectTransform>()->sizeDelta = glm::vec2(600.0f, 80.0f);
+    label->AddComponent<ObjectFollow>()->target = body;
+    GameObject* textObject = GameObject::Create("Text", label);
+    textObject->AddComponent<RectTransform>()->Stretch();
+    auto* text = textObject->AddComponent<Text>();
+    text->fontSize = fontSize;
+    text->wordWrap = false;
+    return text;
+}
+
+// The human's swipes steer body 0.
+void BuildControls(PlayerMove* human) {
+    GameObject* controls = GameObject::Create("ControlManager");
+    controls->AddComponent<ControlManager>()->MainPlayer = human;
+}
+
+void BuildRoster(ArenaContext& context) {
+    GameObject* roster = GameObject::Create("Players");
+    context.players = roster;
+    auto* manager = roster->AddComponent<PlayersManager>();
+    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
+        BuildEntry(roster, id);
+    }
+    GameObject* bodies[PlayersManager::kPlayers] = {};
+    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
+        bodies[id] = BuildBody(roster, id);
+    }
+    for (int id = 1; id < PlayersManager::kPlayers; ++id) {
+        BuildBot(roster, bodies[id]);
+    }
+    GameObject* crown = GameObject::Create("Crown", roster);
+    crown->SetPosition(bodies[0]->Position() + kCrownOffset);
+    crown->AddComponent<King>()->target = bodies[0];
+    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
+        manager->text_names.push_back(BuildLabel(roster, "Name" + std::to_string(id), bodies[id], kNameOffset, 40.0f));
+    }
+    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
+        manager->text_scores.push_back(
+            BuildLabel(roster, "Score" + std::to_string(id), bodies[id], kScoreOffset, 48.0f));
+    }
+    BuildControls(bodies[0]->GetComponent<PlayerMove>());
+}
+
+// Spawn points stand on their tiles at a resting body's height.
+void BuildSpawnPoints(const ArenaLayout& floor, const SpawnLayout& spawns) {
+    GameObject* holder = GameObject::Create("SpawnPoints");
+    for (size_t k = 0; k < spawns.spawns.size(); ++k) {
+        const SpawnLayout::Tile& tile = spawns.spawns[k];
+        GameObject* point = GameObject::Create("Spawn" + std::to_string(k), holder);
+        point->SetPosition(floor.TilePosition(tile.column, tile.row) + glm::vec3(0.0f, kBodyRadius, 0.0f));
+    }
+    holder->AddComponent<StartPositions>();
+}
+
+// One slab under the whole floor, reaching far past its edges: a body that
+// jumps off the border at top speed still lands in it.
+void BuildFallVolume(const ArenaLayout& floor, const SpawnLayout& spawns) {
+    GameObject* volume = GameObject::Create("FallVolume");
+    volume->SetLayer(PhysicsLayers::kFallVolume);
+    const glm::vec3 centre = floor.Centre();
+    volume->SetPosition(glm::vec3(centre.x, floor.tileHeight - spawns.depth - 0.5f * spawns.thickness, centre.z));
+    auto* box = volume->AddComponent<BoxCollider>();
+    const glm::vec2 extent = floor.Size() + glm::vec2(2.0f * spawns.margin);
+    box->SetSize(glm::vec3(extent.x, spawns.thickness, extent.y));
+    box->SetIsTrigger(true);
+    volume->AddComponent<TriggerFail>();
+}
+
+}  // namespace
+
 void PlayersBuilder::Build(ArenaContext& context) {
-    context.players = GameObject::Create("Players");
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        PhysicsLayers::Apply(*world);
+    }
+    const ArenaLayout& floor = ArenaLayout::Game();
+    const SpawnLayout spawns = SpawnLayout::Game(floor);
+    BuildRoster(context);
+    BuildSpawnPoints(floor, spawns);
+    BuildFallVolume(floor, spawns);
 }
 
 }  // namespace arena
