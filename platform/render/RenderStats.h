@@ -19,6 +19,7 @@ struct RenderStats {
     int drawCalls = 0;            // GL draw calls, post-processing included
     long triangles = 0;           // triangles sent to GL, post-processing included
     int blobShadows = 0;          // blob shadows drawn
+    int particles = 0;            // live particles drawn (headless: alive)
     int msaaSamples = 0;          // samples of the scene pass (0: no multisampling)
     bool bloom = false;           // the bloom post-process ran
     int overlayDrawCalls = 0;     // of the draw calls, those of overlays (UI)

@@ -7,6 +7,7 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/UiRenderer.h"
@@ -89,6 +90,10 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     }
     FrameRequest request;
     request.camera = Camera::Main();
+    if (request.camera == nullptr && !MeshRenderer::Live().empty() && !warnedNoCamera_) {
+        Log::Line("RenderSystem: there are renderers but no enabled camera; the picture shows only the background");
+        warnedNoCamera_ = true;
+    }
     request.width = width;
     request.height = height;
     request.outputFbo = outputFbo;

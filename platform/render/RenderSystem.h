@@ -85,6 +85,7 @@ private:
     bool instancing_ = true;
     bool culling_ = true;
     bool uiEnabled_ = true;
+    bool warnedNoCamera_ = false;
     float shadowPlane_ = 0.0f;
     DrawList::GroundQuery ground_;
 };
