@@ -12,6 +12,7 @@
 #include "game/arena/ItemMagnet.h"
 #include "game/arena/ItemsManager.h"
 #include "game/arena/NavigationPath.h"
+#include "game/presentation/LightingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -31,10 +32,22 @@ constexpr float kTileDepth = 1.0f;
 constexpr float kPickupContactRadius = 0.8f;  // a body (radius 0.5) takes what lies on its lane
 constexpr float kPickupFieldRadius = 0.6f;
 
+// The ready tile looks are the lighting manager's shared materials when the
+// presentation stage made them; the floor's own neutral ones stand in otherwise.
+MaterialPtr TileMaterial(const ArenaContext& context, int32_t slot) {
+    const LightingManager* lighting =
+        context.presentation != nullptr ? context.presentation->GetComponentInChildren<LightingManager>(true) : nullptr;
+    if (lighting != nullptr && slot < static_cast<int32_t>(lighting->materials.size()) &&
+        lighting->materials[static_cast<size_t>(slot)] != nullptr) {
+        return lighting->materials[static_cast<size_t>(slot)];
+    }
+    return FloorModels::InterimTileMaterial(slot == LightingManager::kEdge);
+}
+
 struct FloorLook {
     MeshPtr tile = FloorModels::Tile();
-    MaterialPtr inner = FloorModels::InterimTileMaterial(false);
-    MaterialPtr edge = FloorModels::InterimTileMaterial(true);
+    MaterialPtr inner;
+    MaterialPtr edge;
     MeshPtr gem;
     MeshPtr magnet;
     MaterialPtr gemMaterial;
@@ -42,8 +55,10 @@ struct FloorLook {
     ParticleEffect gemSparkle;
     ParticleEffect magnetSparkle;
 
-    explicit FloorLook(const ArenaLayout& layout)
-        : gem(FloorModels::Gem()),
+    FloorLook(const ArenaContext& context, const ArenaLayout& layout)
+        : inner(TileMaterial(context, LightingManager::kInner)),
+          edge(TileMaterial(context, LightingManager::kEdge)),
+          gem(FloorModels::Gem()),
           magnet(FloorModels::Magnet(layout.magnetColor, layout.magnetTipColor)),
           gemMaterial(FloorModels::PickupMaterial(layout.gemColor, "Gem")),
           magnetMaterial(FloorModels::PickupMaterial(glm::vec4(1.0f), "Magnet")),
@@ -146,7 +161,7 @@ void BuildPickups(GameObject* floor, const ArenaLayout& layout, const FloorLook&
 void FloorBuilder::Build(ArenaContext& context) {
     const ArenaLayout& layout = ArenaLayout::Game();
     context.floor = GameObject::Create("Floor");
-    const FloorLook look(layout);
+    const FloorLook look(context, layout);
     BuildTiles(context.floor, layout, look);
     BuildPickups(context.floor, layout, look);
 }

@@ -2,6 +2,8 @@
 
 #include "game/arena/PlayerTag.h"
 #include "game/arena/SmoothDamp.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/LightingManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
@@ -65,6 +67,9 @@ void Block::Sink() {
     }
     if (!isSnd) {
         isSnd = true;
+        if (AudioManager* audio = AudioManager::Instance(); audio != nullptr) {
+            audio->PlayBlockRestSound(thisTransform->Position());
+        }
     }
     offset = SmoothDamp::Step(offset, -StaticValues::block_targetOffset, velocity, StaticValues::block_downTime,
                               Time::DeltaTime());
@@ -131,8 +136,16 @@ void Block::SetColliders(bool on) {
     }
 }
 
+// All tiles share the lighting manager's four materials, so one theme change recolours the floor.
 void Block::SetMaterial(int32_t slot) {
     materialIndex_ = slot;
+    const LightingManager* lighting = LightingManager::Instance();
+    if (mesh == nullptr || lighting == nullptr || slot >= static_cast<int32_t>(lighting->materials.size())) {
+        return;
+    }
+    if (const MaterialPtr& material = lighting->materials[static_cast<size_t>(slot)]; material != nullptr) {
+        mesh->SetMaterial(material);
+    }
 }
 
 }  // namespace arena

@@ -1,5 +1,7 @@
 #include "game/arena/ItemLoot.h"
 
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 
@@ -21,11 +23,15 @@ void ItemLoot::ShowHumanText(const glm::vec3& at) {
 }
 
 void ItemLoot::PlayCollectSound(const glm::vec3& at) {
-    (void)at;
+    if (AudioManager* audio = AudioManager::Instance(); audio != nullptr) {
+        audio->PlayGemSound(at);
+    }
 }
 
 void ItemLoot::PlayCollectEffect(const glm::vec3& at) {
-    (void)at;
+    if (ParticleManager* effects = ParticleManager::Instance(); effects != nullptr) {
+        effects->PlayLoot(at);
+    }
 }
 
 float ItemLoot::RestoreDelay() const {

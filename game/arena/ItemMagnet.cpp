@@ -1,5 +1,7 @@
 #include "game/arena/ItemMagnet.h"
 
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ParticleManager.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 
@@ -25,11 +27,15 @@ void ItemMagnet::ShowHumanText(const glm::vec3& at) {
 }
 
 void ItemMagnet::PlayCollectSound(const glm::vec3& at) {
-    (void)at;
+    if (AudioManager* audio = AudioManager::Instance(); audio != nullptr) {
+        audio->PlayMagnetSound(at);
+    }
 }
 
 void ItemMagnet::PlayCollectEffect(const glm::vec3& at) {
-    (void)at;
+    if (ParticleManager* effects = ParticleManager::Instance(); effects != nullptr) {
+        effects->PlayMagnet(at);
+    }
 }
 
 float ItemMagnet::RestoreDelay() const {

@@ -5,6 +5,7 @@
 #include "game/arena/FloorArenaFixture.h"
 #include "game/arena/ItemsManager.h"
 #include "game/arena/SmoothDamp.h"
+#include "game/presentation/LightingManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
@@ -25,6 +26,14 @@ Collider* Toucher(const std::string& tag) {
     auto* sphere = object->AddComponent<SphereCollider>();
     sphere->SetEnabled(false);
     return sphere;
+}
+
+// Once the lighting manager holds the shared tile materials, the renderer wears the one of the tile's state.
+void ExpectLook(const Block* tile) {
+    const LightingManager* lighting = LightingManager::Instance();
+    if (lighting != nullptr && lighting->materials.size() == 4) {
+        EXPECT_EQ(tile->Renderer()->GetMaterial(), lighting->materials[static_cast<size_t>(tile->MaterialIndex())]);
+    }
 }
 
 bool CollidersOn(const Block* block) {
@@ -52,6 +61,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         EXPECT_FALSE(tile->isRestore);
         EXPECT_TRUE(tile->isActive);
         EXPECT_EQ(tile->MaterialIndex(), Block::kTouched);
+        ExpectLook(tile);
         EXPECT_FALSE(tile->ContactVolume()->Enabled());
         EXPECT_FALSE(tile->col_jump->Enabled());
 
@@ -70,6 +80,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         const double rising = arena.RunUntil([&] { return tile->isRestore; }, 11.0);
         EXPECT_NEAR(rising - sunk, 10.0, 1.0 / 60.0 + 1e-6);
         EXPECT_EQ(tile->MaterialIndex(), Block::kRestoring);
+        ExpectLook(tile);
         EXPECT_TRUE(tile->Renderer()->Visible());
         EXPECT_TRUE(tile->Slab()->Enabled());
         EXPECT_FALSE(CollidersOn(tile));
@@ -79,6 +90,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         EXPECT_LT(ready - touched, 14.5);
         EXPECT_EQ(tile->Owner()->Position(), glm::vec3(x, 2.0f, tile->Owner()->Position().z));
         EXPECT_EQ(tile->MaterialIndex(), c.edge ? Block::kEdge : Block::kInner);
+        ExpectLook(tile);
         EXPECT_TRUE(CollidersOn(tile));
         EXPECT_FALSE(tile->Enabled());
         EXPECT_FALSE(tile->IsSinkSoundPlayed());
