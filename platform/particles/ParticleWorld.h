@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+namespace arena {
+
+class ParticleSystem;
+
+// The list of particle systems a renderer draws: every system that is enabled
+// on an active object, in the order they became so. Systems add and remove
+// themselves (enable, disable, destroy); the list owns none of them and its
+// pointers are valid until the system's next disable.
+class ParticleWorld {
+public:
+    static const std::vector<ParticleSystem*>& Systems();
+    // Live particles over all listed systems.
+    static int ParticleCount();
+
+private:
+    friend class ParticleSystem;
+    static std::vector<ParticleSystem*>& List();
+    static void Add(ParticleSystem* system);
+    static void Remove(ParticleSystem* system);
+};
+
+}  // namespace arena
