@@ -4,6 +4,7 @@
 
 #include "game/arena/BlockManager.h"
 #include "game/arena/ItemsManager.h"
+#include "game/presentation/AudioManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/PlayersManager.h"
@@ -60,6 +61,9 @@ void MainMenu::Reset() {
 }
 
 void MainMenu::SelectPlay() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayUI(0);
+    }
     Hide();
     if (LoadingScreen* loading = LoadingScreen::Instance()) {
         loading->StartLoading();

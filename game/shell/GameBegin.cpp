@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/MusicManager.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/UIManager.h"
@@ -23,6 +25,9 @@ void GameBegin::Show() {
     UIManager::ShowUI(UIManager::id::GameBegin);
     timer = kCountFrom;
     InvokeRepeating("TimerGo", 0.0f, kStep, &GameBegin::TimerGo);
+    if (MusicManager* music = MusicManager::Instance()) {
+        music->PlayMusic();
+    }
 }
 
 void GameBegin::TimerGo() {
@@ -35,6 +40,9 @@ void GameBegin::TimerGo() {
         return;
     }
     CancelInvoke("TimerGo");
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->RestoreGameSceneSmooth();
+    }
     if (PlayersManager* roster = PlayersManager::Instance()) {
         roster->BeginPlayer();
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/arena/StartPositions.h"
+#include "game/presentation/CameraManager.h"
 #include "game/shell/GameBegin.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/UIManager.h"
@@ -73,6 +74,11 @@ void LoadingScreen::Update() {
 void LoadingScreen::FinishLoading() {
     UIManager::HideUI(UIManager::id::LoadingScreen);
     SetEnabled(false);
+    // The camera snaps onto the human's body instead of gliding there from the menu view.
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->AssignPlayer();
+        camera->GameSceneSmooth(0.0f);
+    }
     if (StartPositions* spawns = StartPositions::Instance()) {
         spawns->PreparePositions();
     }

@@ -5,6 +5,8 @@
 #include "game/arena/EnemyControl.h"
 #include "game/arena/King.h"
 #include "game/arena/PlayerMove.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/StaticValues.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kRankSprites = 19;
 constexpr float kFollowRotation = 30.0f;
+constexpr int kPickupShake = 1;  // the camera shake of a gem or magnet picked up by the human
 const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -80,8 +83,8 @@ EnemyControl* PlayersManager::Bot(int32_t id) const {
 }
 
 glm::vec4 PlayersManager::MainColor(int32_t skin) {
-    (void)skin;
-    return kWhite;
+    const SkinManager* skins = SkinManager::Instance();
+    return skins != nullptr ? skins->ColorsOf(skin).color : kWhite;
 }
 
 void PlayersManager::PreparePlayers() {
@@ -173,20 +176,32 @@ void PlayersManager::DeductScore(int32_t id) {
 }
 
 void PlayersManager::LootCollect(int32_t id) {
-    if (id == 0 && GameData::data != nullptr) {
-        GameData::data->stat_gems++;
+    if (id == 0) {
+        ShakeCamera();
+        if (GameData::data != nullptr) {
+            GameData::data->stat_gems++;
+        }
     }
     AddScore(id);
 }
 
 void PlayersManager::MagnetCollect(int32_t id) {
-    if (id == 0 && GameData::data != nullptr) {
-        GameData::data->stat_magnets++;
+    if (id == 0) {
+        ShakeCamera();
+        if (GameData::data != nullptr) {
+            GameData::data->stat_magnets++;
+        }
     }
     if (PlayerMove* body = Body(id)) {
         body->Magnet();
     }
     AddScore(id);
+}
+
+void PlayersManager::ShakeCamera() {
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->Impulse(kPickupShake);
+    }
 }
 
 void PlayersManager::FallPlayer(int32_t id) {

@@ -85,6 +85,7 @@ private:
     PlayerMove* Body(int32_t id) const;
     EnemyControl* Bot(int32_t id) const;
     void SetScoreLabel(int32_t id, int32_t humanScore);
+    void ShakeCamera();
 };
 
 }  // namespace arena
