@@ -55,6 +55,7 @@ bool GlRenderer::Init(GlApi::ProcLoader loader) {
     targets_.Init(gl_);
     shaders_.Init(gl_);
     bloom_.Init(gl_);
+    particles_.Init(gl_);
     gl_.GenBuffers(1, &instanceBuffer_);
     const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
     gl_.GenVertexArrays(1, &shadowVao_);
@@ -278,6 +279,8 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
         gl_.DepthMask(GL_FALSE);
         gl_.Disable(GL_CULL_FACE);
         DrawItems(list_.Transparent(), list_.Opaque().size(), request.instancing, stats);
+        const glm::quat facing = camera->Owner() != nullptr ? camera->Owner()->Rotation() : glm::quat(1, 0, 0, 0);
+        particles_.Draw(viewProj_, eye_, facing * glm::vec3(1, 0, 0), facing * glm::vec3(0, 1, 0), forward, stats);
         gl_.BindVertexArray(0);
     }
     Finish(request, stats);
@@ -322,6 +325,7 @@ void GlRenderer::Release() {
     targets_.Release();
     shaders_.Release();
     bloom_.Release();
+    particles_.Release();
     if (instanceBuffer_ != 0) {
         gl_.DeleteBuffers(1, &instanceBuffer_);
         gl_.DeleteBuffers(1, &shadowCorners_);

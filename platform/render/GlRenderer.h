@@ -8,6 +8,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/GlBloom.h"
 #include "platform/render/GlMeshCache.h"
+#include "platform/render/GlParticles.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/SceneShaders.h"
 
@@ -68,6 +69,7 @@ private:
     GlTargets targets_;
     SceneShaders shaders_;
     GlBloom bloom_;
+    GlParticles particles_;
     DrawList list_;
     std::vector<glm::mat4> instanceData_;
     GLuint instanceBuffer_ = 0;

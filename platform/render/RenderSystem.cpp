@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/particles/ParticleWorld.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -77,6 +78,7 @@ void RenderSystem::Record(int width, int height) {
     stats_.background = camera != nullptr ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     stats_.visibleRenderers = DrawList::CountVisible();
     stats_.bloom = Bloom::Active() != nullptr;
+    stats_.particles = ParticleWorld::ParticleCount();
     stats_.msaaSamples = camera != nullptr && camera->AllowMSAA() ? camera->MsaaSamples() : 0;
 }
 

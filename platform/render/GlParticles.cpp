@@ -1,0 +1,186 @@
+#include "platform/render/GlParticles.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/particles/ParticleInstance.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleWorld.h"
+#include "platform/render/RenderStats.h"
+
+namespace arena {
+namespace {
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aVelocityRotation;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform int uMode;          // 0 billboard, 1 stretched, 2 flat on the floor
+uniform float uLengthScale;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 centre = (uModel * vec4(aPositionSize.xyz, 1.0)).xyz;
+    float halfSize = aPositionSize.w * 0.5;
+    float c = cos(aVelocityRotation.w);
+    float s = sin(aVelocityRotation.w);
+    vec2 turned = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
+    vec3 offset;
+    if (uMode == 2) {
+        offset = vec3(turned.x, 0.0, turned.y) * halfSize;
+    } else if (uMode == 1 && dot(aVelocityRotation.xyz, aVelocityRotation.xyz) > 1e-6) {
+        vec3 axis = normalize(mat3(uModel) * aVelocityRotation.xyz);
+        vec3 side = cross(axis, uForward);
+        side = dot(side, side) > 1e-6 ? normalize(side) : uRight;
+        offset = side * aCorner.x * halfSize + axis * aCorner.y * halfSize * uLengthScale;
+    } else {
+        offset = (uRight * turned.x + uUp * turned.y) * halfSize;
+    }
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(centre + offset, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+uniform int uSprite;  // 0 soft dot, 1 dot, 2 ring, 3 spark, 4 square, 5 star
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = 1.0;
+    if (uSprite == 0) {
+        a = 1.0 - smoothstep(0.0, 1.0, r);
+        a *= a;
+    } else if (uSprite == 1) {
+        a = 1.0 - smoothstep(0.85, 1.0, r);
+    } else if (uSprite == 2) {
+        a = 1.0 - smoothstep(0.0, 0.18, abs(r - 0.75));
+    } else if (uSprite == 3) {
+        vec2 p = abs(vCorner);
+        a = max(1.0 - smoothstep(0.0, 0.12, p.x * 4.0 * p.y + p.x * 0.2), 0.0) * (1.0 - smoothstep(0.6, 1.0, r));
+        a = max(a, 1.0 - smoothstep(0.0, 0.35, r));
+    } else if (uSprite == 5) {
+        float angle = atan(vCorner.y, vCorner.x);
+        float edge = 0.55 + 0.45 * cos(5.0 * angle - 1.5708 * 5.0);
+        a = 1.0 - smoothstep(edge - 0.08, edge, r);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+}  // namespace
+
+bool GlParticles::Prepare() {
+    if (program_.Valid()) {
+        return true;
+    }
+    if (failed_) {
+        return false;
+    }
+    if (!program_.Build(*gl_, "particles", "", kParticleVertex, kParticleFragment)) {
+        failed_ = true;
+        return false;
+    }
+    const GlApi& gl = *gl_;
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenBuffers(1, &corners_);
+    gl.GenBuffers(1, &instances_);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, corners_);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint a = 1; a <= 3; ++a) {
+        gl.EnableVertexAttribArray(a);
+        gl.VertexAttribDivisor(a, 1);
+    }
+    gl.BindVertexArray(0);
+    return true;
+}
+
+void GlParticles::Draw(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& right, const glm::vec3& up,
+                       const glm::vec3& forward, RenderStats& stats) {
+    order_.clear();
+    for (ParticleSystem* system : ParticleWorld::Systems()) {
+        if (system->ParticleCount() > 0 && system->Owner() != nullptr && system->IsActiveAndEnabled()) {
+            order_.push_back(system);
+        }
+    }
+    if (order_.empty() || !Prepare()) {
+        return;
+    }
+    // Later sorting orders on top; within one order, farther systems first.
+    std::stable_sort(order_.begin(), order_.end(), [&](const ParticleSystem* a, const ParticleSystem* b) {
+        if (a->Effect().render.sortingOrder != b->Effect().render.sortingOrder) {
+            return a->Effect().render.sortingOrder < b->Effect().render.sortingOrder;
+        }
+        return glm::dot(glm::vec3(a->RenderMatrix()[3]) - eye, forward) >
+               glm::dot(glm::vec3(b->RenderMatrix()[3]) - eye, forward);
+    });
+    const GlApi& gl = *gl_;
+    gl.UseProgram(program_.Id());
+    gl.UniformMatrix4fv(program_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    gl.Uniform3f(program_.Uniform("uRight"), right.x, right.y, right.z);
+    gl.Uniform3f(program_.Uniform("uUp"), up.x, up.y, up.z);
+    gl.Uniform3f(program_.Uniform("uForward"), forward.x, forward.y, forward.z);
+    const GLint model = program_.Uniform("uModel");
+    const GLint mode = program_.Uniform("uMode");
+    const GLint sprite = program_.Uniform("uSprite");
+    const GLint lengthScale = program_.Uniform("uLengthScale");
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    gl.BindVertexArray(vao_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instances_);
+    for (const ParticleSystem* system : order_) {
+        const auto& render = system->Effect().render;
+        const glm::mat4 m = system->RenderMatrix();
+        gl.UniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
+        gl.Uniform1i(mode, static_cast<int>(render.mode));
+        gl.Uniform1i(sprite, static_cast<int>(render.sprite));
+        gl.Uniform1f(lengthScale, render.lengthScale);
+        if (render.blend == ParticleBlend::Additive) {
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        }
+        const auto count = static_cast<GLsizei>(system->ParticleCount());
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), system->Instances(),
+                      GL_STREAM_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+        gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsetof(ParticleInstance, position)));
+        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+        gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offsetof(ParticleInstance, velocity)));
+        gl.DrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+        stats.drawCalls++;
+        stats.triangles += 2L * count;
+        stats.particles += count;
+    }
+    gl.BindVertexArray(0);
+}
+
+void GlParticles::Release() {
+    if (gl_ != nullptr && vao_ != 0) {
+        gl_->DeleteVertexArrays(1, &vao_);
+        gl_->DeleteBuffers(1, &corners_);
+        gl_->DeleteBuffers(1, &instances_);
+    }
+    vao_ = corners_ = instances_ = 0;
+    program_.Release();
+    failed_ = false;
+}
+
+}  // namespace arena
