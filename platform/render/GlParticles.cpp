@@ -65,13 +65,25 @@ void main() {
     } else if (uSprite == 2) {
         a = 1.0 - smoothstep(0.0, 0.18, abs(r - 0.75));
     } else if (uSprite == 3) {
+        // A four-point glint: two tapering arms and a soft core.
         vec2 p = abs(vCorner);
-        a = max(1.0 - smoothstep(0.0, 0.12, p.x * 4.0 * p.y + p.x * 0.2), 0.0) * (1.0 - smoothstep(0.6, 1.0, r));
-        a = max(a, 1.0 - smoothstep(0.0, 0.35, r));
+        float vertical = (1.0 - smoothstep(0.0, 0.14 * (1.0 - p.y) + 0.01, p.x)) * (1.0 - p.y);
+        float horizontal = (1.0 - smoothstep(0.0, 0.14 * (1.0 - p.x) + 0.01, p.y)) * (1.0 - p.x);
+        a = max(max(vertical, horizontal), 1.0 - smoothstep(0.0, 0.35, r));
     } else if (uSprite == 5) {
-        float angle = atan(vCorner.y, vCorner.x);
-        float edge = 0.55 + 0.45 * cos(5.0 * angle - 1.5708 * 5.0);
-        a = 1.0 - smoothstep(edge - 0.08, edge, r);
+        // A five-point star, one point up: fold the plane into one point's wedge and
+        // measure the distance to that point's two straight edges.
+        const vec2 k1 = vec2(0.809016994, -0.587785252);
+        const vec2 k2 = vec2(-0.809016994, -0.587785252);
+        vec2 p = vec2(abs(vCorner.x), vCorner.y);
+        p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+        p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+        p.x = abs(p.x);
+        p.y -= 0.95;
+        vec2 ba = 0.45 * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+        float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, 0.95);
+        float d = length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+        a = 1.0 - smoothstep(-0.04, 0.02, d);
     }
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
