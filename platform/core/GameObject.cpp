@@ -125,6 +125,7 @@ void GameObject::SetParent(GameObject* parent) {
         }
     }
     RefreshActive(parent != nullptr ? parent->activeInHierarchy_ : true);
+    MarkSubtreeDirty();
     Runtime* rt = Runtime::Current();
     if (rt != nullptr && !rt->Building() && wasActive != activeInHierarchy_) {
         activeInHierarchy_ ? rt->Activate(this) : rt->Deactivate(this);
@@ -178,10 +179,26 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned tickMask)
     }
 }
 
-glm::mat4 GameObject::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+const glm::mat4& GameObject::LocalToWorld() const {
+    if (worldDirty_) {
+        glm::mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = glm::vec4(localPosition_, 1.0f);
+        world_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void GameObject::MarkSubtreeDirty() {
+    worldDirty_ = true;
+    for (auto& child : children_) {
+        if (!child->worldDirty_) {
+            child->MarkSubtreeDirty();
+        }
+    }
 }
 
 glm::vec3 GameObject::Position() const {
@@ -193,10 +210,10 @@ glm::vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(const glm::vec3& world) {
     if (parent_ == nullptr) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
-    localPosition_ = glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f));
+    SetLocalPosition(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)));
 }
 
 glm::quat GameObject::Rotation() const {
@@ -204,7 +221,7 @@ glm::quat GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(const glm::quat& world) {
-    localRotation_ = parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world;
+    SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
 glm::vec3 GameObject::LossyScale() const {

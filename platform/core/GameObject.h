@@ -58,17 +58,27 @@ public:
 
     // Placement. Local values are relative to the parent; world values are in the scene.
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = q;
+        MarkWorldDirty();
+    }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 LossyScale() const;
-    glm::mat4 LocalToWorld() const;
+    // The world matrix, cached until this object or a parent moves.
+    const glm::mat4& LocalToWorld() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
 
     // Components. AddComponent runs Awake and OnEnable at once when the object
@@ -101,6 +111,13 @@ private:
     static constexpr unsigned TickMaskOf();
     void Attach(std::unique_ptr<Component> component, unsigned tickMask);
     void RefreshActive(bool parentActive);
+    // A dirty object has only dirty descendants, so marking stops at the first dirty one.
+    void MarkWorldDirty() {
+        if (!worldDirty_) {
+            MarkSubtreeDirty();
+        }
+    }
+    void MarkSubtreeDirty();
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
 
     std::string name_;
@@ -117,6 +134,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 template <class T>

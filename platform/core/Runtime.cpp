@@ -319,6 +319,9 @@ void Runtime::TearDown(GameObject* object) {
 // --- Frame loop -------------------------------------------------------------------
 
 void Runtime::RunStarts() {
+    if (pendingStart_.empty()) {
+        return;
+    }
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c == nullptr || c->started_ || c->destroyed_ || !c->IsActiveAndEnabled()) {
@@ -327,8 +330,9 @@ void Runtime::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    // Components that are switched off leave the list; OnEnable puts them back.
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                       [](Component* c) { return c == nullptr || c->started_; }),
+                                       [](Component* c) { return c->started_ || !c->IsActiveAndEnabled(); }),
                         pendingStart_.end());
 }
 
