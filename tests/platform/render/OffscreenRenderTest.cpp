@@ -59,6 +59,21 @@ TEST_F(OffscreenRender, OrientationAndFaceCulling) {
     EXPECT_TRUE(Near(below.Pixel(45, 80), Bytes(kSky), 1)) << "a plane seen from behind is culled";
 }
 
+// Editing a mesh after it was drawn reaches the GPU copy on the next frame.
+TEST_F(OffscreenRender, MeshEditsReachTheNextFrame) {
+    AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), kSky);
+    MeshPtr mesh = MeshBuilder::Box(glm::vec3(1.0f));
+    AddRenderer("cube", mesh, Material::Create(ShaderKind::Unlit, glm::vec4(1.0f)), glm::vec3(0.0f, 0.0f, 4.0f));
+    EXPECT_TRUE(Near(Capture().Pixel(45, 80), glm::u8vec4(255)));
+    mesh->SetColor(glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(Near(Capture().Pixel(45, 80), glm::u8vec4(0, 0, 255, 255)));
+    for (glm::vec3& p : mesh->Positions()) {
+        p.x += 3.0f;
+    }
+    mesh->Changed();
+    EXPECT_TRUE(Near(Capture().Pixel(45, 80), Bytes(kSky), 1)) << "the moved box left the centre";
+}
+
 TEST_F(OffscreenRender, HiddenRenderersAndInactiveObjectsDrawNothing) {
     AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), kSky);
     MeshRenderer* cube = AddRenderer("cube", MeshBuilder::Box(glm::vec3(1.0f)),
