@@ -42,12 +42,7 @@ public:
     }
     const std::string& Error() const { return error_; }
 
-    bool Parse(json& out) {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            return FailFile("cannot be read");
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool Parse(const std::string& text, json& out) {
         out = json::parse(text, nullptr, false);
         if (out.is_discarded()) {
             return FailFile("is not valid JSON");
@@ -149,10 +144,10 @@ bool IsLaneMultiple(float v) {
     return std::fabs(lanes - std::round(lanes)) < 1e-4f;
 }
 
-bool ReadFloor(const std::string& path, ArenaLayout& out, std::string& error) {
-    Reader reader(path);
+bool ReadFloor(const std::string& name, const std::string& text, ArenaLayout& out, std::string& error) {
+    Reader reader(name);
     json doc;
-    bool ok = reader.Parse(doc) && reader.Int(doc, "columns", 2, kMaxCells, out.columns) &&
+    bool ok = reader.Parse(text, doc) && reader.Int(doc, "columns", 2, kMaxCells, out.columns) &&
               reader.Int(doc, "rows", 2, kMaxCells, out.rows) &&
               reader.Float(doc, "spacing", 0.0f, 100.0f, out.spacing);
     if (ok && out.spacing != kLaneSpacing) {
@@ -249,11 +244,11 @@ bool ReadVariant(Reader& reader, const json& entry, const std::string& field, co
     return true;
 }
 
-bool ReadPickups(const std::string& path, ArenaLayout& out, std::string& error) {
-    Reader reader(path);
+bool ReadPickups(const std::string& name, const std::string& text, ArenaLayout& out, std::string& error) {
+    Reader reader(name);
     json doc;
     const float highest = kRayLength - 0.5f;
-    bool ok = reader.Parse(doc) && reader.Float(doc, "gemHeight", 0.1f, highest, out.gemHeight) &&
+    bool ok = reader.Parse(text, doc) && reader.Float(doc, "gemHeight", 0.1f, highest, out.gemHeight) &&
               reader.Float(doc, "magnetHeight", 0.1f, highest, out.magnetHeight) &&
               reader.Color(doc, "gemColor", out.gemColor) && reader.Color(doc, "magnetColor", out.magnetColor) &&
               reader.Color(doc, "magnetTipColor", out.magnetTipColor);
@@ -273,6 +268,16 @@ bool ReadPickups(const std::string& path, ArenaLayout& out, std::string& error) 
     }
     error = reader.Error();
     return ok;
+}
+
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
 }
 
 }  // namespace
@@ -315,9 +320,19 @@ int32_t ArenaLayout::TileCount() const {
 
 bool ArenaLayout::Load(const std::string& floorPath, const std::string& pickupsPath, ArenaLayout& out,
                        std::string& error) {
+    std::string floorText;
+    std::string pickupsText;
+    if (!ReadText(floorPath, floorText, error) || !ReadText(pickupsPath, pickupsText, error)) {
+        return false;
+    }
+    return FromText(floorPath, floorText, pickupsPath, pickupsText, out, error);
+}
+
+bool ArenaLayout::FromText(const std::string& floorName, const std::string& floorText, const std::string& pickupsName,
+                           const std::string& pickupsText, ArenaLayout& out, std::string& error) {
     ArenaLayout layout;
     layout.tileHeight = StaticValues::block_initOffset;
-    if (!ReadFloor(floorPath, layout, error) || !ReadPickups(pickupsPath, layout, error)) {
+    if (!ReadFloor(floorName, floorText, layout, error) || !ReadPickups(pickupsName, pickupsText, layout, error)) {
         return false;
     }
     out = std::move(layout);

@@ -52,6 +52,9 @@ public:
     // Reads both files into out. On failure returns false and error names the file and field.
     static bool Load(const std::string& floorPath, const std::string& pickupsPath, ArenaLayout& out,
                      std::string& error);
+    // The same from the files' texts; floorName and pickupsName stand for the files in messages.
+    static bool FromText(const std::string& floorName, const std::string& floorText, const std::string& pickupsName,
+                         const std::string& pickupsText, ArenaLayout& out, std::string& error);
     // The game's own layout from the assets folder, read on first use. A broken file
     // stops the program with one log line naming file and field (exit code 3).
     static const ArenaLayout& Game();
