@@ -18,6 +18,7 @@
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -54,7 +55,7 @@ GameObject* BuildEntry(GameObject* roster, int id) {
 
 // The body: contact sphere first, magnet field second, inner sphere third, as
 // the body reads them; parked and frozen as a finished match leaves it.
-GameObject* BuildBody(GameObject* roster, int id) {
+GameObject* BuildBody(GameObject* roster, int id, const ArenaContext& context) {
     const std::string tag = std::to_string(id);
     GameObject* body = GameObject::Create("Player" + tag, roster);
     body->SetTag(tag);
@@ -82,7 +83,14 @@ GameObject* BuildBody(GameObject* roster, int id) {
     core->SetRadius(kInnerRadius);
     core->SetEnabled(false);
 
-    body->AddComponent<PlayerMove>()->SetEnabled(false);
+    auto* move = body->AddComponent<PlayerMove>();
+    if (context.bodyMagnetLoop != nullptr) {
+        move->obj_magnetLoop = *context.bodyMagnetLoop;
+    }
+    if (context.bodySizeUp != nullptr) {
+        move->obj_sizeUp = *context.bodySizeUp;
+    }
+    move->SetEnabled(false);
     return body;
 }
 
@@ -147,7 +155,7 @@ void BuildRoster(ArenaContext& context) {
     }
     GameObject* bodies[PlayersManager::kPlayers] = {};
     for (int id = 0; id < PlayersManager::kPlayers; ++id) {
-        bodies[id] = BuildBody(roster, id);
+        bodies[id] = BuildBody(roster, id, context);
     }
     for (int id = 1; id < PlayersManager::kPlayers; ++id) {
         BuildBot(roster, bodies[id]);

@@ -4,6 +4,11 @@
 
 #include "game/arena/SmoothDamp.h"
 #include "game/arena/StartPositions.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/ParticleItem.h"
+#include "game/presentation/ParticleManager.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
@@ -13,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -45,10 +51,12 @@ void PlayerMove::Awake() {
     Owner()->GetComponentsInChildren(col_spheres, true);
     transformSphere = col_spheres.size() > kInner ? col_spheres[kInner]->Owner() : nullptr;
     if (obj_magnetLoop.IsSet()) {
-        obj_magnetLoop.Instantiate(Owner());
+        GameObject* loop = obj_magnetLoop.Instantiate(Owner());
+        prt_magnetLoop = loop != nullptr ? loop->GetComponentInChildren<ParticleSystem>(true) : nullptr;
     }
     if (obj_sizeUp.IsSet()) {
-        obj_sizeUp.Instantiate(Owner());
+        GameObject* burst = obj_sizeUp.Instantiate(Owner());
+        prt_sizeUp = burst != nullptr ? burst->GetComponentInChildren<ParticleItem>(true) : nullptr;
     }
 }
 
@@ -149,9 +157,18 @@ void PlayerMove::SizeUpVerify() {
 void PlayerMove::UpdateSize() {
     const float size = static_cast<float>(current_size);
     if (playerID == 0) {
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PowerUp();
+        }
         if (PlayersManager* roster = PlayersManager::Instance()) {
             roster->PlaySizeUP();
         }
+        if (CameraManager* camera = CameraManager::Instance()) {
+            camera->SetFollowOffset(size * StaticValues::cam_view_scale + StaticValues::cam_view_offset);
+        }
+    }
+    if (prt_sizeUp != nullptr) {
+        prt_sizeUp->PlaySizeUp(SkinNumber());
     }
     new_speed = 1.0f + StaticValues::add_speed * size;
     thisTransform->SetLocalScale(glm::vec3(1.0f + StaticValues::add_size * size));
@@ -164,6 +181,9 @@ void PlayerMove::UpdateSize() {
 
 void PlayerMove::Magnet() {
     SwitchSphere(col_spheres, kMagnetField, true);
+    if (prt_magnetLoop != nullptr) {
+        prt_magnetLoop->Play();
+    }
     if (IsInvoking("MagnetOut")) {
         CancelInvoke("MagnetOut");
     }
@@ -172,30 +192,53 @@ void PlayerMove::Magnet() {
 
 void PlayerMove::MagnetOut() {
     SwitchSphere(col_spheres, kMagnetField, false);
+    if (prt_magnetLoop != nullptr) {
+        prt_magnetLoop->Stop(true, ParticleStopBehavior::StopEmitting);
+    }
 }
 
 // ---- fall ----------------------------------------------------------------------
 
 void PlayerMove::FallDown() {
     if (playerID == 0) {
+        if (CameraManager* camera = CameraManager::Instance()) {
+            camera->Impulse(0);
+            camera->GameSceneSmooth(0.0f);
+        }
         UIManager::ShowUI(UIManager::id::Boom);
         if (GameData::data != nullptr && GameData::data->settings_vibration) {
             Device::Vibrate();
         }
     }
     isFall = true;
+    const glm::vec3 at = thisTransform->Position();
+    if (ParticleManager* particles = ParticleManager::Instance()) {
+        particles->PlayBoom(at, SkinNumber());
+    }
     SetEnabled(false);
+    if (playerParticle != nullptr) {
+        playerParticle->Stop(true, ParticleStopBehavior::StopEmitting);
+    }
     Invoke("FallOut", StaticValues::falldown_time, &PlayerMove::FallOut);
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayBoomSound(at);
+    }
 }
 
 void PlayerMove::FallOut() {
     if (playerID == 0) {
+        if (CameraManager* camera = CameraManager::Instance()) {
+            camera->RestoreGameSceneSmooth();
+        }
         UIManager::HideUI(UIManager::id::Boom);
     }
     isFall = false;
     SetEnabled(true);
     if (StartPositions* spawns = StartPositions::Instance()) {
         thisTransform->SetPosition(spawns->GetRespawn()->Position() + glm::vec3(0.0f, kRespawnLift, 0.0f));
+    }
+    if (playerParticle != nullptr) {
+        playerParticle->Play();
     }
     Restore();
 }
@@ -228,10 +271,34 @@ void PlayerMove::Prepare() {
     transZ = p.z;
     moveX_target = p.x;
     moveZ_target = p.z;
+    CreateModel();
     Invoke("PrtUnpause", 0.1f, &PlayerMove::PrtUnpause);
 }
 
-void PlayerMove::PrtUnpause() {}
+// The skin's arena model goes under the body; its trail waits for PrtUnpause,
+// so it does not streak from the parking place to the spawn point.
+void PlayerMove::CreateModel() {
+    SkinManager* skins = SkinManager::Instance();
+    const int skin = SkinNumber();
+    if (skins == nullptr || skin < 0 || static_cast<size_t>(skin) >= skins->playerTemplates.size() ||
+        !skins->playerTemplates[static_cast<size_t>(skin)].IsSet()) {
+        return;
+    }
+    if (playerModel != nullptr) {
+        GameObject::Destroy(playerModel);
+    }
+    playerModel = skins->playerTemplates[static_cast<size_t>(skin)].Instantiate(Owner());
+    playerParticle = playerModel != nullptr ? playerModel->GetComponentInChildren<ParticleSystem>(true) : nullptr;
+    if (playerParticle != nullptr) {
+        playerParticle->Pause(true);
+    }
+}
+
+void PlayerMove::PrtUnpause() {
+    if (playerParticle != nullptr) {
+        playerParticle->Play(true);
+    }
+}
 
 void PlayerMove::Begin() {
     if (rb != nullptr) {

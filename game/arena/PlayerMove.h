@@ -75,6 +75,7 @@ private:
     void JumpEnd();
     // Pulls one coordinate onto the nearest lane (a multiple of the tile spacing).
     float AlignLane(float coordinate, float& trans, float& offset, float& target, float& velocity) const;
+    void CreateModel();
     int SkinNumber() const;
 
     glm::vec2 InputData{0.0f};
