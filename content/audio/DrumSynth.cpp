@@ -26,17 +26,21 @@ void ToUnitPeak(std::vector<float>& s, float rate) {
 
 }  // namespace
 
-DrumSynth::DrumSynth(const MusicStyle::Drums& kit, int sampleRate) : kit_(kit), rate_(static_cast<float>(sampleRate)) {
+DrumSynth::DrumSynth(const MusicStyle::Drums& kit, int sampleRate)
+    : kit_(kit), rate_(static_cast<float>(sampleRate)) {
     samples_[static_cast<int>(MusicScore::Drum::Kick)] = MakeKick();
     samples_[static_cast<int>(MusicScore::Drum::Snare)] = MakeSnare();
     samples_[static_cast<int>(MusicScore::Drum::Clap)] = MakeClap();
-    samples_[static_cast<int>(MusicScore::Drum::Hat)] = MakeMetal(kit.hatDecay * 6.0f, kit.hatDecay, kit.hatHz, 3);
+    samples_[static_cast<int>(MusicScore::Drum::Hat)] =
+        MakeMetal(kit.hatDecay * 6.0f, kit.hatDecay, kit.hatHz, 3);
     samples_[static_cast<int>(MusicScore::Drum::OpenHat)] =
         MakeMetal(kit.openHatDecay * 5.0f, kit.openHatDecay, kit.hatHz * 0.9f, 4);
     samples_[static_cast<int>(MusicScore::Drum::Crash)] = MakeMetal(2.2f, 0.55f, 4500.0f, 5);
 }
 
-const std::vector<float>& DrumSynth::Sample(MusicScore::Drum drum) const { return samples_[static_cast<int>(drum)]; }
+const std::vector<float>& DrumSynth::Sample(MusicScore::Drum drum) const {
+    return samples_[static_cast<int>(drum)];
+}
 
 std::vector<float> DrumSynth::MakeKick() const {
     std::vector<float> s(static_cast<size_t>(kit_.kickDecay * 3.0f * rate_));
@@ -48,7 +52,8 @@ std::vector<float> DrumSynth::MakeKick() const {
         const float t = static_cast<float>(i) / rate_;
         const float hz = kit_.kickToHz + (kit_.kickFromHz - kit_.kickToHz) * std::exp(-t / 0.035f);
         phase = Dsp::Advance(phase, hz / rate_);
-        const float body = (1.0f - std::exp(-t / 0.0008f)) * std::exp(-t / kit_.kickDecay) * Dsp::Sine(phase);
+        const float body =
+            (1.0f - std::exp(-t / 0.0008f)) * std::exp(-t / kit_.kickDecay) * Dsp::Sine(phase);
         const float beater = kit_.kickClick * std::exp(-t / 0.004f) * click.Low(noise.Next());
         s[i] = std::tanh(1.6f * (body + beater)) / drive;
     }
@@ -64,7 +69,8 @@ std::vector<float> DrumSynth::MakeSnare() const {
     float phase = 0.0f;
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / rate_;
-        phase = Dsp::Advance(phase, kit_.snareToneHz * (1.0f + 0.3f * std::exp(-t / 0.01f)) / rate_);
+        phase =
+            Dsp::Advance(phase, kit_.snareToneHz * (1.0f + 0.3f * std::exp(-t / 0.01f)) / rate_);
         const float tone = 0.45f * Dsp::Sine(phase) * std::exp(-t / 0.05f);
         const float n = noise.Next();
         const float rattle = 0.6f * band.Band(n) + 0.35f * air.High(n);
@@ -97,7 +103,8 @@ std::vector<float> DrumSynth::MakeClap() const {
     return s;
 }
 
-std::vector<float> DrumSynth::MakeMetal(float seconds, float decay, float highPass, unsigned seed) const {
+std::vector<float> DrumSynth::MakeMetal(float seconds, float decay, float highPass,
+                                        unsigned seed) const {
     std::vector<float> s(static_cast<size_t>(seconds * rate_));
     Noise noise(seed);
     Svf bright(highPass, 0.2f, rate_);

@@ -33,10 +33,13 @@ public:
     static float Sine(float phase) { return std::sin(kTwoPi * phase); }
     static float Triangle(float phase) { return 1.0f - 4.0f * std::fabs(phase - 0.5f); }
     static float Saw(float phase, float dt) { return 2.0f * phase - 1.0f - PolyBlep(phase, dt); }
+    // A pulse of the given duty cycle, less its average so that narrow pulses carry no DC.
     static float Pulse(float phase, float dt, float width) {
         float shifted = phase + 1.0f - width;
         shifted -= std::floor(shifted);
-        return (phase < width ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(shifted, dt);
+        const float level =
+            (phase < width ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(shifted, dt);
+        return level - (2.0f * width - 1.0f);
     }
 
     // sin(2 pi phase) for a phase in [0, 1), folded to a quarter wave and summed to the

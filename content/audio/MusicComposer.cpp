@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/audio/Dsp.h"
 #include "content/audio/DrumSynth.h"
+#include "content/audio/Dsp.h"
 #include "content/audio/EchoDelay.h"
 #include "content/audio/Noise.h"
 #include "content/audio/Reverb.h"
@@ -32,7 +32,8 @@ float Held(const SynthPatch& p, float t) {
     if (t < attack) {
         return t / attack;
     }
-    return p.sustain + (1.0f - p.sustain) * std::exp(-(t - attack) / std::max(p.decay / 3.0f, 1e-4f));
+    return p.sustain +
+           (1.0f - p.sustain) * std::exp(-(t - attack) / std::max(p.decay / 3.0f, 1e-4f));
 }
 
 // Attack, decay to the sustain level while held, then a release that reaches exactly 0.
@@ -84,8 +85,7 @@ float Oscillate(const SynthPatch& p, float phase, float dt, float& modPhase, flo
             return Dsp::Pulse(phase, dt, 0.5f);
         case SynthPatch::Wave::Pulse:
             return Dsp::Pulse(phase, dt, p.pulseWidth);
-        case SynthPatch::Wave::Fm:
-        {
+        case SynthPatch::Wave::Fm: {
             modPhase = Dsp::Advance(modPhase, dt * p.fmRatio);
             float bent = phase + index * Dsp::FastSine(modPhase) / Dsp::kTwoPi;
             return Dsp::FastSine(bent - std::floor(bent));
@@ -101,8 +101,8 @@ void PlayNote(const SynthPatch& p, const MusicScore::Note& note, std::uint32_t s
         return;
     }
     const float gate = static_cast<float>(note.length) / kRate;
-    const size_t count =
-        std::min(mix.frames - start, static_cast<size_t>((gate + std::max(p.release, 0.005f)) * kRate) + 1);
+    const size_t count = std::min(
+        mix.frames - start, static_cast<size_t>((gate + std::max(p.release, 0.005f)) * kRate) + 1);
     const float hz = Dsp::NoteHz(note.pitch);
     const int voices = std::clamp(p.unison, 1, kMaxUnison);
 
@@ -113,7 +113,9 @@ void PlayNote(const SynthPatch& p, const MusicScore::Note& note, std::uint32_t s
     float gainR[kMaxUnison];
     Noise dice(seed);
     for (int k = 0; k < voices; ++k) {
-        const float spread = voices == 1 ? 0.0f : -1.0f + 2.0f * static_cast<float>(k) / static_cast<float>(voices - 1);
+        const float spread =
+            voices == 1 ? 0.0f
+                        : -1.0f + 2.0f * static_cast<float>(k) / static_cast<float>(voices - 1);
         ratio[k] = std::exp2(spread * p.detune * 0.5f / 1200.0f);
         // A lone oscillator starts at phase 0 so the note begins from silence; a unison
         // stack starts scattered, as free-running oscillators would be.
@@ -136,7 +138,8 @@ void PlayNote(const SynthPatch& p, const MusicScore::Note& note, std::uint32_t s
     for (size_t n = 0; n < count; ++n) {
         const float t = static_cast<float>(n) / kRate;
         if ((n & 31u) == 0) {
-            const float cutoff = p.cutoff * track + p.envCutoff * std::exp(-t / std::max(p.cutoffDecay, 1e-3f));
+            const float cutoff =
+                p.cutoff * track + p.envCutoff * std::exp(-t / std::max(p.cutoffDecay, 1e-3f));
             left.Set(cutoff, p.resonance, kRate);
             right.Set(cutoff, p.resonance, kRate);
             float cents = 0.0f;
@@ -187,7 +190,8 @@ void PressOfKicks(const MusicScore& score, Mix& mix) {
                     continue;
                 }
                 const float t = static_cast<float>(n) / kRate;
-                const float press = hit.velocity * std::min(1.0f, t / 0.004f) * std::exp(-t / 0.09f);
+                const float press =
+                    hit.velocity * std::min(1.0f, t / 0.004f) * std::exp(-t / 0.09f);
                 float& d = mix.duck[static_cast<size_t>(frame)];
                 d = std::max(d, press);
             }
@@ -196,7 +200,8 @@ void PressOfKicks(const MusicScore& score, Mix& mix) {
 }
 
 // Renders one instrument's notes and mixes the bus into the master and the sends.
-void Perform(const SynthPatch& patch, const std::vector<MusicScore::Note>& notes, std::uint32_t seed, Mix& mix) {
+void Perform(const SynthPatch& patch, const std::vector<MusicScore::Note>& notes,
+             std::uint32_t seed, Mix& mix) {
     std::fill(mix.bus.begin(), mix.bus.end(), 0.0f);
     for (size_t i = 0; i < notes.size(); ++i) {
         PlayNote(patch, notes[i], seed + static_cast<std::uint32_t>(i) * 7919u, mix);
@@ -259,7 +264,8 @@ void PlayDrums(const MusicStyle::Drums& kit, const MusicScore& score, Mix& mix) 
 
 void AddEffects(const MusicStyle& style, const MusicScore& score, Mix& mix) {
     EchoDelay echo(MusicComposer::kSampleRate,
-                   static_cast<float>(style.echoSteps * score.stepFrames) / kRate, style.echoFeedback);
+                   static_cast<float>(style.echoSteps * score.stepFrames) / kRate,
+                   style.echoFeedback);
     Reverb reverb(MusicComposer::kSampleRate, style.reverbRoom, style.reverbDamp);
     for (size_t n = 0; n < mix.frames; ++n) {
         float el = 0.0f;
@@ -282,7 +288,8 @@ void WrapTail(size_t loopFrames, Mix& mix) {
     for (size_t i = 0; i < tail && i < loopFrames; ++i) {
         float g = 1.0f;
         if (i >= tail - fade) {
-            g = static_cast<float>(tail - i) / static_cast<float>(fade);  // what is left at the very end is tiny
+            g = static_cast<float>(tail - i) /
+                static_cast<float>(fade);  // what is left at the very end is tiny
         }
         mix.master[2 * i] += g * mix.master[2 * (loopFrames + i)];
         mix.master[2 * i + 1] += g * mix.master[2 * (loopFrames + i) + 1];
@@ -292,7 +299,9 @@ void WrapTail(size_t loopFrames, Mix& mix) {
 
 }  // namespace
 
-std::size_t MusicComposer::LoopFrames(const MusicStyle& style) { return MusicScore::LoopFrames(style, kSampleRate); }
+std::size_t MusicComposer::LoopFrames(const MusicStyle& style) {
+    return MusicScore::LoopFrames(style, kSampleRate);
+}
 
 std::vector<float> MusicComposer::Render(const MusicStyle& style) {
     const MusicScore score = MusicScore::Write(style, kSampleRate);

@@ -17,9 +17,9 @@ class AudioClip;
 // folded back onto the start, so the last sample flows into the first.
 class MusicComposer {
 public:
-    static constexpr int kSampleRate = 32000;     // music needs no more on the speakers it plays on
-    static constexpr float kTailSeconds = 4.0f;   // how long past the loop's end the ringing is kept
-    static constexpr float kTargetRms = 0.13f;    // the level of every track over its whole loop
+    static constexpr int kSampleRate = 32000;    // music needs no more on the speakers it plays on
+    static constexpr float kTailSeconds = 4.0f;  // how long past the loop's end the ringing is kept
+    static constexpr float kTargetRms = 0.13f;   // the level of every track over its whole loop
 
     // The track's length in frames, known before it is rendered.
     static std::size_t LoopFrames(const MusicStyle& style);

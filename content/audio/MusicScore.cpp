@@ -18,9 +18,13 @@ char StepOf(const std::string& pattern, int step) {
     return pattern[static_cast<size_t>(step) % pattern.size()];
 }
 
-float VelocityOf(char c) { return c == 'x' ? 1.0f : (c == 'o' ? 0.55f : 0.0f); }
+float VelocityOf(char c) {
+    return c == 'x' ? 1.0f : (c == 'o' ? 0.55f : 0.0f);
+}
 
-int PositiveMod(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+int PositiveMod(int value, int modulus) {
+    return ((value % modulus) + modulus) % modulus;
+}
 
 }  // namespace
 
@@ -38,7 +42,8 @@ struct MusicScore::Writer {
     // --- Harmony ---------------------------------------------------------------
 
     int ChordDegree(int bar) const {
-        return style.chords.empty() ? 0 : style.chords[static_cast<size_t>(bar) % style.chords.size()];
+        return style.chords.empty() ? 0
+                                    : style.chords[static_cast<size_t>(bar) % style.chords.size()];
     }
     // Semitones above the tonic of the degree (any integer, wrapping into higher octaves).
     int Semitones(int degree) const {
@@ -55,7 +60,9 @@ struct MusicScore::Writer {
         return classes;
     }
     // The lowest note at or above floor with this pitch class.
-    static int Above(int pitchClass, int floor) { return floor + PositiveMod(pitchClass - floor, 12); }
+    static int Above(int pitchClass, int floor) {
+        return floor + PositiveMod(pitchClass - floor, 12);
+    }
 
     // --- Time grid ------------------------------------------------------------------
 
@@ -88,7 +95,8 @@ struct MusicScore::Writer {
             // Every tone within half an octave of one centre: close voicings that move little.
             for (int pc : ChordClasses(bar, style.sevenths)) {
                 const int pitch = Above(pc, center - 6);
-                score.pad.push_back({StepFrame(bar, 0), 16.0 * score.stepFrames, static_cast<float>(pitch), 0.8f});
+                score.pad.push_back(
+                    {StepFrame(bar, 0), 16.0 * score.stepFrames, static_cast<float>(pitch), 0.8f});
             }
         }
     }
@@ -126,7 +134,8 @@ struct MusicScore::Writer {
                 }
                 const double length = StepFrame(bar, step + held) - StepFrame(bar, step);
                 const float velocity = step % 4 == 0 ? 1.0f : 0.85f;
-                score.bass.push_back({StepFrame(bar, step), length * 0.9, static_cast<float>(pitch), velocity});
+                score.bass.push_back(
+                    {StepFrame(bar, step), length * 0.9, static_cast<float>(pitch), velocity});
             }
         }
     }
@@ -136,7 +145,8 @@ struct MusicScore::Writer {
             if (!(Parts(bar) & MusicStyle::kArp)) {
                 continue;
             }
-            // The chord's tones upwards from the arpeggio's floor: whatever the chord, the same register.
+            // The chord's tones upwards from the arpeggio's floor: whatever the chord, the same
+            // register.
             const std::vector<int> chord = ChordClasses(bar, false);
             std::vector<int> tones;
             for (int pitch = style.arpLow; tones.size() < 9; ++pitch) {
@@ -149,13 +159,15 @@ struct MusicScore::Writer {
                 if (StepOf(style.arpRhythm, step) != 'x') {
                     continue;
                 }
-                const int index = style.arpOrder.empty()
-                                      ? played % 3
-                                      : style.arpOrder[static_cast<size_t>(played) % style.arpOrder.size()];
+                const int index =
+                    style.arpOrder.empty()
+                        ? played % 3
+                        : style.arpOrder[static_cast<size_t>(played) % style.arpOrder.size()];
                 const float velocity = step % 4 == 0 ? 1.0f : 0.75f;
-                score.arp.push_back({StepFrame(bar, step), score.stepFrames * 0.8,
-                                     static_cast<float>(tones[static_cast<size_t>(std::clamp(index, 0, 8))]),
-                                     velocity});
+                score.arp.push_back(
+                    {StepFrame(bar, step), score.stepFrames * 0.8,
+                     static_cast<float>(tones[static_cast<size_t>(std::clamp(index, 0, 8))]),
+                     velocity});
                 ++played;
             }
         }
@@ -165,11 +177,13 @@ struct MusicScore::Writer {
         for (int bar = 0; bar < bars; ++bar) {
             const unsigned parts = Parts(bar);
             const int section = sectionOfBar[static_cast<size_t>(bar)];
-            const bool sectionStart = bar == 0 || sectionOfBar[static_cast<size_t>(bar - 1)] != section;
+            const bool sectionStart =
+                bar == 0 || sectionOfBar[static_cast<size_t>(bar - 1)] != section;
             if (sectionStart && bar > 0 && (parts & MusicStyle::kKick)) {
                 Add(Drum::Crash, bar, 0, 1.0f);
             }
-            const bool fill = (parts & MusicStyle::kFill) && lastBarOfSection[static_cast<size_t>(bar)];
+            const bool fill =
+                (parts & MusicStyle::kFill) && lastBarOfSection[static_cast<size_t>(bar)];
             for (int step = 0; step < kStepsPerBar; ++step) {
                 if (parts & MusicStyle::kKick) {
                     Add(Drum::Kick, bar, step, VelocityOf(StepOf(style.kick, step)));
@@ -256,7 +270,8 @@ struct MusicScore::Writer {
     }
 
     // A free line over the onsets [from, to): chord tones on strong steps, steps and leaps between.
-    void Wander(const std::vector<Onset>& onsets, size_t from, size_t to, int phraseBar0, std::vector<int>& out) {
+    void Wander(const std::vector<Onset>& onsets, size_t from, size_t to, int phraseBar0,
+                std::vector<int>& out) {
         const int center = Center();
         int degree = out.empty() ? NearestChordTone(center, phraseBar0, false) : out.back();
         for (size_t i = from; i < to; ++i) {
@@ -264,7 +279,12 @@ struct MusicScore::Writer {
             const bool strong = onsets[i].step % 8 == 0 || onsets[i].length >= 4;
             if (i > 0 || !out.empty()) {
                 const float roll = dice.Unit();
-                int move = roll < 0.32f ? 1 : roll < 0.64f ? -1 : roll < 0.76f ? 2 : roll < 0.88f ? -2 : roll < 0.94f ? 3 : 0;
+                int move = roll < 0.32f   ? 1
+                           : roll < 0.64f ? -1
+                           : roll < 0.76f ? 2
+                           : roll < 0.88f ? -2
+                           : roll < 0.94f ? 3
+                                          : 0;
                 if ((degree - center) * move > 0 && std::abs(degree - center) > 3) {
                     move = -move;  // lean back towards the middle of the range
                 }
@@ -286,11 +306,13 @@ struct MusicScore::Writer {
     // A phrase as long as the chord cycle (at least four bars): a two-bar motif, its shape
     // repeated over the next chords, and a last bar written afresh that lands on the last
     // chord's root. Given an earlier phrase, only that last bar is written anew.
-    std::vector<int> Phrase(const std::vector<Onset>& onsets, int phraseBars, const std::vector<int>* earlier) {
+    std::vector<int> Phrase(const std::vector<Onset>& onsets, int phraseBars,
+                            const std::vector<int>* earlier) {
         auto firstAt = [&](int step) {
-            return static_cast<size_t>(std::lower_bound(onsets.begin(), onsets.end(), step,
-                                                        [](const Onset& o, int s) { return o.step < s; }) -
-                                       onsets.begin());
+            return static_cast<size_t>(
+                std::lower_bound(onsets.begin(), onsets.end(), step,
+                                 [](const Onset& o, int s) { return o.step < s; }) -
+                onsets.begin());
         };
         const size_t motif = firstAt(2 * kStepsPerBar);
         const size_t ending = std::max(motif, firstAt((phraseBars - 1) * kStepsPerBar));

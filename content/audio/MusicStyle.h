@@ -33,7 +33,7 @@ struct MusicStyle {
         float kickFromHz = 150.0f;  // the kick's pitch falls from here...
         float kickToHz = 48.0f;     // ...to here
         float kickDecay = 0.22f;
-        float kickClick = 0.4f;     // level of the beater's click
+        float kickClick = 0.4f;  // level of the beater's click
         float snareToneHz = 190.0f;
         float snareNoiseHz = 1800.0f;
         float snareDecay = 0.15f;
@@ -52,16 +52,16 @@ struct MusicStyle {
     float bpm = 120.0f;
     int tonic = 60;                                  // MIDI note of the key's first degree
     std::array<int, 7> scale{0, 2, 4, 5, 7, 9, 11};  // semitones of the seven degrees
-    std::vector<int> chords;                         // per bar, cycled: the degree of the chord's root
-    bool sevenths = false;                           // the pad adds the chord's seventh
-    float swing = 0.0f;                              // off-beat sixteenths are late by this share of a step
-    std::vector<Section> sections;                   // the arrangement; the loop is their bars in total
+    std::vector<int> chords;        // per bar, cycled: the degree of the chord's root
+    bool sevenths = false;          // the pad adds the chord's seventh
+    float swing = 0.0f;             // off-beat sixteenths are late by this share of a step
+    std::vector<Section> sections;  // the arrangement; the loop is their bars in total
 
     std::string kick, snare, clap, hat, openHat;
-    std::string bassLine;      // 'R' root, '3' third, '5' fifth, 'O' octave, '-' hold, '.' rest
-    std::string arpRhythm;     // 'x' a note of the arpeggio
-    std::vector<int> arpOrder; // indices into the chord's tones over three octaves
-    std::string leadRhythm;    // 32 steps (two bars): 'x' a note, '-' hold it, '.' rest
+    std::string bassLine;       // 'R' root, '3' third, '5' fifth, 'O' octave, '-' hold, '.' rest
+    std::string arpRhythm;      // 'x' a note of the arpeggio
+    std::vector<int> arpOrder;  // indices into the chord's tones over three octaves
+    std::string leadRhythm;     // 32 steps (two bars): 'x' a note, '-' hold it, '.' rest
 
     int bassLow = 36;  // lowest note of the bass roots
     int padLow = 53;   // lowest note of the pad voicings
@@ -76,7 +76,7 @@ struct MusicStyle {
     float reverbReturn = 0.3f;  // level of the reverb in the mix
     int echoSteps = 3;          // echo time in sixteenths
     float echoFeedback = 0.35f;
-    std::uint32_t seed = 1;     // the melody's dice
+    std::uint32_t seed = 1;  // the melody's dice
 };
 
 }  // namespace arena

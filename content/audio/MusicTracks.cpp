@@ -27,8 +27,9 @@ MusicStyle MusicTracks::BrightArcade() {
     m.tonic = 62;  // D
     m.scale = kMajor;
     m.chords = {0, 4, 5, 3};  // I V vi IV
-    m.sections = {{4, P | A | H}, {8, P | B | K | S | H | A | F}, {8, P | B | K | S | H | L | F},
-                  {4, P | A | L}, {8, P | B | K | S | H | A | L | F}, {4, P | B | K | H | A}};
+    m.sections = {
+        {4, P | A | H}, {8, P | B | K | S | H | A | F},     {8, P | B | K | S | H | L | F},
+        {4, P | A | L}, {8, P | B | K | S | H | A | L | F}, {4, P | B | K | H | A}};
     m.kick = "x...x...x...x...";
     m.snare = "....x.......x...";
     m.clap = "....o.......o...";
@@ -36,8 +37,9 @@ MusicStyle MusicTracks::BrightArcade() {
     m.bassLine = "R.R.R.O.R.R.R.5.";
     m.arpRhythm = "x.xxx.xxx.xxx.xx";
     m.arpOrder = {0, 1, 2, 3, 2, 1};
-    m.leadRhythm = "x.x.x...x-x-x..."
-                   "x.x.x.x.x-------";
+    m.leadRhythm =
+        "x.x.x...x-x-x..."
+        "x.x.x.x.x-------";
     m.bassLow = 38;
     m.padLow = 57;
     m.arpLow = 69;
@@ -123,8 +125,11 @@ MusicStyle MusicTracks::NightDrive() {
     m.scale = kMinor;
     m.chords = {0, 5, 2, 6};  // i VI III VII
     m.sevenths = true;
-    m.sections = {{4, P | A}, {8, P | B | K | S | H | A | F}, {8, P | B | K | S | H | A | L | F},
-                  {4, P | L | H}, {4, P | B | K | H | A}};
+    m.sections = {{4, P | A},
+                  {8, P | B | K | S | H | A | F},
+                  {8, P | B | K | S | H | A | L | F},
+                  {4, P | L | H},
+                  {4, P | B | K | H | A}};
     m.kick = "x.......x.......";
     m.snare = "....x.......x...";
     m.hat = "o.o.o.o.o.o.o.o.";
@@ -132,8 +137,9 @@ MusicStyle MusicTracks::NightDrive() {
     m.bassLine = "R.R.O.R.R.R.O.R.";
     m.arpRhythm = "xxxxxxxxxxxxxxxx";
     m.arpOrder = {0, 1, 2, 3, 4, 3, 2, 1};
-    m.leadRhythm = "x-----x-x-----x-"
-                   "x-------x.x.x---";
+    m.leadRhythm =
+        "x-----x-x-----x-"
+        "x-------x.x.x---";
     m.bassLow = 33;
     m.padLow = 55;
     m.arpLow = 64;
@@ -227,16 +233,20 @@ MusicStyle MusicTracks::CandyBounce() {
     m.scale = kMajor;
     m.chords = {0, 5, 1, 4};  // I vi ii V
     m.swing = 0.16f;
-    m.sections = {{4, P | A | H}, {8, P | B | K | S | H | A | F}, {8, P | B | K | S | H | L | F},
-                  {4, P | A | L}, {8, P | B | K | S | H | A | L | F}};
+    m.sections = {{4, P | A | H},
+                  {8, P | B | K | S | H | A | F},
+                  {8, P | B | K | S | H | L | F},
+                  {4, P | A | L},
+                  {8, P | B | K | S | H | A | L | F}};
     m.kick = "x.....x...x.....";
     m.clap = "....x.......x...";
     m.hat = "o.x.o.x.o.x.o.xo";
     m.bassLine = "R..O..R.R..O..5.";
     m.arpRhythm = "x.x.x.xxx.x.x.xx";
     m.arpOrder = {0, 1, 2, 1, 3, 2, 4, 2};
-    m.leadRhythm = "x.x.x.x-x...x.x."
-                   "x-x-x.x.x-------";
+    m.leadRhythm =
+        "x.x.x.x-x...x.x."
+        "x-x-x.x.x-------";
     m.bassLow = 41;
     m.padLow = 57;
     m.arpLow = 72;
@@ -317,15 +327,17 @@ MusicStyle MusicTracks::CrystalCaves() {
     m.scale = kDorian;
     m.chords = {0, 3, 6, 4};  // i IV VII v
     m.sevenths = true;
-    m.sections = {{4, P | A}, {8, P | A | B | H | K}, {8, P | B | K | S | H | L | F}, {4, P | A | L}};
+    m.sections = {
+        {4, P | A}, {8, P | A | B | H | K}, {8, P | B | K | S | H | L | F}, {4, P | A | L}};
     m.kick = "x.........x.....";
     m.snare = "........x.......";
     m.hat = "..x...x...x...x.";
     m.bassLine = "R-------R---5---";
     m.arpRhythm = "x.xx.xx.x.xx.xx.";
     m.arpOrder = {0, 2, 4, 1, 3, 5};
-    m.leadRhythm = "x-----x-x-x-----"
-                   "x-------x---x---";
+    m.leadRhythm =
+        "x-----x-x-x-----"
+        "x-------x---x---";
     m.bassLow = 40;
     m.padLow = 55;
     m.arpLow = 71;
@@ -412,8 +424,9 @@ MusicStyle MusicTracks::TurboRush() {
     m.tonic = 55;  // G
     m.scale = kMinor;
     m.chords = {0, 6, 5, 6};  // i VII VI VII
-    m.sections = {{4, P | A | H}, {8, P | B | K | S | H | A | F}, {8, P | B | K | S | H | L | F},
-                  {4, P | A | L}, {8, P | B | K | S | H | A | L | F}, {8, P | B | K | H | A}};
+    m.sections = {
+        {4, P | A | H}, {8, P | B | K | S | H | A | F},     {8, P | B | K | S | H | L | F},
+        {4, P | A | L}, {8, P | B | K | S | H | A | L | F}, {8, P | B | K | H | A}};
     m.kick = "x.....x..x......";
     m.snare = "....x.......x..o";
     m.hat = "xoxoxoxoxoxoxoxo";
@@ -421,8 +434,9 @@ MusicStyle MusicTracks::TurboRush() {
     m.bassLine = ".RRR.RRR.RRR.RRR";
     m.arpRhythm = "xxxxxxxxxxxxxxxx";
     m.arpOrder = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1};
-    m.leadRhythm = "x.x.x.x-x.x.x---"
-                   "x.x.x.x.x-x-x---";
+    m.leadRhythm =
+        "x.x.x.x-x.x.x---"
+        "x.x.x.x.x-x-x---";
     m.bassLow = 36;
     m.padLow = 55;
     m.arpLow = 67;

@@ -18,13 +18,16 @@ size_t Scaled(int length, int sampleRate) {
 }  // namespace
 
 Reverb::Reverb(int sampleRate, float room, float damp)
-    : feedback_(0.7f + 0.28f * std::clamp(room, 0.0f, 1.0f)), damp_(0.4f * std::clamp(damp, 0.0f, 1.0f)) {
+    : feedback_(0.7f + 0.28f * std::clamp(room, 0.0f, 1.0f)),
+      damp_(0.4f * std::clamp(damp, 0.0f, 1.0f)) {
     for (int ch = 0; ch < 2; ++ch) {
         for (int length : kCombs) {
-            combs_[ch].push_back({std::vector<float>(Scaled(length + ch * kStereoSpread, sampleRate), 0.0f)});
+            combs_[ch].push_back(
+                {std::vector<float>(Scaled(length + ch * kStereoSpread, sampleRate), 0.0f)});
         }
         for (int length : kAllPasses) {
-            allPasses_[ch].push_back({std::vector<float>(Scaled(length + ch * kStereoSpread, sampleRate), 0.0f)});
+            allPasses_[ch].push_back(
+                {std::vector<float>(Scaled(length + ch * kStereoSpread, sampleRate), 0.0f)});
         }
     }
 }

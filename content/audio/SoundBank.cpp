@@ -1,6 +1,7 @@
 #include "content/audio/SoundBank.h"
 
 #include <exception>
+#include <future>
 #include <string>
 
 #include "content/audio/MusicComposer.h"
@@ -11,39 +12,45 @@
 namespace arena {
 namespace {
 
-// Runs one maker, and whatever happens hands the waiting clip its full length:
-// a player waiting for a sound must never wait for ever, nor read past its end.
+// The samples of a clip, made when first waited for, on the thread that waits. Whatever
+// happens they have the clip's full length: nobody waiting for a sound may wait for ever
+// or read past its end, so a failure gives silence and one log line.
 template <class Maker>
-void Deliver(std::promise<AudioClip::Pcm>& promise, std::size_t samples, bool skip, const std::string& name,
-             Maker make) {
-    AudioClip::Pcm pcm;
-    if (!skip) {
-        try {
-            pcm = AudioClip::ToPcm(make());
-        } catch (const std::exception& e) {
-            Log::Line("AUDIO: making " + name + " failed (" + e.what() + "); it stays silent");
-        }
-    }
-    pcm.resize(samples, 0);
-    promise.set_value(std::move(pcm));
+std::shared_future<AudioClip::Pcm> MadeOnFirstUse(std::string name, std::size_t samples,
+                                                  Maker make) {
+    return std::async(std::launch::deferred,
+                      [name = std::move(name), samples, make]() {
+                          AudioClip::Pcm pcm;
+                          try {
+                              pcm = AudioClip::ToPcm(make());
+                          } catch (const std::exception& e) {
+                              Log::Line("AUDIO: making " + name + " failed (" + e.what() +
+                                        "); it stays silent");
+                          }
+                          pcm.resize(samples, 0);
+                          return pcm;
+                      })
+        .share();
 }
 
 }  // namespace
 
 SoundBank::SoundBank() {
-    Promises effects(SoundEffects::kCount);
     for (int i = 0; i < SoundEffects::kCount; ++i) {
         const auto id = static_cast<SoundEffects::Id>(i);
-        effects_.push_back(AudioClip::CreateDeferred(SoundEffects::Name(id), SoundEffects::Frames(id), 1,
-                                                     SoundEffects::kSampleRate, effects[static_cast<size_t>(i)].get_future().share()));
+        const std::size_t frames = SoundEffects::Frames(id);
+        effects_.push_back(AudioClip::CreateDeferred(
+            SoundEffects::Name(id), frames, 1, SoundEffects::kSampleRate,
+            MadeOnFirstUse(SoundEffects::Name(id), frames,
+                           [id] { return SoundEffects::Synthesise(id); })));
     }
-    Promises tracks;
     for (const MusicStyle& style : MusicTracks::All()) {
-        tracks.emplace_back();
-        music_.push_back(AudioClip::CreateDeferred(style.name, MusicComposer::LoopFrames(style), 2,
-                                                   MusicComposer::kSampleRate, tracks.back().get_future().share()));
+        const std::size_t frames = MusicComposer::LoopFrames(style);
+        music_.push_back(AudioClip::CreateDeferred(
+            style.name, frames, 2, MusicComposer::kSampleRate,
+            MadeOnFirstUse(style.name, 2 * frames,
+                           [style] { return MusicComposer::Render(style); })));
     }
-    worker_ = std::thread(&SoundBank::Make, this, std::move(effects), std::move(tracks));
 }
 
 SoundBank::~SoundBank() {
@@ -58,6 +65,27 @@ SoundBank& SoundBank::Shared() {
     return bank;
 }
 
+void SoundBank::MakeInBackground() {
+    if (!worker_.joinable()) {
+        worker_ = std::thread(&SoundBank::MakeAll, this);
+    }
+}
+
+void SoundBank::MakeAll() {
+    for (const auto& clip : effects_) {
+        if (stop_.load()) {
+            return;
+        }
+        clip->Samples();
+    }
+    for (const auto& clip : music_) {
+        if (stop_.load()) {
+            return;
+        }
+        clip->Samples();
+    }
+}
+
 std::shared_ptr<const AudioClip> SoundBank::Ui(int id) const {
     if (id == 0) {
         return Effect(SoundEffects::Id::SelectClick);
@@ -69,19 +97,18 @@ const std::shared_ptr<const AudioClip>& SoundBank::Effect(SoundEffects::Id id) c
     return effects_[static_cast<size_t>(id)];
 }
 
-void SoundBank::Make(Promises effects, Promises tracks) {
-    for (int i = 0; i < SoundEffects::kCount; ++i) {
-        const auto id = static_cast<SoundEffects::Id>(i);
-        Deliver(effects[static_cast<size_t>(i)], SoundEffects::Frames(id), stop_.load(), SoundEffects::Name(id),
-                [id] { return SoundEffects::Synthesise(id); });
-        made_.fetch_add(1);
+bool SoundBank::Ready() const {
+    for (const auto& clip : effects_) {
+        if (!clip->IsReady()) {
+            return false;
+        }
     }
-    const std::vector<MusicStyle> styles = MusicTracks::All();
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        Deliver(tracks[i], MusicComposer::LoopFrames(styles[i]) * 2, stop_.load(), styles[i].name,
-                [&style = styles[i]] { return MusicComposer::Render(style); });
-        made_.fetch_add(1);
+    for (const auto& clip : music_) {
+        if (!clip->IsReady()) {
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace arena

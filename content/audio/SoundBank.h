@@ -1,8 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
-#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,20 +12,26 @@ namespace arena {
 class AudioClip;
 
 // Every sound of the game, made in code. Constructing the bank only creates
-// the clips, with their lengths known, and starts one worker thread that
-// makes their samples: the effects first (a few milliseconds), then the music
-// tracks one by one. A clip whose samples are not made yet waits for them when
-// first played. The bank owns the worker and shares its clips.
+// the clips, with their lengths known; their samples are made by whoever
+// needs them first. MakeInBackground starts one worker thread that makes them
+// all in order, the effects first (some milliseconds), then the music tracks
+// (about half a second each), so the game finds them ready. A clip asked for
+// before the worker reaches it is made there and then, on the asking thread.
+// The bank owns the worker; the clips are shared and outlive the bank.
 class SoundBank {
 public:
     SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
-    // Lets the worker finish the sound it is on, then gives the rest silence and joins it.
+    // Lets the worker finish the sound it is on and joins it; the rest are made on first use.
     ~SoundBank();
 
     // The bank of the running game, made on first use and kept until the program ends.
     static SoundBank& Shared();
+
+    // Starts making every sound on a worker thread (once; later calls do nothing). The game
+    // calls it at start-up; tests leave it, so no thread works behind their backs.
+    void MakeInBackground();
 
     // Interface sounds by id: 0 select, 1 close (nullptr for any other id).
     std::shared_ptr<const AudioClip> Ui(int id) const;
@@ -37,16 +41,14 @@ public:
     const std::vector<std::shared_ptr<const AudioClip>>& Music() const { return music_; }
 
     // True once every sound is made.
-    bool Ready() const { return made_.load() == SoundEffects::kCount + static_cast<int>(music_.size()); }
+    bool Ready() const;
 
 private:
-    using Promises = std::vector<std::promise<std::vector<std::int16_t>>>;
-    void Make(Promises effects, Promises tracks);
+    void MakeAll();
 
     std::vector<std::shared_ptr<const AudioClip>> effects_;
     std::vector<std::shared_ptr<const AudioClip>> music_;
     std::atomic<bool> stop_{false};
-    std::atomic<int> made_{0};
     std::thread worker_;
 };
 

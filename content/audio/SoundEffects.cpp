@@ -16,13 +16,19 @@ namespace {
 
 constexpr float kRate = static_cast<float>(SoundEffects::kSampleRate);
 
-float TimeOf(size_t i) { return static_cast<float>(i) / kRate; }
+float TimeOf(size_t i) {
+    return static_cast<float>(i) / kRate;
+}
 
 // An exponential glide from one value to another with time constant tau.
-float Glide(float from, float to, float t, float tau) { return to + (from - to) * std::exp(-t / tau); }
+float Glide(float from, float to, float t, float tau) {
+    return to + (from - to) * std::exp(-t / tau);
+}
 
 // A fast attack (time constant a) into an exponential decay (time constant d).
-float Strike(float t, float a, float d) { return (1.0f - std::exp(-t / a)) * std::exp(-t / d); }
+float Strike(float t, float a, float d) {
+    return (1.0f - std::exp(-t / a)) * std::exp(-t / d);
+}
 
 // A glassy bell note: FM with an inharmonic modulator whose index dies away fast,
 // leaving an almost pure tone; starts at t0 seconds.
@@ -44,7 +50,8 @@ void AddBell(std::vector<float>& s, float t0, float hz, float decay, float level
         modulator = Dsp::Advance(modulator, 3.5f * dt);
         overtone = Dsp::Advance(overtone, 4.0f * dt);
         const float bent = carrier + bright * Dsp::FastSine(modulator) / Dsp::kTwoPi;
-        const float tone = Dsp::FastSine(bent - std::floor(bent)) + shimmer * Dsp::FastSine(overtone);
+        const float tone =
+            Dsp::FastSine(bent - std::floor(bent)) + shimmer * Dsp::FastSine(overtone);
         s[i] += level * (1.0f - attack) * body * tone;
         attack *= rise;
         body *= fall;
@@ -57,8 +64,8 @@ void AddBell(std::vector<float>& s, float t0, float hz, float decay, float level
 }
 
 // A pop: a sine gliding between two pitches with a little second harmonic and a noise tick.
-void AddPop(std::vector<float>& s, float fromHz, float toHz, float glide, float decay, float harmonic,
-            float tickHz, float tickLevel, std::uint32_t seed) {
+void AddPop(std::vector<float>& s, float fromHz, float toHz, float glide, float decay,
+            float harmonic, float tickHz, float tickLevel, std::uint32_t seed) {
     Noise noise(seed);
     Svf tick(tickHz, 0.5f, kRate);
     float phase = 0.0f;
@@ -69,7 +76,8 @@ void AddPop(std::vector<float>& s, float fromHz, float toHz, float glide, float 
         phase = Dsp::Advance(phase, hz / kRate);
         phase2 = Dsp::Advance(phase2, 2.0f * hz / kRate);
         const float tone = Dsp::Sine(phase) + harmonic * Dsp::Sine(phase2);
-        s[i] += Strike(t, 0.0015f, decay) * tone + tickLevel * std::exp(-t / 0.0025f) * tick.Band(noise.Next());
+        s[i] += Strike(t, 0.0015f, decay) * tone +
+                tickLevel * std::exp(-t / 0.0025f) * tick.Band(noise.Next());
     }
 }
 
@@ -77,7 +85,6 @@ void Finish(std::vector<float>& s) {
     SoundLevel::FadeEdges(s, 1, SoundEffects::kSampleRate, 0.0005f, 0.012f);
     SoundLevel::Normalise(s, 1, SoundEffects::kSampleRate, SoundEffects::kTargetRms);
 }
-
 
 std::vector<float> SelectClick(std::vector<float> s) {
     AddPop(s, 700.0f, 1250.0f, 0.012f, 0.028f, 0.22f, 3200.0f, 0.25f, 11);
@@ -90,7 +97,7 @@ std::vector<float> CloseClick(std::vector<float> s) {
 }
 
 std::vector<float> GemChime(std::vector<float> s) {
-    AddBell(s, 0.0f, Dsp::NoteHz(88.0f), 0.11f, 0.8f, 1.8f);   // E6
+    AddBell(s, 0.0f, Dsp::NoteHz(88.0f), 0.11f, 0.8f, 1.8f);  // E6
     AddBell(s, 0.06f, Dsp::NoteHz(95.0f), 0.2f, 1.0f, 1.8f);  // B6
     return s;
 }
@@ -109,7 +116,8 @@ std::vector<float> MagnetSweep(std::vector<float> s) {
         }
         const float osc = 0.7f * Dsp::Triangle(phase) + 0.3f * Dsp::Pulse(phase, dt, 0.5f);
         const float wobble = 0.6f + 0.4f * std::sin(Dsp::kTwoPi * 18.0f * t);
-        const float env = (1.0f - std::exp(-t / 0.015f)) * (t < kRise ? 1.0f : std::exp(-(t - kRise) / 0.06f));
+        const float env =
+            (1.0f - std::exp(-t / 0.015f)) * (t < kRise ? 1.0f : std::exp(-(t - kRise) / 0.06f));
         s[i] = filter.Low(osc) * wobble * env;
     }
     AddBell(s, 0.36f, Dsp::NoteHz(93.0f), 0.09f, 0.5f, 1.2f);  // A6
@@ -130,7 +138,8 @@ std::vector<float> FallBoom(std::vector<float> s) {
         if (i % 16 == 0) {
             rumble.Set(300.0f + 4700.0f * std::exp(-t / 0.12f), 0.1f, kRate);
         }
-        const float crashEnv = (1.0f - std::exp(-t / 0.002f)) * (0.85f * std::exp(-t / 0.16f) + 0.15f * std::exp(-t / 0.55f));
+        const float crashEnv = (1.0f - std::exp(-t / 0.002f)) *
+                               (0.85f * std::exp(-t / 0.16f) + 0.15f * std::exp(-t / 0.55f));
         const float crash = rumble.Low(noise.Next()) * crashEnv;
         // Sparse grains of debris, thinning out as the blast dies.
         const float grain = noise.Unit() < 0.004f * std::exp(-t / 0.25f) ? noise.Next() : 0.0f;
@@ -150,11 +159,13 @@ std::vector<float> PowerUpArpeggio(std::vector<float> s) {
         const size_t end = std::min(s.size(), static_cast<size_t>((t0 + 10.0f * decay) * kRate));
         for (size_t i = static_cast<size_t>(t0 * kRate); i < end; ++i) {
             const float t = TimeOf(i) - t0;
-            const float vibrato = last && t > 0.05f ? 0.15f * std::sin(Dsp::kTwoPi * 6.0f * (t - 0.05f)) : 0.0f;
+            const float vibrato =
+                last && t > 0.05f ? 0.15f * std::sin(Dsp::kTwoPi * 6.0f * (t - 0.05f)) : 0.0f;
             const float hz = Dsp::NoteHz(notes[n] + vibrato);
             const float dt = hz / kRate;
             phase = Dsp::Advance(phase, dt);
-            const float tone = 0.5f * soften.Low(Dsp::Pulse(phase, dt, 0.25f)) + 0.2f * Dsp::Sine(2.0f * phase);
+            const float tone =
+                0.5f * soften.Low(Dsp::Pulse(phase, dt, 0.25f)) + 0.2f * Dsp::Sine(2.0f * phase);
             s[i] += tone * Strike(t, 0.002f, decay);
         }
     }
@@ -178,7 +189,8 @@ std::vector<float> TileSinkBloop(std::vector<float> s) {
         phase = Dsp::Advance(phase, hz / kRate);
         phase2 = Dsp::Advance(phase2, 2.0f * hz / kRate);
         const float tone = Dsp::Sine(phase) + 0.25f * Dsp::Triangle(phase2);
-        s[i] = tone * Strike(t, 0.003f, 0.075f) + 0.35f * std::exp(-t / 0.02f) * muffle.Low(noise.Next());
+        s[i] = tone * Strike(t, 0.003f, 0.075f) +
+               0.35f * std::exp(-t / 0.02f) * muffle.Low(noise.Next());
     }
     return s;
 }
@@ -190,19 +202,28 @@ struct Recipe {
 };
 
 const Recipe kRecipes[SoundEffects::kCount] = {
-    {"SelectClick", 0.12f, SelectClick},         {"CloseClick", 0.13f, CloseClick},
-    {"GemChime", 0.5f, GemChime},                {"MagnetSweep", 0.55f, MagnetSweep},
-    {"FallBoom", 1.1f, FallBoom},                {"PowerUpArpeggio", 0.75f, PowerUpArpeggio},
+    {"SelectClick", 0.12f, SelectClick},
+    {"CloseClick", 0.13f, CloseClick},
+    {"GemChime", 0.5f, GemChime},
+    {"MagnetSweep", 0.55f, MagnetSweep},
+    {"FallBoom", 1.1f, FallBoom},
+    {"PowerUpArpeggio", 0.75f, PowerUpArpeggio},
     {"TileSinkBloop", 0.32f, TileSinkBloop},
 };
 
-const Recipe& RecipeOf(SoundEffects::Id id) { return kRecipes[static_cast<int>(id)]; }
+const Recipe& RecipeOf(SoundEffects::Id id) {
+    return kRecipes[static_cast<int>(id)];
+}
 
 }  // namespace
 
-const char* SoundEffects::Name(Id id) { return RecipeOf(id).name; }
+const char* SoundEffects::Name(Id id) {
+    return RecipeOf(id).name;
+}
 
-std::size_t SoundEffects::Frames(Id id) { return static_cast<std::size_t>(RecipeOf(id).seconds * kRate); }
+std::size_t SoundEffects::Frames(Id id) {
+    return static_cast<std::size_t>(RecipeOf(id).seconds * kRate);
+}
 
 std::vector<float> SoundEffects::Synthesise(Id id) {
     std::vector<float> s = RecipeOf(id).make(std::vector<float>(Frames(id), 0.0f));

@@ -11,8 +11,9 @@ float SoundLevel::LoudestWindowRms(const std::vector<float>& samples, int channe
                                    float windowSeconds) {
     const size_t ch = static_cast<size_t>(std::max(1, channels));
     const size_t frames = samples.size() / ch;
-    const size_t window = std::clamp<size_t>(static_cast<size_t>(windowSeconds * static_cast<float>(sampleRate)),
-                                             1, std::max<size_t>(frames, 1));
+    const size_t window =
+        std::clamp<size_t>(static_cast<size_t>(windowSeconds * static_cast<float>(sampleRate)), 1,
+                           std::max<size_t>(frames, 1));
     if (frames == 0) {
         return 0.0f;
     }
@@ -53,8 +54,8 @@ float SoundLevel::Peak(const std::vector<float>& samples) {
     return peak;
 }
 
-void SoundLevel::Normalise(std::vector<float>& samples, int channels, int sampleRate, float targetRms,
-                           float ceiling) {
+void SoundLevel::Normalise(std::vector<float>& samples, int channels, int sampleRate,
+                           float targetRms, float ceiling) {
     const float loudness = LoudestWindowRms(samples, channels, sampleRate);
     if (loudness <= 1e-9f) {
         return;
@@ -65,12 +66,14 @@ void SoundLevel::Normalise(std::vector<float>& samples, int channels, int sample
     }
 }
 
-void SoundLevel::FadeEdges(std::vector<float>& samples, int channels, int sampleRate, float inSeconds,
-                           float outSeconds) {
+void SoundLevel::FadeEdges(std::vector<float>& samples, int channels, int sampleRate,
+                           float inSeconds, float outSeconds) {
     const size_t ch = static_cast<size_t>(std::max(1, channels));
     const size_t frames = samples.size() / ch;
-    const size_t in = std::min(frames, static_cast<size_t>(inSeconds * static_cast<float>(sampleRate)));
-    const size_t out = std::min(frames, static_cast<size_t>(outSeconds * static_cast<float>(sampleRate)));
+    const size_t in =
+        std::min(frames, static_cast<size_t>(inSeconds * static_cast<float>(sampleRate)));
+    const size_t out =
+        std::min(frames, static_cast<size_t>(outSeconds * static_cast<float>(sampleRate)));
     for (size_t f = 0; f < in; ++f) {
         const float g = static_cast<float>(f) / static_cast<float>(in);
         for (size_t c = 0; c < ch; ++c) {

@@ -18,11 +18,11 @@ public:
     static float Peak(const std::vector<float>& samples);
     // Scales the sound so its loudest window has targetRms, then bends any sample above
     // the ceiling's knee down so that none exceeds ceiling.
-    static void Normalise(std::vector<float>& samples, int channels, int sampleRate, float targetRms,
-                          float ceiling = 0.9f);
+    static void Normalise(std::vector<float>& samples, int channels, int sampleRate,
+                          float targetRms, float ceiling = 0.9f);
     // Linear fades at both ends, so a sound starts and stops without a click.
-    static void FadeEdges(std::vector<float>& samples, int channels, int sampleRate, float inSeconds,
-                          float outSeconds);
+    static void FadeEdges(std::vector<float>& samples, int channels, int sampleRate,
+                          float inSeconds, float outSeconds);
 };
 
 }  // namespace arena

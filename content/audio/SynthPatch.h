@@ -24,11 +24,11 @@ struct SynthPatch {
     float sustain = 0.7f;   // level held while the note is down, 0 to 1
     float release = 0.1f;   // fall to silence after the note ends
 
-    float cutoff = 2000.0f;      // low-pass cutoff at rest
-    float envCutoff = 0.0f;      // extra cutoff at the note's start, falling away
-    float cutoffDecay = 0.2f;    // time constant of that fall
-    float resonance = 0.1f;      // 0 to 0.95
-    float keyTrack = 0.0f;       // 1 = the cutoff follows the pitch fully
+    float cutoff = 2000.0f;    // low-pass cutoff at rest
+    float envCutoff = 0.0f;    // extra cutoff at the note's start, falling away
+    float cutoffDecay = 0.2f;  // time constant of that fall
+    float resonance = 0.1f;    // 0 to 0.95
+    float keyTrack = 0.0f;     // 1 = the cutoff follows the pitch fully
 
     float vibratoCents = 0.0f;  // depth, reached vibratoDelay after the note starts
     float vibratoHz = 5.0f;

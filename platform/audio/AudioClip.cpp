@@ -29,8 +29,9 @@ bool ValidFormat(const std::string& name, int channels, int sampleRate) {
 AudioClip::AudioClip(std::string name, std::size_t frames, int channels, int sampleRate)
     : name_(std::move(name)), frames_(frames), channels_(channels), sampleRate_(sampleRate) {}
 
-std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples,
-                                                   int channels, int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::Create(std::string name,
+                                                   const std::vector<float>& samples, int channels,
+                                                   int sampleRate) {
     const bool valid = ValidFormat(name, channels, sampleRate);
     const int safeChannels = valid ? channels : 1;
     const int safeRate = valid ? sampleRate : 44100;
@@ -42,8 +43,9 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, const std::
     return clip;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::CreateDeferred(std::string name, std::size_t frames, int channels,
-                                                           int sampleRate, std::shared_future<Pcm> samples) {
+std::shared_ptr<const AudioClip> AudioClip::CreateDeferred(std::string name, std::size_t frames,
+                                                           int channels, int sampleRate,
+                                                           std::shared_future<Pcm> samples) {
     if (!ValidFormat(name, channels, sampleRate) || !samples.valid()) {
         std::shared_ptr<AudioClip> empty(new AudioClip(std::move(name), 0, 1, 44100));
         empty->samples_ = ReadyFuture(Pcm{});
@@ -63,15 +65,22 @@ AudioClip::Pcm AudioClip::ToPcm(const std::vector<float>& samples) {
     return pcm;
 }
 
-double AudioClip::Length() const { return static_cast<double>(frames_) / static_cast<double>(sampleRate_); }
+double AudioClip::Length() const {
+    return static_cast<double>(frames_) / static_cast<double>(sampleRate_);
+}
 
-bool AudioClip::IsReady() const { return samples_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+bool AudioClip::IsReady() const {
+    return samples_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
-const AudioClip::Pcm& AudioClip::Samples() const { return samples_.get(); }
+const AudioClip::Pcm& AudioClip::Samples() const {
+    return samples_.get();
+}
 
 float AudioClip::Sample(std::size_t frame, int channel) const {
     const Pcm& pcm = Samples();
-    const std::size_t index = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
+    const std::size_t index =
+        frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
     if (frame >= frames_ || channel < 0 || channel >= channels_ || index >= pcm.size()) {
         return 0.0f;
     }

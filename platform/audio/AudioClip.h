@@ -23,12 +23,14 @@ public:
 
     // A clip from interleaved float samples in [-1, 1] (clamped); channels is 1 or 2,
     // anything else, or a sample rate below 1, gives an empty clip and one log line.
-    static std::shared_ptr<const AudioClip> Create(std::string name, const std::vector<float>& samples,
-                                                   int channels, int sampleRate);
+    static std::shared_ptr<const AudioClip> Create(std::string name,
+                                                   const std::vector<float>& samples, int channels,
+                                                   int sampleRate);
     // A clip whose samples are still being made; frames is its length in frames, and the
     // future must deliver frames * channels samples (readers never go past what it delivers).
-    static std::shared_ptr<const AudioClip> CreateDeferred(std::string name, std::size_t frames, int channels,
-                                                           int sampleRate, std::shared_future<Pcm> samples);
+    static std::shared_ptr<const AudioClip> CreateDeferred(std::string name, std::size_t frames,
+                                                           int channels, int sampleRate,
+                                                           std::shared_future<Pcm> samples);
     // Converts float samples to the stored format (what a deferred clip's maker returns).
     static Pcm ToPcm(const std::vector<float>& samples);
 

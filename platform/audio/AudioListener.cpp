@@ -39,15 +39,20 @@ AudioListener* AudioListener::Active() {
 AudioMix::Ear AudioListener::CurrentEar() {
     AudioMix::Ear ear;
     ear.volume = State().volume;
-    if (const AudioListener* listener = Active(); listener != nullptr && listener->Owner() != nullptr) {
+    if (const AudioListener* listener = Active();
+        listener != nullptr && listener->Owner() != nullptr) {
         ear.position = listener->Owner()->Position();
         ear.rotation = listener->Owner()->Rotation();
     }
     return ear;
 }
 
-void AudioListener::SetVolume(float volume) { State().volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioListener::SetVolume(float volume) {
+    State().volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-float AudioListener::Volume() { return State().volume; }
+float AudioListener::Volume() {
+    return State().volume;
+}
 
 }  // namespace arena

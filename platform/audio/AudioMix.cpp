@@ -23,7 +23,8 @@ AudioMix::Result AudioMix::Compute(const Emitter& emitter, const Ear& ear) {
     const float attenuation = Attenuation(distance, emitter.minDistance, emitter.maxDistance);
 
     Result result;
-    result.gain = std::max(0.0f, emitter.volume) * listenerVolume * ((1.0f - blend) + blend * attenuation);
+    result.gain =
+        std::max(0.0f, emitter.volume) * listenerVolume * ((1.0f - blend) + blend * attenuation);
     // A 2D share pulls the sound towards straight ahead, which pans it to the centre.
     const glm::vec3 toward = distance > 1e-5f ? local / distance : kAhead;
     const glm::vec3 mixed = (1.0f - blend) * kAhead + blend * toward;

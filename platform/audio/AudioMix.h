@@ -13,10 +13,10 @@ class AudioMix {
 public:
     struct Emitter {
         glm::vec3 position{0.0f};
-        float volume = 1.0f;        // the source's volume times the one-shot scale
-        float spatialBlend = 0.0f;  // 0 = 2D (no panning, no distance), 1 = fully 3D
-        float minDistance = 1.0f;   // full volume up to here
-        float maxDistance = 500.0f; // no further attenuation beyond here
+        float volume = 1.0f;         // the source's volume times the one-shot scale
+        float spatialBlend = 0.0f;   // 0 = 2D (no panning, no distance), 1 = fully 3D
+        float minDistance = 1.0f;    // full volume up to here
+        float maxDistance = 500.0f;  // no further attenuation beyond here
         bool ignoreListenerVolume = false;
     };
     struct Ear {
@@ -29,7 +29,8 @@ public:
         glm::vec3 direction{0.0f, 0.0f, -1.0f};  // unit length, listener frame
     };
 
-    // Inverse-distance attenuation clamped to [minDistance, maxDistance]: 1 up to min, min / d beyond.
+    // Inverse-distance attenuation clamped to [minDistance, maxDistance]: 1 up to min, min / d
+    // beyond.
     static float Attenuation(float distance, float minDistance, float maxDistance);
     // The gain and direction of an emitter heard by an ear.
     static Result Compute(const Emitter& emitter, const Ear& ear);

@@ -12,7 +12,16 @@
 
 namespace arena {
 
-void AudioSource::Awake() { System(); }
+AudioSource::~AudioSource() {
+    // Also covers a source that played before it was ever awake, so never got OnDestroy.
+    if (system_ != nullptr) {
+        system_->Unregister(this);
+    }
+}
+
+void AudioSource::Awake() {
+    System();
+}
 
 void AudioSource::OnDisable() {
     // A disabled source falls silent, as it would on any engine the game was designed on.
@@ -40,11 +49,21 @@ AudioSystem* AudioSource::System() {
     return system_;
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
-void AudioSource::SetPitch(float pitch) { pitch_ = std::clamp(pitch, 0.05f, 8.0f); }
-void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = std::clamp(blend, 0.0f, 1.0f); }
-void AudioSource::SetMinDistance(float distance) { minDistance_ = std::max(0.01f, distance); }
-void AudioSource::SetMaxDistance(float distance) { maxDistance_ = std::max(0.01f, distance); }
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::clamp(pitch, 0.05f, 8.0f);
+}
+void AudioSource::SetSpatialBlend(float blend) {
+    spatialBlend_ = std::clamp(blend, 0.0f, 1.0f);
+}
+void AudioSource::SetMinDistance(float distance) {
+    minDistance_ = std::max(0.01f, distance);
+}
+void AudioSource::SetMaxDistance(float distance) {
+    maxDistance_ = std::max(0.01f, distance);
+}
 
 AudioMix::Emitter AudioSource::Emitter(float volumeScale) const {
     AudioMix::Emitter e;
@@ -143,7 +162,9 @@ float AudioSource::PlaybackTime() const {
     return system_->VoiceTime(mainVoice_);
 }
 
-float AudioSource::AudibleVolume() const { return AudioMix::Compute(Emitter(1.0f), AudioListener::CurrentEar()).gain; }
+float AudioSource::AudibleVolume() const {
+    return AudioMix::Compute(Emitter(1.0f), AudioListener::CurrentEar()).gain;
+}
 
 std::vector<AudioSourceEvent> AudioSource::History() const {
     const long count = std::min<long>(historyCount_, kHistorySize);
@@ -155,7 +176,8 @@ std::vector<AudioSourceEvent> AudioSource::History() const {
     return out;
 }
 
-void AudioSource::Record(AudioSourceEvent::Kind kind, const std::shared_ptr<const AudioClip>& clip, float volume) {
+void AudioSource::Record(AudioSourceEvent::Kind kind, const std::shared_ptr<const AudioClip>& clip,
+                         float volume) {
     AudioSourceEvent& e = history_[static_cast<size_t>(historyCount_ % kHistorySize)];
     e.kind = kind;
     e.clip = clip;

@@ -32,6 +32,9 @@ class AudioSource : public Component {
 public:
     static constexpr int kHistorySize = 16;
 
+    AudioSource() = default;
+    ~AudioSource() override;
+
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -69,7 +72,8 @@ public:
     bool IsPlaying() const;
     // Seconds into the clip started by Play (0 when it is not playing).
     float PlaybackTime() const;
-    // The gain a sound of this source reaches the listener with now (volume, distance, listener volume).
+    // The gain a sound of this source reaches the listener with now (volume, distance, listener
+    // volume).
     float AudibleVolume() const;
 
     // The last kHistorySize operations, oldest first, and how many there were in all.
@@ -84,7 +88,8 @@ private:
     AudioSystem* System();
     AudioMix::Emitter Emitter(float volumeScale) const;
     bool CanPlay(const std::shared_ptr<const AudioClip>& clip);
-    void Record(AudioSourceEvent::Kind kind, const std::shared_ptr<const AudioClip>& clip, float volume);
+    void Record(AudioSourceEvent::Kind kind, const std::shared_ptr<const AudioClip>& clip,
+                float volume);
 
     std::shared_ptr<const AudioClip> clip_;
     bool loop_ = false;

@@ -99,11 +99,12 @@ void AudioSystem::CloseDevice() {
 
 bool AudioSystem::SwitchTo(AudioBackend backend) {
     std::string error;
-    std::unique_ptr<OpenAlDevice> next = backend == AudioBackend::Loopback
-                                             ? OpenAlDevice::OpenLoopback(settings_.sampleRate, error)
-                                             : OpenAlDevice::OpenDefault(error);
+    std::unique_ptr<OpenAlDevice> next =
+        backend == AudioBackend::Loopback ? OpenAlDevice::OpenLoopback(settings_.sampleRate, error)
+                                          : OpenAlDevice::OpenDefault(error);
     if (next == nullptr) {
-        Log::Line("AUDIO: cannot switch to the " + std::string(BackendName(backend)) + ": " + error);
+        Log::Line("AUDIO: cannot switch to the " + std::string(BackendName(backend)) + ": " +
+                  error);
         return false;
     }
     // Remember where every voice is, so the new device picks each sound up where it was.
@@ -139,7 +140,8 @@ void AudioSystem::Register(AudioSource* source) {
 void AudioSystem::Unregister(AudioSource* source) {
     StopVoices(source);
     const int index = source->registryIndex_;
-    if (index >= 0 && index < static_cast<int>(sources_.size()) && sources_[static_cast<size_t>(index)] == source) {
+    if (index >= 0 && index < static_cast<int>(sources_.size()) &&
+        sources_[static_cast<size_t>(index)] == source) {
         sources_[static_cast<size_t>(index)] = sources_.back();
         sources_[static_cast<size_t>(index)]->registryIndex_ = index;
         sources_.pop_back();
@@ -153,7 +155,8 @@ int AudioSystem::AcquireVoice() {
         int oldest = -1;
         for (int index : active_) {
             const Voice& v = voices_[static_cast<size_t>(index)];
-            if (v.oneShot && (oldest < 0 || v.serial < voices_[static_cast<size_t>(oldest)].serial)) {
+            if (v.oneShot &&
+                (oldest < 0 || v.serial < voices_[static_cast<size_t>(oldest)].serial)) {
                 oldest = index;
             }
         }
@@ -194,7 +197,8 @@ void AudioSystem::ReleaseVoice(int index) {
     }
 }
 
-void AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, bool oneShot, float scale) {
+void AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip,
+                             bool oneShot, float scale) {
     int index = oneShot ? -1 : source->mainVoice_;
     if (index < 0) {
         index = AcquireVoice();
@@ -202,7 +206,8 @@ void AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioCli
             dropped_++;
             if (!dropLogged_) {
                 dropLogged_ = true;
-                Log::Line("AUDIO: all " + std::to_string(voices_.size()) + " voices are busy; a sound was dropped");
+                Log::Line("AUDIO: all " + std::to_string(voices_.size()) +
+                          " voices are busy; a sound was dropped");
             }
             return;
         }
@@ -241,10 +246,14 @@ void AudioSystem::BindVoice(Voice& voice) {
     alSourceStop(voice.al);
     alSourceRewind(voice.al);
     alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(BufferOf(voice.clip)));
+    voice.sentGain = -1.0f;
+    voice.sentPitch = -1.0f;
+    voice.sentDirection = glm::vec3(0.0f);
+    voice.sentFlags = -1;
     if (voice.cursor > 0.0) {
         alSourcei(voice.al, AL_SAMPLE_OFFSET, static_cast<ALint>(voice.cursor));
     }
-    ApplyVoice(voice);
+    ApplyVoice(voice, AudioListener::CurrentEar());
     // A global pause holds the whole device, so only the source's own pause matters here.
     alSourcePlay(voice.al);
     if (voice.paused) {
@@ -252,17 +261,33 @@ void AudioSystem::BindVoice(Voice& voice) {
     }
 }
 
-void AudioSystem::ApplyVoice(Voice& voice) {
+void AudioSystem::ApplyVoice(Voice& voice, const AudioMix::Ear& ear) {
     if (voice.al == 0 || voice.owner == nullptr) {
         return;
     }
     const AudioSource& source = *voice.owner;
-    const AudioMix::Result mix = AudioMix::Compute(source.Emitter(voice.volumeScale), AudioListener::CurrentEar());
+    const AudioMix::Result mix = AudioMix::Compute(source.Emitter(voice.volumeScale), ear);
+    const float gain = std::min(mix.gain, kMaxGain);
+    if (gain != voice.sentGain) {
+        alSourcef(voice.al, AL_GAIN, gain);
+        voice.sentGain = gain;
+    }
+    if (mix.direction != voice.sentDirection) {
+        alSource3f(voice.al, AL_POSITION, mix.direction.x, mix.direction.y, mix.direction.z);
+        voice.sentDirection = mix.direction;
+    }
+    if (source.Pitch() != voice.sentPitch) {
+        alSourcef(voice.al, AL_PITCH, source.Pitch());
+        voice.sentPitch = source.Pitch();
+    }
+    const bool looping = !voice.oneShot && source.Loop();
     const bool positional = source.SpatialBlend() > 0.0f;
-    alSourcef(voice.al, AL_GAIN, std::min(mix.gain, kMaxGain));
-    alSource3f(voice.al, AL_POSITION, mix.direction.x, mix.direction.y, mix.direction.z);
-    alSourcef(voice.al, AL_PITCH, source.Pitch());
-    alSourcei(voice.al, AL_LOOPING, !voice.oneShot && source.Loop() ? AL_TRUE : AL_FALSE);
+    const int flags = (looping ? 1 : 0) | (positional ? 2 : 0);
+    if (flags == voice.sentFlags) {
+        return;
+    }
+    voice.sentFlags = flags;
+    alSourcei(voice.al, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     if (device_->HasSpatialize()) {
         alSourcei(voice.al, AL_SOURCE_SPATIALIZE_SOFT, positional ? AL_TRUE : AL_FALSE);
     }
@@ -329,6 +354,7 @@ void AudioSystem::SyncVoices(double elapsedSeconds) {
     if (device_ != nullptr) {
         device_->MakeCurrent();
     }
+    const AudioMix::Ear ear = AudioListener::CurrentEar();
     // Backwards, because a release moves the last active voice into the freed slot.
     for (size_t i = active_.size(); i-- > 0;) {
         const int index = active_[i];
@@ -340,7 +366,7 @@ void AudioSystem::SyncVoices(double elapsedSeconds) {
                 ReleaseVoice(index);
                 continue;
             }
-            ApplyVoice(voice);
+            ApplyVoice(voice, ear);
             continue;
         }
         // No device voice: keep time on the frame clock, so sounds still end when they would.
@@ -443,7 +469,8 @@ bool AudioSystem::StartCapture(const std::string& path) {
         return false;
     }
     captureDebt_ = 0.0;
-    scratch_.reserve(static_cast<size_t>(settings_.sampleRate));  // a third of a second: the longest frame
+    scratch_.reserve(
+        static_cast<size_t>(settings_.sampleRate));  // a third of a second: the longest frame
     return true;
 }
 

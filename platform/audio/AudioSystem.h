@@ -30,8 +30,8 @@ class AudioSystem : public EngineSystem {
 public:
     struct Settings {
         AudioBackend backend = AudioBackend::Device;
-        int maxVoices = 64;       // sounds that can play at once; the oldest one-shot gives way
-        int sampleRate = 44100;   // the loopback mix rate (captures are written at this rate)
+        int maxVoices = 64;      // sounds that can play at once; the oldest one-shot gives way
+        int sampleRate = 44100;  // the loopback mix rate (captures are written at this rate)
     };
 
     AudioSystem();
@@ -82,9 +82,15 @@ private:
         float volumeScale = 1.0f;
         bool oneShot = false;
         bool paused = false;
-        double cursor = 0.0;  // frames into the clip, kept by the silent clock and across device switches
-        long serial = 0;      // start order: the oldest one-shot gives way first
-        unsigned al = 0;      // the OpenAL source, made on first use and kept
+        double cursor =
+            0.0;  // frames into the clip, kept by the silent clock and across device switches
+        long serial = 0;  // start order: the oldest one-shot gives way first
+        unsigned al = 0;  // the OpenAL source, made on first use and kept
+        // What the device was last told, so an unchanged voice costs no device calls.
+        float sentGain = -1.0f;
+        float sentPitch = -1.0f;
+        glm::vec3 sentDirection{0.0f};
+        int sentFlags = -1;
     };
     struct Upload {
         std::weak_ptr<const AudioClip> clip;
@@ -95,7 +101,8 @@ private:
     // Called by AudioSource.
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
-    void StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, bool oneShot, float scale);
+    void StartVoice(AudioSource* source, std::shared_ptr<const AudioClip> clip, bool oneShot,
+                    float scale);
     void StopVoices(AudioSource* source);
     void PauseVoices(AudioSource* source, bool paused);
     bool Sounding(const AudioSource* source) const;
@@ -107,7 +114,7 @@ private:
     int AcquireVoice();
     void ReleaseVoice(int index);
     void BindVoice(Voice& voice);
-    void ApplyVoice(Voice& voice);
+    void ApplyVoice(Voice& voice, const AudioMix::Ear& ear);
     void SyncVoices(double elapsedSeconds);
     unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
     void DeleteUploads();

@@ -7,7 +7,9 @@
 namespace arena {
 namespace {
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCdevice* Dev(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
 
 template <class Fn>
 Fn Proc(ALCdevice* device, const char* name) {
@@ -36,7 +38,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
         return nullptr;
     }
     auto open = Proc<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
-    auto supported = Proc<LPALCISRENDERFORMATSUPPORTEDSOFT>(nullptr, "alcIsRenderFormatSupportedSOFT");
+    auto supported =
+        Proc<LPALCISRENDERFORMATSUPPORTEDSOFT>(nullptr, "alcIsRenderFormatSupportedSOFT");
     auto render = Proc<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
     ALCdevice* device = open != nullptr ? open(nullptr) : nullptr;
     if (device == nullptr || render == nullptr || supported == nullptr) {
@@ -48,12 +51,21 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     result->loopback_ = true;
     result->render_ = reinterpret_cast<Entry>(render);
     if (supported(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
-        error = "the loopback device cannot mix float stereo at " + std::to_string(sampleRate) + " Hz";
+        error =
+            "the loopback device cannot mix float stereo at " + std::to_string(sampleRate) + " Hz";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,  ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            sampleRate,       ALC_HRTF_SOFT,        ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,        0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (!result->CreateContext(attributes, error)) {
         return nullptr;
     }
@@ -68,8 +80,10 @@ bool OpenAlDevice::CreateContext(const int* attributes, std::string& error) {
     }
     context_ = context;
     alcMakeContextCurrent(context);
-    pause_ = reinterpret_cast<Entry>(Proc<LPALCDEVICEPAUSESOFT>(Dev(device_), "alcDevicePauseSOFT"));
-    resume_ = reinterpret_cast<Entry>(Proc<LPALCDEVICERESUMESOFT>(Dev(device_), "alcDeviceResumeSOFT"));
+    pause_ =
+        reinterpret_cast<Entry>(Proc<LPALCDEVICEPAUSESOFT>(Dev(device_), "alcDevicePauseSOFT"));
+    resume_ =
+        reinterpret_cast<Entry>(Proc<LPALCDEVICERESUMESOFT>(Dev(device_), "alcDeviceResumeSOFT"));
     if (alcIsExtensionPresent(Dev(device_), "ALC_SOFT_pause_device") != ALC_TRUE) {
         pause_ = nullptr;
         resume_ = nullptr;

@@ -23,7 +23,9 @@ constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
 }  // namespace
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+    Close();
+}
 
 bool WavWriter::Open(const std::string& path, int sampleRate, int channels, std::string& error) {
     Close();

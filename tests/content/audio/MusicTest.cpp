@@ -100,24 +100,19 @@ protected:
 std::vector<MusicStyle> MusicTest::styles_;
 std::vector<std::shared_ptr<const AudioClip>> MusicTest::clips_;
 
-TEST_F(MusicTest, FiveStereoTracksOfAMinuteOrMore) {
+// One test for what every track must be, since each check needs all five composed.
+TEST_F(MusicTest, FiveTracksOfAMinuteOrMoreAtLevelThatLoopWithoutAJump) {
     ASSERT_EQ(clips_.size(), 5u);
     for (size_t t = 0; t < clips_.size(); ++t) {
         SCOPED_TRACE(styles_[t].name);
         const AudioClip& clip = *clips_[t];
-        EXPECT_EQ(clip.Channels(), 2);
+        ASSERT_EQ(clip.Channels(), 2);
         EXPECT_GE(clip.Length(), 60.0);
-        EXPECT_EQ(clip.Samples().size(), 2 * clip.Frames());
+        ASSERT_EQ(clip.Samples().size(), 2 * clip.Frames());
         // The loop ends on a bar line.
         const double bars = clip.Length() * styles_[t].bpm / 240.0;
         EXPECT_NEAR(bars, std::round(bars), 1e-3);
-    }
-}
 
-TEST_F(MusicTest, TracksPlayAtLevelWithoutClipping) {
-    for (size_t t = 0; t < clips_.size(); ++t) {
-        SCOPED_TRACE(styles_[t].name);
-        const AudioClip& clip = *clips_[t];
         double sum = 0.0;
         float peak = 0.0f;
         for (std::int16_t s : clip.Samples()) {
@@ -125,15 +120,10 @@ TEST_F(MusicTest, TracksPlayAtLevelWithoutClipping) {
             sum += static_cast<double>(x) * x;
             peak = std::max(peak, std::fabs(x));
         }
-        EXPECT_NEAR(std::sqrt(sum / static_cast<double>(clip.Samples().size())), MusicComposer::kTargetRms, 0.01);
+        EXPECT_NEAR(std::sqrt(sum / static_cast<double>(clip.Samples().size())),
+                    MusicComposer::kTargetRms, 0.01);
         EXPECT_LT(peak, 0.96f);
-    }
-}
 
-TEST_F(MusicTest, TheLoopPointIsNoJump) {
-    for (size_t t = 0; t < clips_.size(); ++t) {
-        SCOPED_TRACE(styles_[t].name);
-        const AudioClip& clip = *clips_[t];
         const size_t last = clip.Frames() - 1;
         for (int ch = 0; ch < 2; ++ch) {
             // The step from the last sample to the first must be one the music takes anyway.
@@ -141,7 +131,9 @@ TEST_F(MusicTest, TheLoopPointIsNoJump) {
             for (size_t i = 1; i < clip.Frames(); i += 7) {
                 steps.push_back(std::fabs(clip.Sample(i, ch) - clip.Sample(i - 1, ch)));
             }
-            std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+            std::nth_element(steps.begin(),
+                             steps.begin() + static_cast<long>(steps.size() * 99 / 100),
+                             steps.end());
             const float usual = steps[steps.size() * 99 / 100];
             const float seam = std::fabs(clip.Sample(last, ch) - clip.Sample(0, ch));
             EXPECT_LE(seam, usual) << "channel " << ch;
@@ -185,7 +177,8 @@ TEST_F(MusicTest, EachTrackPlaysInItsOwnTempoAndKey) {
         EXPECT_GT(own, 0.8);
         for (size_t other = 0; other < clips_.size(); ++other) {
             if (other != t) {
-                EXPECT_GE(own, inKey(chromas[t], styles_[other])) << "key of " << styles_[other].name;
+                EXPECT_GE(own, inKey(chromas[t], styles_[other]))
+                    << "key of " << styles_[other].name;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "content/audio/SoundBank.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,36 +13,58 @@
 namespace arena {
 namespace {
 
-TEST(SoundBankTest, ClipsExistAtOnceWithTheirLengthsAndFillInLater) {
-    SoundBank& bank = SoundBank::Shared();
+// Polls until done() holds or a minute has passed (sanitizer builds are slow).
+bool Eventually(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST(SoundBankTest, ClipsExistAtOnceAndAreMadeWhenFirstNeeded) {
+    SoundBank bank;
     EXPECT_EQ(bank.Ui(0), bank.Effect(SoundEffects::Id::SelectClick));
     EXPECT_EQ(bank.Ui(1), bank.Effect(SoundEffects::Id::CloseClick));
     EXPECT_EQ(bank.Ui(2), nullptr);
     const std::vector<MusicStyle> styles = MusicTracks::All();
     ASSERT_EQ(bank.Music().size(), styles.size());
     for (size_t i = 0; i < styles.size(); ++i) {
-        EXPECT_EQ(bank.Music()[i]->Frames(), MusicComposer::LoopFrames(styles[i]));
         EXPECT_EQ(bank.Music()[i]->Name(), styles[i].name);
+        EXPECT_EQ(bank.Music()[i]->Frames(), MusicComposer::LoopFrames(styles[i]));
+        EXPECT_FALSE(bank.Music()[i]->IsReady());
     }
-    // Asking for the samples waits for them, and they are all there.
+    const auto& gem = bank.Effect(SoundEffects::Id::GemChime);
+    EXPECT_FALSE(gem->IsReady());
+    EXPECT_EQ(gem->Samples().size(), SoundEffects::Frames(SoundEffects::Id::GemChime));
+    EXPECT_TRUE(gem->IsReady());
+    EXPECT_FALSE(bank.Effect(SoundEffects::Id::FallBoom)->IsReady());
+}
+
+TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenTheMusic) {
+    SoundBank bank;
+    bank.MakeInBackground();
+    ASSERT_TRUE(
+        Eventually([&] { return bank.Effect(SoundEffects::Id::TileSinkBloop)->IsReady(); }));
     for (int i = 0; i < SoundEffects::kCount; ++i) {
-        const auto id = static_cast<SoundEffects::Id>(i);
-        const auto& clip = bank.Effect(id);
-        EXPECT_EQ(clip->Samples().size(), SoundEffects::Frames(id));
-        EXPECT_TRUE(clip->IsReady());
+        EXPECT_TRUE(bank.Effect(static_cast<SoundEffects::Id>(i))->IsReady());
     }
-    EXPECT_EQ(bank.Music().back()->Samples().size(), 2 * bank.Music().back()->Frames());
-    EXPECT_TRUE(bank.Ready());
+    ASSERT_TRUE(Eventually([&] { return bank.Music().front()->IsReady(); }));
+    EXPECT_EQ(bank.Music().front()->Samples().size(), 2 * bank.Music().front()->Frames());
 }
 
 TEST(SoundBankTest, ABankThatGoesAwayEarlyLeavesNoClipWaitingForEver) {
     std::shared_ptr<const AudioClip> lastTrack;
     {
         SoundBank bank;
+        bank.MakeInBackground();
         lastTrack = bank.Music().back();
     }
-    ASSERT_TRUE(lastTrack->IsReady());
     EXPECT_EQ(lastTrack->Samples().size(), 2 * lastTrack->Frames());
+    EXPECT_TRUE(lastTrack->IsReady());
 }
 
 }  // namespace

@@ -32,15 +32,17 @@ struct Wav {
 };
 
 std::uint32_t U32(const std::vector<unsigned char>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 Wav ReadWav(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
     Wav w;
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0 ||
-        U32(b, 4) != b.size() - 8) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0 || U32(b, 4) != b.size() - 8) {
         return w;
     }
     for (size_t at = 12; at + 8 <= b.size();) {
@@ -98,7 +100,8 @@ TEST(AudioCaptureTest, GameTimeBecomesThatManySamplesOfAValidWav) {
             auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
             music->SetClip(Tone(0.5f));
             music->SetLoop(true);
-            music->Play();  // already playing when the capture starts: it must carry on into the file
+            music->Play();  // already playing when the capture starts: it must carry on into the
+                            // file
             ASSERT_TRUE(audio->StartCapture(path));
             EXPECT_EQ(audio->Backend(), AudioBackend::Loopback);
             for (int i = 0; i < c.frames; ++i) {
@@ -115,7 +118,8 @@ TEST(AudioCaptureTest, GameTimeBecomesThatManySamplesOfAValidWav) {
         const double expected = static_cast<double>(c.frames) * c.frameDelta * 44100.0;
         EXPECT_NEAR(static_cast<double>(w.samples.size()) / 2.0, expected, 1.0);
         EXPECT_GT(Rms(w.samples, 0, w.samples.size()), 0.1);
-        EXPECT_GT(Rms(w.samples, w.samples.size() - 2000, w.samples.size()), 0.1);  // still sounding at the end
+        EXPECT_GT(Rms(w.samples, w.samples.size() - 2000, w.samples.size()),
+                  0.1);  // still sounding at the end
     }
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/particles/AllocationCounter.h"
 
 namespace arena {
 namespace {
@@ -86,7 +87,8 @@ TEST_F(AudioSystemTest, PositionalSoundPansTowardsItsSideOfTheListener) {
         glm::quat listener;
         bool louderRight;
     };
-    const glm::quat facing = glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0));  // turned round: +x is now left
+    const glm::quat facing =
+        glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0));  // turned round: +x is now left
     const Case cases[] = {
         {"right of a listener facing -z", {5, 0, 0}, glm::quat(1, 0, 0, 0), true},
         {"left of a listener facing -z", {-5, 0, 0}, glm::quat(1, 0, 0, 0), false},
@@ -118,9 +120,9 @@ TEST_F(AudioSystemTest, DistanceBeyondMinimumHalvesTheLevelPerDoubling) {
         return e.left;
     };
     const double near = levelAt(1.0f);
-    EXPECT_NEAR(levelAt(2.0f), near, near * 0.02);         // inside the minimum: full level
-    EXPECT_NEAR(levelAt(4.0f), near * 0.5, near * 0.02);   // twice the minimum: half
-    EXPECT_NEAR(levelAt(20.0f), near * 0.25, near * 0.02); // clamped at the maximum
+    EXPECT_NEAR(levelAt(2.0f), near, near * 0.02);          // inside the minimum: full level
+    EXPECT_NEAR(levelAt(4.0f), near * 0.5, near * 0.02);    // twice the minimum: half
+    EXPECT_NEAR(levelAt(20.0f), near * 0.25, near * 0.02);  // clamped at the maximum
 }
 
 TEST_F(AudioSystemTest, ListenerVolumeZeroSilencesAllButSourcesThatIgnoreIt) {
@@ -251,6 +253,39 @@ TEST_F(AudioSystemTest, ClipsNobodyHoldsLeaveTheDeviceOnTrim) {
         s->Stop();
     }
     EXPECT_EQ(audio->Trim(), static_cast<long>(0.05f * kRate) * 2);
+}
+
+TEST(AudioSystemWarmTest, PlayingOnAWarmSystemAllocatesNothing) {
+    for (AudioBackend backend : {AudioBackend::Loopback, AudioBackend::Silent}) {
+        SCOPED_TRACE(backend == AudioBackend::Loopback ? "loopback" : "silent");
+        Runtime rt;
+        AudioSystem::Settings settings;
+        settings.backend = backend;
+        settings.maxVoices = 8;
+        AudioSystem* audio = rt.AddSystem(std::make_unique<AudioSystem>(settings));
+        GameObject::Create("camera")->AddComponent<AudioListener>();
+        std::vector<AudioSource*> pool;
+        for (int i = 0; i < 4; ++i) {
+            GameObject* o = GameObject::Create("pool");
+            o->SetPosition({static_cast<float>(i), 0.0f, -2.0f});
+            pool.push_back(o->AddComponent<AudioSource>());
+            pool.back()->SetSpatialBlend(1.0f);
+        }
+        auto clip = Tone(0.05f);
+        auto play = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                pool[static_cast<size_t>(i) % pool.size()]->PlayOneShot(clip);
+                pool[static_cast<size_t>(i) % pool.size()]->Owner()->SetPosition(
+                    {0.0f, 0.0f, -static_cast<float>(i % 7)});
+                rt.Frame(1.0f / 60.0f);
+            }
+        };
+        play(32);  // warm: every voice made, the clip on the device
+        test::AllocationCounter counter;
+        play(200);  // voices given way and voices run out, again and again
+        EXPECT_EQ(counter.Count(), 0);
+        EXPECT_GT(audio->ActiveVoices(), 0);
+    }
 }
 
 // --- Without a device -----------------------------------------------------------------
