@@ -49,8 +49,9 @@ public:
     std::vector<float> RenderSamples(int frames);
 
     // Renders the game's audio into a 44.1 kHz stereo 16-bit WAV in game time: every frame
-    // adds that frame's real delta worth of samples. Switches to the loopback device (what
-    // plays carries on); false with one log line when the file or device cannot be had.
+    // adds its unscaled delta worth of samples (sound ignores the time scale, as it does when
+    // heard). Switches to the loopback device, and what plays carries on; false with one log
+    // line when the file or the device cannot be had.
     bool StartCapture(const std::string& path);
     // Completes the file (also done on destruction).
     void StopCapture();
