@@ -60,8 +60,8 @@ struct FloorLook {
           edge(TileMaterial(context, LightingManager::kEdge)),
           gem(FloorModels::Gem()),
           magnet(FloorModels::Magnet(layout.magnetColor, layout.magnetTipColor)),
-          gemMaterial(FloorModels::PickupMaterial(layout.gemColor, "Gem")),
-          magnetMaterial(FloorModels::PickupMaterial(glm::vec4(1.0f), "Magnet")),
+          gemMaterial(FloorModels::PickupMaterial(layout.gemColor, layout.gemColor, "Gem")),
+          magnetMaterial(FloorModels::PickupMaterial(glm::vec4(1.0f), layout.magnetColor, "Magnet")),
           gemSparkle(FloorModels::Sparkle(layout.gemColor)),
           magnetSparkle(FloorModels::Sparkle(layout.magnetColor)) {}
 };

@@ -71,10 +71,12 @@ MeshPtr FloorModels::Magnet(const glm::vec4& body, const glm::vec4& tips) {
         magnet->Append(*pole, glm::translate(glm::mat4(1.0f), {x, -leg * 0.5f, 0.0f}), body);
         magnet->Append(*cap, glm::translate(glm::mat4(1.0f), {x, -leg - tip * 0.5f, 0.0f}), tips);
     }
-    // Centred on its middle so it floats evenly over its tile.
+    // Centred on its middle so it floats evenly over its tile, and as wide as a gem.
     const float middle = (bend + bar - leg - tip) * 0.5f;
     auto centred = std::make_shared<Mesh>();
-    centred->Append(*magnet, glm::translate(glm::mat4(1.0f), {0.0f, -middle, 0.0f}));
+    glm::mat4 place = glm::scale(glm::mat4(1.0f), glm::vec3(1.2f));
+    place = glm::translate(place, {0.0f, -middle, 0.0f});
+    centred->Append(*magnet, place);
     centred->Changed();
     return centred;
 }
@@ -85,10 +87,10 @@ MaterialPtr FloorModels::InterimTileMaterial(bool edge) {
     return material;
 }
 
-MaterialPtr FloorModels::PickupMaterial(const glm::vec4& color, const char* name) {
+MaterialPtr FloorModels::PickupMaterial(const glm::vec4& color, const glm::vec4& glow, const char* name) {
     auto material = Material::Create(ShaderKind::Lit, color, name);
     material->EnableKeyword("_EMISSION");
-    material->SetColor("_EmissionColor", color * 0.45f);
+    material->SetColor("_EmissionColor", glm::vec4(glm::vec3(glow) * 0.4f, 1.0f));
     return material;
 }
 

@@ -22,8 +22,8 @@ public:
 
     // The tile look used until the lighting manager hands the floor its themed materials.
     static MaterialPtr InterimTileMaterial(bool edge);
-    // A glowing lit material in the pickup's colour.
-    static MaterialPtr PickupMaterial(const glm::vec4& color, const char* name);
+    // A lit material tinted color that glows softly in glow (bloom picks it up).
+    static MaterialPtr PickupMaterial(const glm::vec4& color, const glm::vec4& glow, const char* name);
     // Slow twinkles around a pickup, tinted; a handful of particles.
     static ParticleEffect Sparkle(const glm::vec4& color);
 };

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "content/arena/ArenaLayout.h"
+#include "content/arena/FloorModels.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/Screenshot.h"
+
+namespace arena {
+namespace {
+
+class FloorModelsRender : public RenderFixture {};
+
+// A corner of the floor with a gem and a magnet on it, as the match camera sees
+// it. Saves floor_models.png beside the tests for people to look at.
+TEST_F(FloorModelsRender, GemAndMagnetStandOutInTheirColoursOverTheTiles) {
+    const ArenaLayout& layout = ArenaLayout::Game();
+    Shader::SetGlobalColor("_BottomColor", glm::vec4(0.04f, 0.24f, 0.42f, 1.0f));
+    const MeshPtr tile = FloorModels::Tile();
+    const MaterialPtr inner = FloorModels::InterimTileMaterial(false);
+    const MaterialPtr edge = FloorModels::InterimTileMaterial(true);
+    inner->SetColor("_UpColor", glm::vec4(0.4f, 0.84f, 0.96f, 1.0f));
+    edge->SetColor("_UpColor", glm::vec4(0.12f, 0.6f, 0.84f, 1.0f));
+    for (int x = -2; x <= 2; ++x) {
+        for (int z = -1; z <= 3; ++z) {
+            AddRenderer("tile", tile, (x == -2 || z == 3) ? edge : inner, glm::vec3(2.0f * x, 2.0f, 2.0f * z));
+        }
+    }
+    const glm::vec3 gemAt(-1.0f, 3.0f, 0.0f);
+    const glm::vec3 magnetAt(1.5f, 3.0f, 0.0f);
+    AddRenderer("gem", FloorModels::Gem(), FloorModels::PickupMaterial(layout.gemColor, layout.gemColor, "Gem"), gemAt);
+    AddRenderer("magnet", FloorModels::Magnet(layout.magnetColor, layout.magnetTipColor),
+                FloorModels::PickupMaterial(glm::vec4(1.0f), layout.magnetColor, "Magnet"), magnetAt);
+    GameObject::Create("sun")->AddComponent<Light>(LightType::Directional);
+    Camera* camera =
+        AddCamera(glm::vec3(0.0f, 7.0f, -6.0f), glm::vec3(0.0f, 2.5f, 1.0f), glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
+    const int width = 360;
+    const int height = 640;
+    const Bitmap picture = Capture(width, height);
+    Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/floor_models.png", picture);
+
+    const auto at = [&](const glm::vec3& world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world, static_cast<float>(width), static_cast<float>(height));
+        return picture.Pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+    };
+    const glm::u8vec4 gem = at(gemAt);
+    EXPECT_GT(gem.b, gem.r + 60) << "a blue gem";
+    // The magnet's bend, just above its middle.
+    const glm::u8vec4 magnet = at(magnetAt + glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_GT(magnet.r, magnet.g + 60) << "a red magnet";
+    EXPECT_GT(magnet.r, magnet.b + 60);
+}
+
+}  // namespace
+}  // namespace arena
