@@ -2,6 +2,7 @@
 
 namespace arena {
 
+class Animator;
 class GameObject;
 class Prefab;
 
@@ -16,6 +17,8 @@ struct ArenaContext {
     // Effect templates each player body copies under itself (set by the presentation stage).
     const Prefab* bodyMagnetLoop = nullptr;  // the looping magnet field
     const Prefab* bodySizeUp = nullptr;      // the size-up burst (its root carries a ParticleItem)
+    // Shows and hides the chosen skin's model beside the main menu (states "show" and "hide").
+    Animator* menuModelAnimator = nullptr;
 };
 
 }  // namespace arena
