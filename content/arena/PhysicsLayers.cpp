@@ -26,8 +26,11 @@ void PhysicsLayers::Apply(PhysicsWorld& world) {
     MeetOnly(world, kBodies, {kTiles, kPickups, kFallVolume});
     MeetOnly(world, kFinished, {kTiles});
     MeetOnly(world, kMagnetField, {kPickups});
-    MeetOnly(world, kPickups, {kBodies, kMagnetField, kBotSensor});
-    MeetOnly(world, kBotSensor, {kPickups});
+    MeetOnly(world, kPickups, {kBodies, kMagnetField});
+    // A bot's sensor would otherwise reach the pickup's own handler, which reads
+    // every other collider as a body or a magnet sphere.
+    MeetOnly(world, kBotSensor, {kPickupMarks});
+    MeetOnly(world, kPickupMarks, {kBotSensor});
     MeetOnly(world, kJumpSensor, {kTileJump});
     MeetOnly(world, kTileJump, {kJumpSensor});
     MeetOnly(world, kFallVolume, {kBodies});

@@ -78,8 +78,8 @@ bool ReadVolume(const json& root, const std::string& path, SpawnLayout& out, std
     if (volume == root.end() || !volume->is_object()) {
         return Fail(path, "killVolume", "missing or not an object", error);
     }
-    if (!ReadNumber(*volume, "depth", 1.0f, 4.0f, out.depth)) {
-        return Fail(path, "killVolume.depth", "must be a number from 1 to 4 (between the tiles' bottom and a sunk tile's top)", error);
+    if (!ReadNumber(*volume, "depth", 1.0f, 100.0f, out.depth)) {
+        return Fail(path, "killVolume.depth", "must be a number from 1 to 100 (below the tiles' bottoms)", error);
     }
     if (!ReadNumber(*volume, "thickness", 1.0f, 100.0f, out.thickness)) {
         return Fail(path, "killVolume.thickness", "must be a number from 1 to 100", error);

@@ -19,7 +19,7 @@ public:
     };
 
     std::vector<Tile> spawns;  // the first is also the respawn point
-    float depth = 2.5f;        // the kill volume's top, this far below the tile tops (above a sunk tile's slab)
+    float depth = 10.0f;       // the kill volume's top, this far below the tile tops
     float thickness = 8.0f;    // its height
     float margin = 120.0f;     // how far it reaches beyond the floor on every side (bodies jump off the edge)
 

@@ -35,7 +35,7 @@ void ExpectDistinctTiles(const SpawnLayout& spawns) {
     EXPECT_GE(spawns.spawns.size(), static_cast<size_t>(SpawnLayout::kMinSpawns));
 }
 
-TEST(SpawnLayout, ShippedFilePutsEverySpawnOnItsOwnTileAndTheVolumeAboveASunkTile) {
+TEST(SpawnLayout, ShippedFilePutsEverySpawnOnItsOwnTileAndTheVolumeUnderTheFloor) {
     ASSERT_GT(Floor().TileCount(), 0);
     SpawnLayout spawns;
     std::string error;
@@ -43,9 +43,8 @@ TEST(SpawnLayout, ShippedFilePutsEverySpawnOnItsOwnTileAndTheVolumeAboveASunkTil
     ExpectDistinctTiles(spawns);
     EXPECT_EQ(Floor().At(spawns.spawns[0].column, spawns.spawns[0].row), ArenaLayout::Cell::Inner)
         << "every fallen body comes back at the first point: not on the border";
-    // A sunk tile's top goes 4.1 down; the tiles' bottoms are 1 down.
+    // Below the tiles' bottoms (1 down): a standing body never reaches it.
     EXPECT_GT(spawns.depth, 1.0f);
-    EXPECT_LT(spawns.depth, 4.1f);
 }
 
 TEST(SpawnLayout, BrokenFileNamesTheFieldAndFallsBackToSpawnsSpreadOverTheFloor) {
@@ -64,7 +63,7 @@ TEST(SpawnLayout, BrokenFileNamesTheFieldAndFallsBackToSpawnsSpreadOverTheFloor)
         {R"({"spawns": [[11, 11], [12, 12], [13, 13], [14, 14], [15, 15], [16, 16], [17, "x"]],
              "killVolume": {"depth": 2, "thickness": 4, "margin": 10}})", "spawns[6]"},
         {R"({"spawns": [[11, 11], [12, 12], [13, 13], [14, 14], [15, 15], [16, 16], [17, 17]],
-             "killVolume": {"depth": 10, "thickness": 4, "margin": 10}})", "killVolume.depth"},
+             "killVolume": {"depth": 0.5, "thickness": 4, "margin": 10}})", "killVolume.depth"},
     };
     test::TempDir dir;
     const std::string path = dir.Path() + "/spawns.json";

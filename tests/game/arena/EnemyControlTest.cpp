@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/arena/PhysicsLayers.h"
 #include "game/arena/BodyArena.h"
 #include "game/arena/EnemyControl.h"
 #include "game/arena/ItemMagnet.h"
@@ -145,6 +146,27 @@ TEST(BotOnArena, CollectedDestinationIsDroppedAtTheNextStepWithoutInput) {
     arena.RunUntil([&] { return bot->TargetID() != target || bot->CurrentPath() != NavigationPath::GetPathGo(target); },
                    0.2);
     EXPECT_EQ(body->Input(), glm::vec2(-1.0f)) << "the step that re-chooses sends nothing";
+}
+
+TEST(BotOnArena, SensorDivertsTheBotToAPickupItSensesAndThenSensesNothingMore) {
+    BodyArena arena;
+    EnemyControl* bot = BodyArena::Bot(3);
+    PlayerMove* body = BodyArena::Body(3);
+    body->ThisTransform()->SetPosition(BodyArena::OnTile(6, 17));
+    bot->FollowRandom = false;
+    bot->FollowPlayer = false;
+    bot->Begin();
+    ASSERT_TRUE(bot->Sensor()->Enabled()) << "the nearest-magnet habit senses";
+    // A pickup's mark two tiles away, as the floor gives every gem and magnet.
+    const glm::vec3 mark = BodyArena::OnTile(8, 17);
+    GameObject* pickup = GameObject::Create("Mark");
+    pickup->SetLayer(PhysicsLayers::kPickupMarks);
+    pickup->SetPosition(mark);
+    auto* volume = pickup->AddComponent<SphereCollider>();
+    volume->SetIsTrigger(true);
+    EXPECT_TRUE(arena.RunUntil([&] { return bot->TargetID() == -1; }, 0.5));
+    EXPECT_EQ(bot->CurrentPath(), mark);
+    EXPECT_FALSE(bot->Sensor()->Enabled());
 }
 
 TEST(BotOnArena, JumpSensorRecordsTheTilesPassedAndTheBotLandsOnTheNearest) {
