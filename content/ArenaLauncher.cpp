@@ -1,9 +1,11 @@
 #include "content/ArenaLauncher.h"
 
 #include <chrono>
+#include <memory>
 
 #include "content/SceneCatalog.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -30,6 +32,8 @@ void ArenaLauncher::Configure(const ArenaOptions& options) {
 int ArenaLauncher::Run(const ArenaOptions& options) {
     Configure(options);
     Runtime runtime;
+    runtime.AddSystem(std::make_unique<AudioSystem>(
+        AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
     SceneCatalog::RegisterAll(runtime);
     runtime.LoadScene("start");
 

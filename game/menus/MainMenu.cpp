@@ -5,6 +5,9 @@
 #include "game/arena/BlockManager.h"
 #include "game/arena/ItemsManager.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/LightingManager.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/PlayersManager.h"
@@ -38,6 +41,9 @@ void MainMenu::Show() {
     if (GameData::data != nullptr) {
         GameData::data->Save();
     }
+    if (SkinManager* skins = SkinManager::Instance()) {
+        skins->UpdateMenuModel();
+    }
     UIManager::ShowUI(UIManager::id::MainMenu);
 }
 
@@ -46,11 +52,17 @@ void MainMenu::Hide() {
 }
 
 void MainMenu::Reset() {
+    if (CameraManager* camera = CameraManager::Instance()) {
+        camera->MainMenu();
+    }
     if (PlayersManager* roster = PlayersManager::Instance()) {
         roster->Reset();
     }
     if (ItemsManager* items = ItemsManager::Instance()) {
         items->RestoreItems();
+    }
+    if (LightingManager* lighting = LightingManager::Instance()) {
+        lighting->RandomLighting();
     }
     if (BlockManager* tiles = BlockManager::Instance()) {
         tiles->Restore();
