@@ -1,6 +1,9 @@
 #include "content/arena/PlayersBuilder.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "content/arena/ArenaContext.h"
 #include "content/arena/ArenaLayout.h"
@@ -23,6 +26,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -46,6 +53,33 @@ constexpr float kLabelTilt = 50.0f;       // degrees the labels lean back toward
 const glm::vec3 kNameOffset{0.0f, 2.4f, 0.6f};
 const glm::vec3 kScoreOffset{0.0f, 3.3f, 0.6f};
 const glm::vec3 kCrownOffset{0.0f, 1.6f, 0.0f};
+
+// A gold band with five points, each tipped with a bead, hovering over the leader.
+MeshPtr CrownMesh() {
+    constexpr int kPoints = 5;
+    constexpr float kBandRadius = 0.55f;
+    auto crown = std::make_shared<Mesh>();
+    crown->Append(*MeshBuilder::Cylinder(kBandRadius, 0.3f, 32));
+    crown->Append(*MeshBuilder::Torus(kBandRadius, 0.06f, 32, 8),
+                  glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.12f, 0.0f)));
+    const MeshPtr point = MeshBuilder::Cone(0.17f, 0.5f, 12);
+    const MeshPtr bead = MeshBuilder::Icosphere(0.08f, 1);
+    for (int k = 0; k < kPoints; ++k) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(kPoints);
+        const glm::vec3 rim(std::cos(angle) * (kBandRadius - 0.1f), 0.0f, std::sin(angle) * (kBandRadius - 0.1f));
+        crown->Append(*point, glm::translate(glm::mat4(1.0f), rim + glm::vec3(0.0f, 0.4f, 0.0f)));
+        crown->Append(*bead, glm::translate(glm::mat4(1.0f), rim + glm::vec3(0.0f, 0.68f, 0.0f)));
+    }
+    crown->Changed();
+    return crown;
+}
+
+MaterialPtr CrownMaterial() {
+    auto gold = Material::Create(ShaderKind::Lit, glm::vec4(1.0f, 0.78f, 0.18f, 1.0f), "Crown");
+    gold->EnableKeyword("_EMISSION");
+    gold->SetColor("_EmissionColor", glm::vec4(0.35f, 0.22f, 0.02f, 1.0f));
+    return gold;
+}
 
 GameObject* BuildEntry(GameObject* roster, int id) {
     GameObject* entry = GameObject::Create("PlayerData" + std::to_string(id), roster);
@@ -163,6 +197,8 @@ void BuildRoster(ArenaContext& context) {
     GameObject* crown = GameObject::Create("Crown", roster);
     crown->SetPosition(bodies[0]->Position() + kCrownOffset);
     crown->AddComponent<King>()->target = bodies[0];
+    GameObject* crownModel = GameObject::Create("Model", crown);
+    crownModel->AddComponent<MeshRenderer>(CrownMesh(), CrownMaterial())->SetCastsBlobShadow(true, 0.6f);
     for (int id = 0; id < PlayersManager::kPlayers; ++id) {
         manager->text_names.push_back(BuildLabel(roster, "Name" + std::to_string(id), bodies[id], kNameOffset, 40.0f));
     }
