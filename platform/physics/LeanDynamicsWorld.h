@@ -1,0 +1,38 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace arena {
+
+// Bullet's discrete world without the passes that visit every collision
+// object on every step. An arena holds thousands of static tiles and trigger
+// volumes but only a handful of bodies; the stock world still walks all of
+// them to refresh bounds, save kinematic state and build simulation islands.
+// Here bounds are refreshed only for the objects registered as moving (the
+// owner refreshes a static object when it moves it), islands are not built
+// (bodies never sleep), and all contacts are solved as one group.
+class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                      btConstraintSolver* solver, btCollisionConfiguration* configuration);
+
+    // Registers an object whose bounds follow the simulation every step; the caller keeps
+    // ownership.
+    void AddMoving(btCollisionObject* object);
+    void RemoveMoving(btCollisionObject* object);
+    int MovingCount() const { return moving_.size(); }
+
+    void updateAabbs() override;
+    void solveConstraints(btContactSolverInfo& info) override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+    void calculateSimulationIslands() override {}
+
+private:
+    btAlignedObjectArray<btCollisionObject*> moving_;
+    btAlignedObjectArray<btCollisionObject*> solverBodies_;
+    btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
+};
+
+}  // namespace arena

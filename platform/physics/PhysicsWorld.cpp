@@ -1,0 +1,863 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletMemory.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FloorGrid.h"
+#include "platform/physics/LeanDynamicsWorld.h"
+#include "platform/physics/ObjectKinds.h"
+#include "platform/physics/Placement.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SpeculativeShape.h"
+#include "platform/physics/TransformWatch.h"
+#include "platform/physics/TriggerTracker.h"
+
+namespace arena {
+namespace {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+
+constexpr float kLongestRay = 1e6f;
+// A static volume that moves gets bounds this much larger than itself, so the
+// broadphase (whose every update searches the whole tree for new pairs) hears of
+// a sinking tile every few steps instead of every step.
+constexpr float kLooseBounds = 1.0f;
+// This many static volumes added (a scene built) call for a rebuilt broadphase tree.
+constexpr int kOptimizeAfter = 256;
+enum PlaceResult { kMoved = 1, kResized = 2 };
+
+int& LiveWorlds() {
+    static int count = 0;
+    return count;
+}
+
+bool IsUpright(const glm::quat& q) {
+    constexpr float kTilt = 1e-5f;
+    return std::abs(q.x) < kTilt && std::abs(q.y) < kTilt && std::abs(q.z) < kTilt;
+}
+
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
+}
+
+// Pairs need at least one object that moves with a body, and never two of the same body.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const int bodyA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+        const int bodyB = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+        return (bodyA != 0 || bodyB != 0) && bodyA != bodyB;
+    }
+};
+
+// The nearest hit on the masked layers, remembering which child of a body's shape it was.
+class LayerRay : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    LayerRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) {
+            return false;
+        }
+        return triggers_ ||
+               static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int child = -1;
+
+private:
+    uint32_t mask_;
+    bool triggers_;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    Bullet() {
+        // Balls against boxes are nearly every pair in an arena; Bullet's closed-form test for
+        // them is several times cheaper than its general convex one, which it uses by default.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
+    }
+
+    PairFilter filter;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    LeanDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+std::unique_ptr<PhysicsWorld::Bullet> PhysicsWorld::MakeBullet() {
+    BulletMemory::Install();
+    return std::make_unique<Bullet>();
+}
+
+// --- Set-up ------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld()
+    : bt_(MakeBullet()),
+      watch_(std::make_unique<TransformWatch>()),
+      tracker_(std::make_unique<TriggerTracker>()),
+      floor_(std::make_unique<FloorGrid>()) {
+    bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
+    bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Pairs whose bounds parted are dropped at once rather than a tenth per step, so the
+    // narrow phase does not keep testing tiles a body has left behind.
+    bt_->broadphase.m_cupdates = 100;
+    // The tree of static volumes is rebuilt whole once a batch of them came in (OnPhysicsStep)
+    // instead of being reworked bit by bit every step.
+    bt_->broadphase.m_fupdates = 0;
+    bodies_.reserve(32);
+    scratch_.reserve(32);
+    for (uint32_t& mask : masks_) {
+        mask = kAllLayers;
+    }
+    // Bodies pass through each other; a finished body meets no body at all.
+    const int bodyLayers[] = {kLayerBodies, kLayerFinished};
+    for (const int a : bodyLayers) {
+        for (const int b : bodyLayers) {
+            masks_[a] &= ~(1u << b);
+        }
+    }
+    gContactAddedCallback = &FloorGrid::OnContactAdded;
+    LiveWorlds()++;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave first; any still inside are taken out so Bullet
+    // never reaches an object that its owner frees later.
+    btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
+    while (objects.size() > 0) {
+        btCollisionObject* object = objects[objects.size() - 1];
+        if (object->getUserIndex() == kKindBody) {
+            auto* body = static_cast<Rigidbody*>(object->getUserPointer());
+            body->live_ = false;
+            body->world_ = nullptr;
+        } else if (object->getUserIndex() == kKindCollider) {
+            auto* collider = static_cast<Collider*>(object->getUserPointer());
+            collider->inWorld_ = false;
+            collider->registered_ = false;
+            collider->world_ = nullptr;
+        }
+        bt_->world.RemoveMoving(object);
+        bt_->world.removeCollisionObject(object);
+    }
+    if (--LiveWorlds() == 0) {
+        gContactAddedCallback = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt != nullptr ? rt->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+    return ToGlm(bt_->world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    bt_->world.setGravity(ToBt(gravity));
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        return false;
+    }
+    return (masks_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::Line("PHYSICS layer pair " + std::to_string(a) + "/" + std::to_string(b) +
+                  " is out of range 0..31; collision matrix unchanged");
+        return;
+    }
+    if (LayersCollide(a, b) == collide) {
+        return;
+    }
+    if (collide) {
+        masks_[a] |= 1u << b;
+        masks_[b] |= 1u << a;
+    } else {
+        masks_[a] &= ~(1u << b);
+        masks_[b] &= ~(1u << a);
+    }
+    // The matrix is often written pair by pair: the volumes are refiltered once, before the next
+    // use.
+    refilter_ = true;
+}
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const {
+    return layer >= 0 && layer < kLayerCount ? masks_[layer] : 0u;
+}
+
+void PhysicsWorld::SetContactDistance(float distance) {
+    contactDistance_ = std::isfinite(distance) ? std::clamp(distance, 0.01f, 100.0f) : 4.0f;
+}
+
+int PhysicsWorld::CollisionObjectCount() const {
+    return bt_->world.getNumCollisionObjects();
+}
+
+int PhysicsWorld::GroupOf(int layer) const {
+    return static_cast<int>(1u << ValidLayer(layer));
+}
+
+int PhysicsWorld::MaskOf(int layer) const {
+    return static_cast<int>(masks_[ValidLayer(layer)]);
+}
+
+void PhysicsWorld::RefilterAll() {
+    refilter_ = false;
+    for (Rigidbody* body : bodies_) {
+        RebuildBody(body);
+        for (Collider* trigger : body->triggers_) {
+            RemoveFromBullet(trigger, false);
+            AddToBullet(trigger, trigger->Owner()->Layer());
+        }
+    }
+    for (Collider* collider : watch_->Colliders()) {
+        if (collider->inWorld_) {
+            RemoveFromBullet(collider, false);
+            AddToBullet(collider, collider->Owner()->Layer());
+        }
+    }
+}
+
+// --- Colliders ----------------------------------------------------------------------
+
+Rigidbody* PhysicsWorld::BodyFor(const Collider* collider) {
+    for (const GameObject* o = collider->Owner(); o != nullptr; o = o->Parent()) {
+        Rigidbody* body = o->GetComponent<Rigidbody>();
+        if (body != nullptr && !body->released_) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::RegisterCollider(Collider* collider) {
+    if (collider->registered_) {
+        return;
+    }
+    collider->registered_ = true;
+    if (collider->id_ == 0) {
+        collider->id_ = nextId_++;
+    }
+    EnsureShape(collider);
+    if (Rigidbody* body = BodyFor(collider)) {
+        AttachToBody(body, collider);
+    } else {
+        AddStatic(collider);
+    }
+}
+
+void PhysicsWorld::UnregisterCollider(Collider* collider) {
+    if (!collider->registered_) {
+        return;
+    }
+    collider->registered_ = false;
+    if (collider->attached_ != nullptr) {
+        DetachFromBody(collider->attached_, collider);
+    } else {
+        RemoveFromBullet(collider, true);
+    }
+}
+
+void PhysicsWorld::ReleaseCollider(Collider* collider) {
+    UnregisterCollider(collider);
+    watch_->Remove(collider);
+    floor_->Remove(collider);
+    collider->object_.reset();
+    collider->shape_.reset();
+}
+
+void PhysicsWorld::ReregisterCollider(Collider* collider) {
+    UnregisterCollider(collider);
+    if (collider->IsActiveAndEnabled()) {
+        RegisterCollider(collider);
+    }
+}
+
+void PhysicsWorld::ColliderSizeChanged(Collider* collider) {
+    // Refitted from scratch: a body's colliders at its next step, a static one now.
+    collider->fittedScale_ = glm::vec3(0.0f);
+    if (collider->attached_ == nullptr && collider->inWorld_) {
+        PlaceStatic(collider, Placement::OfObject(collider->Owner()));
+        RefreshStaticBounds(collider);
+    }
+}
+
+void PhysicsWorld::EnsureShape(Collider* collider) {
+    const bool solid = !collider->isTrigger_;
+    if (collider->shape_ == nullptr || collider->shapeIsSolid_ != solid) {
+        collider->shape_ = collider->MakeShape(solid, contactDistance_);
+        collider->shapeIsSolid_ = solid;
+        collider->fittedScale_ = glm::vec3(0.0f);
+    }
+}
+
+void PhysicsWorld::AddStatic(Collider* collider) {
+    collider->attached_ = nullptr;
+    if (collider->object_ == nullptr) {
+        collider->object_ = std::make_unique<btCollisionObject>();
+        ++addedSinceOptimize_;  // a new volume, not one coming back
+    }
+    btCollisionObject* object = collider->object_.get();
+    object->setCollisionShape(collider->shape_.get());
+    object->setUserPointer(collider);
+    object->setUserIndex(kKindCollider);
+    object->setUserIndex2(0);
+    object->setFriction(0.0f);
+    object->setRestitution(0.0f);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider->isTrigger_) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object->setCollisionFlags(flags);
+    PlaceStatic(collider, Placement::OfObject(collider->Owner()));
+    watch_->Add(collider);
+    AddToBullet(collider, collider->Owner()->Layer());
+}
+
+void PhysicsWorld::PlaceStatic(Collider* collider, const Placement& owner) {
+    if (owner.scale != collider->fittedScale_) {
+        collider->FitShape(*collider->shape_, owner.scale);
+        collider->fittedScale_ = owner.scale;
+    }
+    const glm::vec3 center = owner.Apply(collider->center_);
+    btCollisionObject* object = collider->object_.get();
+    object->setWorldTransform(ToBt(center, owner.rotation));
+    glm::vec3 half;
+    const bool flat = collider->shapeIsSolid_ && IsUpright(owner.rotation) &&
+                      collider->HalfExtents(owner.scale, &half) &&
+                      floor_->Place(collider, center, half);
+    if (!flat) {
+        floor_->Remove(collider);
+    }
+    const int flags = object->getCollisionFlags();
+    const int smooth = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    object->setCollisionFlags(flat ? flags | smooth : flags & ~smooth);
+}
+
+void PhysicsWorld::StaticMoved(Collider* collider, const Placement& owner) {
+    if (!collider->inWorld_) {
+        return;  // placed afresh when it comes back
+    }
+    const int layer = collider->Owner()->Layer();
+    if (layer != collider->filteredLayer_) {
+        RemoveFromBullet(collider, false);
+        PlaceStatic(collider, owner);
+        AddToBullet(collider, layer);
+        return;
+    }
+    PlaceStatic(collider, owner);
+    RefreshStaticBounds(collider);
+}
+
+void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
+    btCollisionObject* object = collider->object_.get();
+    btVector3 low;
+    btVector3 high;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+    const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold,
+                            gContactBreakingThreshold);
+    low -= contact;
+    high += contact;
+    const glm::vec3 min = ToGlm(low);
+    const glm::vec3 max = ToGlm(high);
+    if (glm::all(glm::greaterThanEqual(min, collider->boundsMin_)) &&
+        glm::all(glm::lessThanEqual(max, collider->boundsMax_))) {
+        return;
+    }
+    collider->boundsMin_ = min - glm::vec3(kLooseBounds);
+    collider->boundsMax_ = max + glm::vec3(kLooseBounds);
+    bt_->broadphase.setAabb(object->getBroadphaseHandle(), ToBt(collider->boundsMin_),
+                            ToBt(collider->boundsMax_), &bt_->dispatcher);
+}
+
+void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
+    btCollisionObject* object = collider->object_.get();
+    collider->filteredLayer_ = layer;
+    bt_->world.addCollisionObject(object, GroupOf(layer), MaskOf(layer));
+    if (collider->attached_ != nullptr) {
+        bt_->world.AddMoving(object);
+    } else {
+        // Tight at first: most static volumes never move.
+        btVector3 low;
+        btVector3 high;
+        bt_->broadphase.getAabb(object->getBroadphaseHandle(), low, high);
+        collider->boundsMin_ = ToGlm(low);
+        collider->boundsMax_ = ToGlm(high);
+    }
+    collider->inWorld_ = true;
+}
+
+void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
+    if (!collider->inWorld_) {
+        return;
+    }
+    btCollisionObject* object = collider->object_.get();
+    bt_->world.RemoveMoving(object);
+    bt_->world.removeCollisionObject(object);
+    collider->inWorld_ = false;
+    if (forget) {
+        tracker_->Forget(collider->id_);
+    }
+}
+
+// --- Bodies -------------------------------------------------------------------------
+
+void PhysicsWorld::EnsureBody(Rigidbody* body) {
+    if (body->body_ != nullptr) {
+        return;
+    }
+    if (body->id_ == 0) {
+        body->id_ = nextId_++;
+    }
+    body->empty_ = std::make_unique<btEmptyShape>();
+    // The compound carries the contact distance too: a child's manifold takes it from the body's
+    // shape.
+    body->compound_ =
+        std::make_unique<SpeculativeShape<btCompoundShape>>(contactDistance_, false, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(body->mass_, nullptr, body->empty_.get());
+    info.m_friction = 0.0f;
+    info.m_restitution = 0.0f;
+    info.m_linearDamping = 0.0f;
+    info.m_angularDamping = 0.0f;
+    body->body_ = std::make_unique<btRigidBody>(info);
+    btRigidBody* b = body->body_.get();
+    b->setUserPointer(body);
+    b->setUserIndex(kKindBody);
+    b->setUserIndex2(static_cast<int>(body->id_));
+    b->setAngularFactor(0.0f);
+    b->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::RegisterBody(Rigidbody* body) {
+    if (body->live_ || body->released_) {
+        return;
+    }
+    EnsureBody(body);
+    AdoptColliders(body);
+    AddBodyToBullet(body);
+    body->live_ = true;
+    bodies_.push_back(body);
+    for (Collider* trigger : body->triggers_) {
+        AddRider(body, trigger);
+    }
+}
+
+void PhysicsWorld::UnregisterBody(Rigidbody* body) {
+    if (!body->live_) {
+        return;
+    }
+    for (Collider* trigger : body->triggers_) {
+        RemoveFromBullet(trigger, true);
+    }
+    RemoveBodyFromBullet(body, true);
+    body->live_ = false;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+}
+
+void PhysicsWorld::ReleaseBody(Rigidbody* body) {
+    UnregisterBody(body);
+    body->released_ = true;
+    // Colliders left on it (the body goes, its object stays) carry on without it.
+    scratch_.assign(body->solids_.begin(), body->solids_.end());
+    scratch_.insert(scratch_.end(), body->triggers_.begin(), body->triggers_.end());
+    for (Collider* collider : scratch_) {
+        ReregisterCollider(collider);
+    }
+    body->solids_.clear();
+    body->triggers_.clear();
+    body->body_.reset();
+    body->compound_.reset();
+    body->empty_.reset();
+}
+
+void PhysicsWorld::AdoptColliders(Rigidbody* body) {
+    scratch_.clear();
+    body->Owner()->GetComponentsInChildren<Collider>(scratch_, true);
+    for (Collider* collider : scratch_) {
+        if (collider->registered_ && collider->attached_ != body && BodyFor(collider) == body) {
+            UnregisterCollider(collider);
+            watch_->Remove(collider);
+            floor_->Remove(collider);
+            RegisterCollider(collider);
+        }
+    }
+}
+
+void PhysicsWorld::AttachToBody(Rigidbody* body, Collider* collider) {
+    EnsureBody(body);
+    collider->attached_ = body;
+    if (collider->isTrigger_) {
+        body->triggers_.push_back(collider);
+        if (body->live_) {
+            AddRider(body, collider);
+        }
+        return;
+    }
+    body->solids_.push_back(collider);
+    RebuildBody(body);
+}
+
+void PhysicsWorld::DetachFromBody(Rigidbody* body, Collider* collider) {
+    collider->attached_ = nullptr;
+    auto rider = std::find(body->triggers_.begin(), body->triggers_.end(), collider);
+    if (rider != body->triggers_.end()) {
+        body->triggers_.erase(rider);
+        RemoveFromBullet(collider, true);
+        return;
+    }
+    body->solids_.erase(std::remove(body->solids_.begin(), body->solids_.end(), collider),
+                        body->solids_.end());
+    if (collider->inWorld_) {
+        collider->inWorld_ = false;
+        tracker_->Forget(collider->id_);
+    }
+    RebuildBody(body);
+}
+
+int PhysicsWorld::PlaceOnBody(Rigidbody* body, Collider* collider) {
+    // The body's frame carries its position and rotation; its scale shapes the colliders.
+    const Placement chain = Placement::Below(collider->Owner(), body->Owner());
+    Placement inBody;
+    inBody.position = body->seenScale_ * chain.position;
+    inBody.rotation = chain.rotation;
+    inBody.scale = body->seenScale_ * chain.scale;
+    const glm::vec3 position = inBody.Apply(collider->center_);
+    int result = 0;
+    if (position != collider->relativePosition_ || inBody.rotation != collider->relativeRotation_) {
+        collider->relativePosition_ = position;
+        collider->relativeRotation_ = inBody.rotation;
+        result |= kMoved;
+    }
+    if (inBody.scale != collider->fittedScale_) {
+        collider->FitShape(*collider->shape_, inBody.scale);
+        collider->fittedScale_ = inBody.scale;
+        result |= kResized;
+    }
+    return result;
+}
+
+void PhysicsWorld::BuildBodyShape(Rigidbody* body) {
+    for (Collider* solid : body->solids_) {
+        PlaceOnBody(body, solid);
+    }
+    btCollisionShape* shape = body->empty_.get();
+    const Collider* only = body->solids_.size() == 1 ? body->solids_.front() : nullptr;
+    body->direct_ = only != nullptr && only->relativePosition_ == glm::vec3(0.0f) &&
+                    only->relativeRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    for (Collider* solid : body->solids_) {
+        if (auto* reach = dynamic_cast<BoundsReach*>(solid->shape_.get())) {
+            reach->SetBoundsReach(body->direct_ ? 0.0f : contactDistance_);
+        }
+    }
+    if (body->direct_) {
+        shape = only->shape_.get();
+    } else if (!body->solids_.empty()) {
+        btCompoundShape* compound = body->compound_.get();
+        while (compound->getNumChildShapes() > 0) {
+            compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+        }
+        for (Collider* solid : body->solids_) {
+            compound->addChildShape(ToBt(solid->relativePosition_, solid->relativeRotation_),
+                                    solid->shape_.get());
+        }
+        shape = compound;
+    }
+    body->body_->setCollisionShape(shape);
+}
+
+void PhysicsWorld::ApplyBodyFlags(Rigidbody* body) {
+    btRigidBody* b = body->body_.get();
+    int flags = b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body->isKinematic_) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    b->setCollisionFlags(flags);
+    b->setMassProps(body->isKinematic_ ? 0.0f : body->mass_, btVector3(0.0f, 0.0f, 0.0f));
+    b->updateInertiaTensor();
+    const bool pulled = body->useGravity_ && !body->isKinematic_;
+    b->setFlags(pulled ? b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                       : b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (!pulled) {
+        b->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    b->setLinearVelocity(body->isKinematic_ ? btVector3(0.0f, 0.0f, 0.0f) : ToBt(body->velocity_));
+    b->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    b->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::AddBodyToBullet(Rigidbody* body) {
+    const Placement p = Placement::OfObject(body->Owner());
+    body->seenPosition_ = p.position;
+    body->seenRotation_ = p.rotation;
+    body->seenScale_ = p.scale;
+    BuildBodyShape(body);
+    ApplyBodyFlags(body);
+    btRigidBody* b = body->body_.get();
+    const btTransform frame = ToBt(p.position, p.rotation);
+    b->setWorldTransform(frame);
+    b->setInterpolationWorldTransform(frame);
+    const int layer = body->Owner()->Layer();
+    body->filteredLayer_ = layer;
+    // A body without a solid collider meets nothing, but its riders still do.
+    bt_->world.addRigidBody(b, GroupOf(layer), body->solids_.empty() ? 0 : MaskOf(layer));
+    bt_->world.AddMoving(b);
+    for (Collider* solid : body->solids_) {
+        solid->inWorld_ = true;
+    }
+}
+
+void PhysicsWorld::RemoveBodyFromBullet(Rigidbody* body, bool forget) {
+    btRigidBody* b = body->body_.get();
+    bt_->world.RemoveMoving(b);
+    bt_->world.removeRigidBody(b);
+    for (Collider* solid : body->solids_) {
+        solid->inWorld_ = false;
+        if (forget) {
+            tracker_->Forget(solid->id_);
+        }
+    }
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody* body) {
+    if (!body->live_) {
+        return;
+    }
+    if (!body->isKinematic_) {
+        body->velocity_ = ToGlm(body->body_->getLinearVelocity());
+    }
+    RemoveBodyFromBullet(body, false);
+    AddBodyToBullet(body);
+}
+
+void PhysicsWorld::BodyFlagsChanged(Rigidbody* body, bool keepVelocity) {
+    if (!body->live_) {
+        return;
+    }
+    if (keepVelocity && !body->isKinematic_) {
+        body->velocity_ = ToGlm(body->body_->getLinearVelocity());
+    }
+    RemoveBodyFromBullet(body, false);
+    AddBodyToBullet(body);
+}
+
+void PhysicsWorld::AddRider(Rigidbody* body, Collider* trigger) {
+    if (trigger->object_ == nullptr) {
+        trigger->object_ = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject* object = trigger->object_.get();
+    object->setCollisionShape(trigger->shape_.get());
+    object->setUserPointer(trigger);
+    object->setUserIndex(kKindCollider);
+    object->setUserIndex2(static_cast<int>(body->id_));
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->forceActivationState(DISABLE_DEACTIVATION);
+    PlaceOnBody(body, trigger);
+    object->setWorldTransform(body->body_->getWorldTransform() *
+                              ToBt(trigger->relativePosition_, trigger->relativeRotation_));
+    AddToBullet(trigger, trigger->Owner()->Layer());
+}
+
+void PhysicsWorld::MoveRiders(Rigidbody* body) {
+    const btTransform& frame = body->body_->getWorldTransform();
+    for (Collider* trigger : body->triggers_) {
+        PlaceOnBody(body, trigger);
+        const int layer = trigger->Owner()->Layer();
+        if (layer != trigger->filteredLayer_) {
+            RemoveFromBullet(trigger, false);
+            AddToBullet(trigger, layer);
+        }
+        trigger->object_->setWorldTransform(
+            frame * ToBt(trigger->relativePosition_, trigger->relativeRotation_));
+    }
+}
+
+// --- The step -----------------------------------------------------------------------
+
+void PhysicsWorld::SyncBody(Rigidbody* body) {
+    GameObject* owner = body->Owner();
+    if (owner->Layer() != body->filteredLayer_) {
+        RebuildBody(body);
+    }
+    btRigidBody* b = body->body_.get();
+    const Placement p = Placement::OfObject(owner);
+    if (p.position != body->seenPosition_ || p.rotation != body->seenRotation_) {
+        // Game code moved the object: the body jumps there and keeps its velocity.
+        const btTransform frame = ToBt(p.position, p.rotation);
+        b->setWorldTransform(frame);
+        b->setInterpolationWorldTransform(frame);
+        body->seenPosition_ = p.position;
+        body->seenRotation_ = p.rotation;
+    }
+    if (body->hasMove_) {
+        body->hasMove_ = false;
+        const btTransform frame(b->getWorldTransform().getRotation(), ToBt(body->moveTarget_));
+        b->setWorldTransform(frame);
+        if (!body->isKinematic_) {
+            b->setInterpolationWorldTransform(frame);
+        }
+        body->movedThisStep_ = true;
+    }
+    body->seenScale_ = p.scale;
+    bool rebuild = false;
+    bool reshaped = false;
+    for (size_t i = 0; i < body->solids_.size(); ++i) {
+        Collider* solid = body->solids_[i];
+        const int change = PlaceOnBody(body, solid);
+        if (change == 0) {
+            continue;
+        }
+        if (body->direct_) {
+            rebuild = rebuild || (change & kMoved) != 0;
+        } else {
+            if ((change & kMoved) != 0) {
+                body->compound_->updateChildTransform(
+                    static_cast<int>(i), ToBt(solid->relativePosition_, solid->relativeRotation_),
+                    false);
+            }
+            reshaped = true;
+        }
+    }
+    if (rebuild) {
+        RebuildBody(body);
+    } else if (reshaped) {
+        body->compound_->recalculateLocalAabb();
+    }
+    MoveRiders(body);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody* body) {
+    if (body->isKinematic_ && !body->movedThisStep_) {
+        return;
+    }
+    body->movedThisStep_ = false;
+    GameObject* owner = body->Owner();
+    const glm::vec3 position = ToGlm(body->body_->getWorldTransform().getOrigin());
+    owner->SetPosition(position);
+    body->seenPosition_ =
+        owner->Parent() == nullptr ? position : Placement::OfObject(owner).position;
+}
+
+void PhysicsWorld::SyncFromScene() {
+    if (refilter_) {
+        RefilterAll();
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        SyncBody(bodies_[i]);
+    }
+    watch_->Scan(
+        [this](Collider* collider, const Placement& owner) { StaticMoved(collider, owner); });
+}
+
+void PhysicsWorld::OnPhysicsStep(float step) {
+    SyncFromScene();
+    if (addedSinceOptimize_ >= kOptimizeAfter) {
+        addedSinceOptimize_ = 0;
+        bt_->broadphase.optimize();
+    }
+    bt_->world.stepSimulation(step, 0, step);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        WriteBack(bodies_[i]);
+    }
+    tracker_->Scan(bt_->dispatcher);
+    DispatchEntries();
+    ++steps_;
+}
+
+void PhysicsWorld::DispatchEntries() {
+    const std::vector<TriggerTracker::Entry>& entries = tracker_->Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Collider* a = entries[i].a;
+        Collider* b = entries[i].b;
+        // A handler of an earlier entry may have switched one of them off: that entry is void.
+        if (!a->inWorld_ || !b->inWorld_) {
+            continue;
+        }
+        ++entriesReported_;
+        Notify(a, b);
+        Notify(b, a);
+    }
+}
+
+void PhysicsWorld::Notify(Collider* self, Collider* other) {
+    GameObject* own = self->Owner();
+    GameObject* bodyObject = self->attached_ != nullptr ? self->attached_->Owner() : nullptr;
+    Deliver(own, other);
+    if (bodyObject != nullptr && bodyObject != own) {
+        Deliver(bodyObject, other);
+    }
+}
+
+void PhysicsWorld::Deliver(GameObject* object, Collider* other) {
+    if (object->IsDestroyed() || !object->ActiveInHierarchy()) {
+        return;
+    }
+    for (int i = 0; i < object->ComponentCount(); ++i) {
+        object->ComponentAt(i)->OnTriggerEnter(other);
+    }
+}
+
+void PhysicsWorld::OnObjectDestroyed(GameObject* object) {
+    watch_->Forget(object);
+}
+
+// --- Queries ------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           uint32_t layerMask, RaycastHit* hit, bool hitTriggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    SyncFromScene();
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (reach / length));
+    LayerRay ray(from, to, layerMask, hitTriggers);
+    bt_->world.rayTest(from, to, ray);
+    if (!ray.hasHit()) {
+        return false;
+    }
+    if (hit != nullptr) {
+        hit->collider = TriggerTracker::ColliderOf(ray.m_collisionObject, ray.child);
+        hit->point = ToGlm(ray.m_hitPointWorld);
+        hit->normal = ToGlm(ray.m_hitNormalWorld);
+        hit->distance = ray.m_closestHitFraction * reach;
+    }
+    return true;
+}
+
+}  // namespace arena

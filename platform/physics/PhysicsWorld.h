@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btRigidBody;
+
+namespace arena {
+
+class Collider;
+class Rigidbody;
+class GameObject;
+class FloorGrid;
+class TransformWatch;
+class TriggerTracker;
+struct Placement;
+
+// The 3D physics of a runtime, over Bullet: the collision matrix of layers,
+// the simulation step, trigger entries and ray casts. The runtime owns it
+// (rt.AddSystem(std::make_unique<PhysicsWorld>())); colliders and bodies find
+// it when they switch on and are owned by their objects, never by the world.
+//
+// Every fixed step, after the physics ticks: objects moved by game code carry
+// their colliders and bodies along, the world advances one step, bodies write
+// their positions back, and every trigger entry that began in the step is
+// reported once, in a stable order: to the components of each collider's object
+// (and of its body's object) with the other collider as the argument. Reports
+// reach components whose enabled flag is clear too, so a component can switch
+// itself on in response.
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr int kLayerCount = 32;
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    // The layers this game uses.
+    static constexpr int kLayerDefault = 0;
+    static constexpr int kLayerTiles = 9;      // floor tiles; pickups cast rays against it
+    static constexpr int kLayerBodies = 10;    // player bodies in play
+    static constexpr int kLayerFinished = 15;  // player bodies after the final whistle
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current runtime, or null when it has none.
+    static PhysicsWorld* Current();
+
+    // Gravity in units per second squared ((0, -9.81, 0) at first).
+    glm::vec3 Gravity() const;
+    void SetGravity(const glm::vec3& gravity);
+
+    // The collision matrix: whether volumes on these two layers meet (touch or trigger).
+    // Every pair meets except bodies with bodies, in play or finished.
+    bool LayersCollide(int a, int b) const;
+    void SetLayersCollide(int a, int b, bool collide);
+    // The layers that layer meets, as a bit mask (bit n for layer n).
+    uint32_t CollisionMask(int layer) const;
+
+    // How far ahead of a touch solid volumes keep contacts (4 units at first): more than the
+    // farthest a body moves in one step. Applies to colliders switched on after the call.
+    float ContactDistance() const { return contactDistance_; }
+    void SetContactDistance(float distance);
+
+    // Casts a ray from origin along direction (any length but zero) over at most maxDistance
+    // and reports the nearest volume on a layer of layerMask in *hit (when hit is not null).
+    // Triggers count unless hitTriggers is false.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 uint32_t layerMask, RaycastHit* hit, bool hitTriggers = true);
+
+    void OnPhysicsStep(float step) override;
+    void OnObjectDestroyed(GameObject* object) override;
+
+    // Counters for tests and benchmarks.
+    long StepCount() const { return steps_; }
+    long TriggerEntryCount() const { return entriesReported_; }
+    int CollisionObjectCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class FloorGrid;
+    struct Bullet;
+    static std::unique_ptr<Bullet> MakeBullet();
+
+    // Colliders.
+    void RegisterCollider(Collider* collider);
+    void UnregisterCollider(Collider* collider);
+    void ReleaseCollider(Collider* collider);
+    void ReregisterCollider(Collider* collider);
+    void ColliderSizeChanged(Collider* collider);
+    void EnsureShape(Collider* collider);
+    void AddStatic(Collider* collider);
+    void PlaceStatic(Collider* collider, const Placement& owner);
+    void StaticMoved(Collider* collider, const Placement& owner);
+    void RefreshStaticBounds(Collider* collider);
+    void AddToBullet(Collider* collider, int layer);
+    void RemoveFromBullet(Collider* collider, bool forget);
+
+    // Bodies.
+    void RegisterBody(Rigidbody* body);
+    void UnregisterBody(Rigidbody* body);
+    void ReleaseBody(Rigidbody* body);
+    void BodyFlagsChanged(Rigidbody* body, bool keepVelocity);
+    void EnsureBody(Rigidbody* body);
+    void AdoptColliders(Rigidbody* body);
+    void AttachToBody(Rigidbody* body, Collider* collider);
+    void DetachFromBody(Rigidbody* body, Collider* collider);
+    void BuildBodyShape(Rigidbody* body);
+    void ApplyBodyFlags(Rigidbody* body);
+    void AddBodyToBullet(Rigidbody* body);
+    void RemoveBodyFromBullet(Rigidbody* body, bool forget);
+    void RebuildBody(Rigidbody* body);
+    int PlaceOnBody(Rigidbody* body, Collider* collider);
+    static Rigidbody* BodyFor(const Collider* collider);
+    void AddRider(Rigidbody* body, Collider* trigger);
+    void MoveRiders(Rigidbody* body);
+
+    // The step.
+    void SyncFromScene();
+    void SyncBody(Rigidbody* body);
+    void WriteBack(Rigidbody* body);
+    void DispatchEntries();
+    void Notify(Collider* self, Collider* other);
+    static void Deliver(GameObject* object, Collider* other);
+    int GroupOf(int layer) const;
+    int MaskOf(int layer) const;
+    void RefilterAll();
+    FloorGrid& Floor() { return *floor_; }
+
+    std::unique_ptr<Bullet> bt_;
+    std::unique_ptr<TransformWatch> watch_;
+    std::unique_ptr<TriggerTracker> tracker_;
+    std::unique_ptr<FloorGrid> floor_;
+    std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on
+    std::vector<Collider*> scratch_;
+    uint32_t masks_[kLayerCount];
+    float contactDistance_ = 4.0f;
+    uint32_t nextId_ = 1;
+    long steps_ = 0;
+    long entriesReported_ = 0;
+    bool refilter_ = false;  // the matrix changed since the volumes were filtered
+    int addedSinceOptimize_ = 0;
+};
+
+}  // namespace arena

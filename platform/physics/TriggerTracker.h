@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class btDispatcher;
+class btCollisionObject;
+
+namespace arena {
+
+class Collider;
+
+// Finds the trigger entries of a step. After the step, the contact manifolds
+// of every pair that involves a trigger are read; a pair counts as overlapping
+// when one of its contact points is inside the other volume (distance below
+// zero), and an overlap that was not there after the previous step is an
+// entry. Broadphase pairs alone would report boxes that merely touch: entries
+// from neighbouring lanes and before the volume is reached.
+//
+// The buffers are kept between steps, so a running match allocates nothing here.
+class TriggerTracker {
+public:
+    struct Entry {
+        Collider* a = nullptr;  // the collider with the lower id
+        Collider* b = nullptr;
+    };
+
+    TriggerTracker();
+
+    // Reads this step's overlaps; Entries() then lists the ones that began, in id order.
+    void Scan(btDispatcher& dispatcher);
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // The collider left the simulation: its overlaps end now, and a return is a new entry.
+    void Forget(uint32_t colliderId);
+    int OverlapCount() const { return static_cast<int>(previous_.size()); }
+    // The collider behind a Bullet object of ours; childIndex picks a child of a body's shape.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+private:
+    struct Pair {
+        uint64_t key = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+    };
+    std::vector<Pair> current_;
+    std::vector<uint64_t> previous_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace arena

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace arena::test {
+namespace {
+
+class RigidbodyTest : public PhysicsFixture {};
+
+TEST_F(RigidbodyTest, AKinematicBodyFollowsItsObjectAndResumesFromRestWhenSwitchedBack) {
+    world->SetGravity({0.0f, -30.0f, 0.0f});
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    body.push->SetEnabled(false);
+    body.rb->SetUseGravity(true);
+    body.rb->SetIsKinematic(true);
+    Steps(10);
+    EXPECT_EQ(body.object->Position(), glm::vec3(0.0f, 10.0f, 0.0f));
+    body.object->SetPosition({3.0f, 10.0f, 0.0f});
+    Steps(1);
+    EXPECT_EQ(body.rb->Position(), glm::vec3(3.0f, 10.0f, 0.0f));
+
+    body.rb->SetIsKinematic(false);
+    EXPECT_EQ(body.rb->Velocity(), glm::vec3(0.0f));
+    Steps(10);
+    EXPECT_LT(body.object->Position().y, 9.0f);
+    EXPECT_NEAR(body.rb->Velocity().y, -30.0f * 10 * kStep, 1e-2f);
+    EXPECT_FLOAT_EQ(body.object->Position().x, 3.0f);
+
+    body.rb->SetIsKinematic(true);
+    const glm::vec3 frozen = body.object->Position();
+    body.rb->SetVelocity({10.0f, 0.0f, 0.0f});
+    Steps(5);
+    EXPECT_EQ(body.object->Position(), frozen);
+    EXPECT_EQ(body.rb->Velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(RigidbodyTest, GameCodeMovingTheObjectTeleportsTheBodyAndKeepsItsVelocity) {
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    body.push->velocity = {30.0f, 0.0f, 0.0f};
+    Steps(1);
+    EXPECT_NEAR(body.object->Position().x, 30.0f * kStep, 1e-4f);
+    body.object->SetPosition({-5.0f, 10.0f, 2.0f});
+    Steps(1);
+    EXPECT_NEAR(body.object->Position().x, -5.0f + 30.0f * kStep, 1e-4f);
+    EXPECT_FLOAT_EQ(body.object->Position().z, 2.0f);
+}
+
+TEST_F(RigidbodyTest, MovePositionTakesEffectAtTheNextStep) {
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    body.rb->SetIsKinematic(true);
+    body.rb->MovePosition({1.0f, 11.0f, 0.0f});
+    EXPECT_EQ(body.object->Position(), glm::vec3(0.0f, 10.0f, 0.0f));
+    Steps(1);
+    EXPECT_EQ(body.object->Position(), glm::vec3(1.0f, 11.0f, 0.0f));
+}
+
+TEST_F(RigidbodyTest, ASolidChildVolumeBecomesPartOfTheBodysShape) {
+    MakeFloor(2);
+    Body body = MakeBody({0.0f, kTop + 3.0f, 0.0f}, 0.5f);
+    GameObject* foot = GameObject::Create("foot", body.object);
+    foot->SetLocalPosition({0.0f, -2.0f, 0.0f});
+    auto* ball = foot->AddComponent<SphereCollider>();
+    ball->SetRadius(0.25f);
+    body.push->velocity = {0.0f, -55.0f, 0.0f};
+    Steps(6);
+    EXPECT_EQ(ball->AttachedRigidbody(), body.rb);
+    // The foot stands on the floor and holds the body 2.25 above it.
+    EXPECT_NEAR(body.object->Position().y, kTop + 2.25f, 2e-3f);
+    RaycastHit hit;
+    const uint32_t bodies = 1u << PhysicsWorld::kLayerBodies;
+    ASSERT_TRUE(
+        world->Raycast({-5.0f, kTop + 2.25f, 0.0f}, {1.0f, 0.0f, 0.0f}, 10.0f, bodies, &hit));
+    EXPECT_EQ(hit.collider, body.sphere);
+    ASSERT_TRUE(
+        world->Raycast({-5.0f, kTop + 0.25f, 0.0f}, {1.0f, 0.0f, 0.0f}, 10.0f, bodies, &hit));
+    EXPECT_EQ(hit.collider, ball);
+    EXPECT_NEAR(hit.point.x, -0.25f, 1e-3f);
+
+    // Without the foot the body sinks onto its own ball.
+    ball->SetEnabled(false);
+    Steps(3);
+    EXPECT_NEAR(body.object->Position().y, kTop + 0.5f, 2e-3f);
+}
+
+TEST_F(RigidbodyTest, ABodyWithoutASolidVolumeTouchesNothingButItsTriggersStillReport) {
+    MakeFloor(1);
+    Tile zone = MakeTile(10.0f, 0.0f);
+    Body body = MakeBody({0.0f, kTop + 0.5f, 0.0f}, 0.5f);
+    body.sphere->SetEnabled(false);
+    GameObject* sensor = GameObject::Create("sensor", body.object);
+    sensor->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    body.push->velocity = {0.0f, -55.0f, 0.0f};
+    Steps(2);
+    EXPECT_LT(body.object->Position().y, kTop - 1.0f);
+    body.push->velocity = {0.0f, 0.0f, 0.0f};
+    body.object->SetPosition({10.0f, kTop + 0.3f, 0.0f});
+    Steps(2);
+    // A trigger meets solid volumes as well as triggers: the tile's box and its ball.
+    ASSERT_EQ(zone.log->others.size(), 2u);
+    EXPECT_EQ(zone.log->others[0]->Owner(), sensor);
+}
+
+TEST_F(RigidbodyTest, ARigidbodyAddedLaterTakesOverTheStaticColliders) {
+    GameObject* crate = GameObject::Create("crate");
+    crate->SetPosition({0.0f, 10.0f, 0.0f});
+    auto* box = crate->AddComponent<BoxCollider>();
+    EXPECT_EQ(box->AttachedRigidbody(), nullptr);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+    rb->SetVelocity({0.0f, 0.0f, 5.0f});
+    rb->SetUseGravity(false);
+    Steps(2);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0.0f, 20.0f, 10.0f * kStep}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                               PhysicsWorld::kAllLayers, &hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.point.y, 10.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace arena::test

@@ -1,0 +1,209 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace arena::test {
+namespace {
+
+class TriggerTest : public PhysicsFixture {
+protected:
+    // A static trigger ball away from any floor, on the default layer.
+    Tile MakeZone(const glm::vec3& at, float radius) {
+        Tile t;
+        t.object = GameObject::Create("zone");
+        t.object->SetPosition(at);
+        t.trigger = t.object->AddComponent<SphereCollider>();
+        t.trigger->SetRadius(radius);
+        t.trigger->SetIsTrigger(true);
+        t.log = t.object->AddComponent<EntryLog>();
+        return t;
+    }
+};
+
+TEST_F(TriggerTest, AnEntryIsReportedOncePerCrossingNotWhileStaying) {
+    Tile zone = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    Steps(30);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 1);
+    EXPECT_EQ(body.log->CountOf(zone.trigger), 1);
+
+    body.object->SetPosition({5.0f, 10.0f, 0.0f});
+    Steps(2);
+    body.object->SetPosition({0.5f, 10.0f, 0.0f});
+    Steps(5);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 2);
+    EXPECT_EQ(body.log->CountOf(zone.trigger), 2);
+}
+
+TEST_F(TriggerTest, BoxesThatOnlyGrazeDoNotCount) {
+    // Bounding boxes overlap at a diagonal although the balls stay apart.
+    Tile zone = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    MakeBody({1.2f, 10.0f, 1.2f}, 0.5f);
+    Steps(5);
+    EXPECT_TRUE(zone.log->others.empty());
+}
+
+TEST_F(TriggerTest, SwitchedOffCollidersReportNothingAndReportOnceBackOn) {
+    Tile zone = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    zone.trigger->SetEnabled(false);
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    Steps(5);
+    EXPECT_TRUE(zone.log->others.empty());
+    EXPECT_FALSE(zone.trigger->InWorld());
+
+    zone.trigger->SetEnabled(true);
+    body.sphere->SetEnabled(false);
+    Steps(5);
+    EXPECT_TRUE(zone.log->others.empty());
+
+    body.sphere->SetEnabled(true);
+    Steps(5);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 1);
+
+    // Off and on again between two steps, still inside: a new entry.
+    zone.trigger->SetEnabled(false);
+    zone.trigger->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 2);
+
+    body.object->SetActive(false);
+    Steps(2);
+    body.object->SetActive(true);
+    Steps(2);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 3);
+}
+
+TEST_F(TriggerTest, ReportsReachBothObjectsAndTheBodyOfAChildVolume) {
+    Tile zone = MakeZone({0.0f, 10.0f, 3.0f}, 1.0f);
+    zone.object->SetTag("pickup");
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    GameObject* field = GameObject::Create("field", body.object);
+    field->SetTag("mag0");
+    field->SetLocalPosition({0.0f, 0.0f, 2.5f});
+    auto* sphere = field->AddComponent<SphereCollider>();
+    sphere->SetIsTrigger(true);
+    auto* fieldLog = field->AddComponent<EntryLog>();
+    Steps(3);
+
+    EXPECT_EQ(sphere->AttachedRigidbody(), body.rb);
+    ASSERT_EQ(zone.log->others.size(), 1u);
+    EXPECT_EQ(zone.log->others[0], sphere);
+    EXPECT_EQ(zone.log->others[0]->Tag(), "mag0");
+    ASSERT_EQ(fieldLog->others.size(), 1u);
+    EXPECT_EQ(fieldLog->others[0], zone.trigger);
+    ASSERT_EQ(body.log->others.size(), 1u);
+    EXPECT_EQ(body.log->others[0]->Tag(), "pickup");
+}
+
+TEST_F(TriggerTest, ChildVolumesMoveAndGrowWithTheirBody) {
+    Tile zone = MakeZone({6.0f, 10.0f, 3.0f}, 0.5f);
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    GameObject* field = GameObject::Create("field", body.object);
+    field->SetLocalPosition({0.0f, 0.0f, 2.0f});
+    auto* sphere = field->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.4f);
+    sphere->SetIsTrigger(true);
+    Steps(2);
+    body.object->SetPosition({6.0f, 10.0f, 0.0f});
+    Steps(2);
+    EXPECT_TRUE(zone.log->others.empty()) << "field at z 2 stays clear of the zone at z 3";
+
+    // Grown 1.5 times, the field sits at z 3 and reaches the zone.
+    body.object->SetLocalScale(glm::vec3(1.5f));
+    Steps(2);
+    EXPECT_EQ(zone.log->CountOf(sphere), 1);
+}
+
+TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
+    Tile a = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    Tile b = MakeZone({0.5f, 10.0f, 0.0f}, 1.0f);
+    Body one = MakeBody({20.0f, 10.0f, 0.0f}, 0.5f);
+    Body two = MakeBody({20.5f, 10.0f, 0.0f}, 0.5f);
+    two.sphere->SetIsTrigger(true);
+    Steps(5);
+    EXPECT_TRUE(a.log->others.empty());
+    EXPECT_TRUE(b.log->others.empty());
+    EXPECT_TRUE(one.log->others.empty());
+
+    // The matrix decides: bodies meet once their layers are allowed to.
+    world->SetLayersCollide(PhysicsWorld::kLayerBodies, PhysicsWorld::kLayerBodies, true);
+    Steps(2);
+    EXPECT_EQ(one.log->CountOf(two.sphere), 1);
+    EXPECT_EQ(two.log->CountOf(one.sphere), 1);
+
+    // A finished body meets no body.
+    one.object->SetLayer(PhysicsWorld::kLayerFinished);
+    two.object->SetPosition({40.0f, 10.0f, 0.0f});
+    Steps(2);
+    two.object->SetPosition({20.5f, 10.0f, 0.0f});
+    Steps(2);
+    EXPECT_EQ(one.log->CountOf(two.sphere), 1);
+}
+
+// The first toucher switches the volume off, as a floor tile does: a second body entering in
+// the same step gets nothing.
+class SwitchOffOnEntry : public Component {
+public:
+    SphereCollider* volume = nullptr;
+    int entries = 0;
+    void OnTriggerEnter(Collider*) override {
+        ++entries;
+        volume->SetEnabled(false);
+        SetEnabled(true);
+    }
+};
+
+TEST_F(TriggerTest, AVolumeSwitchedOffByItsHandlerTakesNoSecondEntry) {
+    Tile tile = MakeTile(0.0f, 0.0f);
+    auto* handler = tile.object->AddComponent<SwitchOffOnEntry>();
+    handler->volume = tile.trigger;
+    handler->SetEnabled(false);  // reports reach components whose flag is clear
+    Body a = MakeBody({-0.3f, kTop + 0.5f, 0.0f}, 0.5f);
+    Body b = MakeBody({0.3f, kTop + 0.5f, 0.0f}, 0.5f);
+    Steps(3);
+    EXPECT_EQ(handler->entries, 1);
+    EXPECT_TRUE(handler->Enabled());
+    EXPECT_EQ(a.log->others.size() + b.log->others.size(), 1u);
+}
+
+// Destroys objects from inside a report.
+class DestroyOnEntry : public Component {
+public:
+    GameObject* victim = nullptr;
+    void OnTriggerEnter(Collider* other) override {
+        GameObject::Destroy(other->AttachedRigidbody() != nullptr
+                                ? other->AttachedRigidbody()->Owner()
+                                : other->Owner());
+        if (victim != nullptr) {
+            GameObject::Destroy(victim);
+        }
+    }
+};
+
+TEST_F(TriggerTest, DestroyingObjectsWithCollidersMidRunIsSafe) {
+    std::vector<Tile> floor = MakeFloor(2);
+    Tile zone = MakeZone({0.0f, 3.0f, 0.0f}, 0.8f);
+    auto* killer = zone.object->AddComponent<DestroyOnEntry>();
+    killer->victim = floor[12].object;  // the tile under the zone
+    Body doomed = MakeBody({0.0f, kTop + 0.5f, 0.0f}, 0.5f);
+    GameObject* child = GameObject::Create("child", doomed.object);
+    child->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    Body rider = MakeBody({2.0f, kTop + 0.5f, 2.0f}, 0.5f);
+    rider.push->velocity = {0.0f, -55.0f, 0.0f};
+    Steps(3);
+    EXPECT_EQ(rt.Find("body"), rider.object);
+
+    // The tile the second body stands on goes while the body is pressed onto it.
+    GameObject::Destroy(floor[18].object);
+    Steps(4);
+    EXPECT_LT(rider.object->Position().y, kTop - 3.0f);
+    GameObject::Destroy(rider.object);
+    GameObject::Destroy(zone.object);
+    Steps(3);
+    EXPECT_EQ(world->CollisionObjectCount(), static_cast<int>(floor.size()) - 2);
+}
+
+}  // namespace
+}  // namespace arena::test
