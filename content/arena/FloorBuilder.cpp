@@ -30,7 +30,7 @@ constexpr float kTileContactRadius = 1.1f;
 constexpr float kTileJumpRadius = 1.0f;
 constexpr float kTileDepth = 1.0f;
 constexpr float kPickupContactRadius = 0.8f;  // a body (radius 0.5) takes what lies on its lane
-constexpr float kPickupFieldRadius = 0.6f;
+constexpr float kPickupMarkRadius = 0.6f;
 
 // The ready tile looks are the lighting manager's shared materials when the
 // presentation stage made them; the floor's own neutral ones stand in otherwise.
@@ -111,8 +111,9 @@ void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& l
 }
 
 // One gem or magnet over its tile: the contact volume that bodies and magnet
-// fields enter, a second volume on a child for the bots' sensors, the model
-// and its sparkle. The flight is off until a magnet field starts one.
+// fields enter, a second volume on a child that only the bots' sensors detect
+// (its reports reach the child, not the pickup's handler), the model and its
+// sparkle. The flight is off until a magnet field starts one.
 void BuildPickup(GameObject* variant, const ArenaLayout& layout, const ArenaLayout::Item& item, int index,
                  const FloorLook& look) {
     const bool gem = item.kind == ArenaLayout::Pickup::Gem;
@@ -122,9 +123,9 @@ void BuildPickup(GameObject* variant, const ArenaLayout& layout, const ArenaLayo
     pickup->SetPosition(layout.TilePosition(item.column, item.row) + glm::vec3(0.0f, height, 0.0f));
     AddTrigger(pickup, kPickupContactRadius);
 
-    GameObject* field = GameObject::Create("Field", pickup);
-    field->SetLayer(PhysicsLayers::kPickups);
-    AddTrigger(field, kPickupFieldRadius);
+    GameObject* mark = GameObject::Create("Mark", pickup);
+    mark->SetLayer(PhysicsLayers::kPickupMarks);
+    AddTrigger(mark, kPickupMarkRadius);
 
     GameObject* model = GameObject::Create("Model", pickup);
     model->AddComponent<MeshRenderer>(gem ? look.gem : look.magnet, gem ? look.gemMaterial : look.magnetMaterial)
