@@ -2,6 +2,7 @@
 
 #include "game/arena/PlayerTag.h"
 #include "game/arena/SmoothDamp.h"
+#include "game/menus/SkinSelection.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LightingManager.h"
 #include "game/shell/GameData.h"
@@ -49,6 +50,9 @@ void Block::OnTriggerEnter(Collider* other) {
 void Block::HumanTouched() {
     if (GameData::data != nullptr) {
         GameData::data->stat_blocks++;
+    }
+    if (SkinSelection* skins = SkinSelection::Instance(); skins != nullptr) {
+        skins->RefreshBlocks();
     }
 }
 
