@@ -152,13 +152,15 @@ TEST(BotOnArena, SensorDivertsTheBotToAPickupItSensesAndThenSensesNothingMore) {
     BodyArena arena;
     EnemyControl* bot = BodyArena::Bot(3);
     PlayerMove* body = BodyArena::Body(3);
-    body->ThisTransform()->SetPosition(BodyArena::OnTile(6, 17));
+    // Beside the floor, out of reach of the layout's own pickups; the body is not started.
+    const glm::vec3 at(-30.0f, 2.5f, -30.0f);
+    body->ThisTransform()->SetPosition(at);
     bot->FollowRandom = false;
     bot->FollowPlayer = false;
     bot->Begin();
     ASSERT_TRUE(bot->Sensor()->Enabled()) << "the nearest-magnet habit senses";
     // A pickup's mark two tiles away, as the floor gives every gem and magnet.
-    const glm::vec3 mark = BodyArena::OnTile(8, 17);
+    const glm::vec3 mark = at + glm::vec3(4.0f, 0.5f, 0.0f);
     GameObject* pickup = GameObject::Create("Mark");
     pickup->SetLayer(PhysicsLayers::kPickupMarks);
     pickup->SetPosition(mark);
