@@ -259,6 +259,11 @@ private:
     std::vector<Sinker> sinking;
 };
 
+// Out of line so that a profiler can tell the timed steps from the warm-up.
+[[gnu::noinline]] void TimedStep(Arena& arena) {
+    arena.Step();
+}
+
 void BM_ArenaStep(benchmark::State& state) {
     Arena arena(static_cast<int>(state.range(0)));
     for (int i = 0; i < 600; ++i) {
@@ -267,7 +272,7 @@ void BM_ArenaStep(benchmark::State& state) {
     const long entriesBefore = arena.world->TriggerEntryCount();
     const long before = gAllocations.load() + BulletMemory::HeapAllocations();
     for (auto _ : state) {
-        arena.Step();
+        TimedStep(arena);
     }
     state.counters["allocs/step"] = benchmark::Counter(
         static_cast<double>(gAllocations.load() + BulletMemory::HeapAllocations() - before),

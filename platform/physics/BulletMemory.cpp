@@ -1,5 +1,6 @@
 #include "platform/physics/BulletMemory.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@ constexpr size_t kHeader = 16;  // keeps Bullet's own alignment arithmetic intac
 constexpr size_t kGrain = 16;
 constexpr size_t kLargest = 4096;  // larger blocks go straight to the heap
 constexpr size_t kClasses = kLargest / kGrain + 1;
+constexpr size_t kChunk = 4096;  // bytes fetched at once for a size class
 constexpr uint32_t kMagic = 0xB0117E75u;
 constexpr uint32_t kUnpooled = 0xFFFFFFFFu;
 
@@ -32,16 +34,35 @@ Pool& ThePool() {
     return pool;
 }
 
+// Fills a size class's free list with a chunk of blocks (about 4 KB of them) in one allocation.
+bool Refill(Pool& pool, size_t sizeClass) {
+    const size_t stride = kHeader + std::max(sizeof(void*), sizeClass * kGrain);
+    const size_t count = std::max<size_t>(4, kChunk / stride);
+    char* chunk = static_cast<char*>(std::malloc(stride * count));
+    if (chunk == nullptr) {
+        return false;
+    }
+    ++pool.heapAllocations;
+    for (size_t i = 0; i < count; ++i) {
+        void* block = chunk + i * stride + kHeader;
+        *static_cast<void**>(block) = pool.free[sizeClass];
+        pool.free[sizeClass] = block;
+    }
+    return true;
+}
+
 void* Take(size_t size) {
     Pool& pool = ThePool();
     const size_t sizeClass = (size + kGrain - 1) / kGrain;
     void* block = nullptr;
-    if (sizeClass < kClasses && pool.free[sizeClass] != nullptr) {
+    if (sizeClass < kClasses) {
+        if (pool.free[sizeClass] == nullptr && !Refill(pool, sizeClass)) {
+            return nullptr;
+        }
         block = pool.free[sizeClass];
         pool.free[sizeClass] = *static_cast<void**>(block);
     } else {
-        const size_t bytes = sizeClass < kClasses ? sizeClass * kGrain : size;
-        block = std::malloc(kHeader + (bytes < sizeof(void*) ? sizeof(void*) : bytes));
+        block = std::malloc(kHeader + size);
         if (block == nullptr) {
             return nullptr;
         }

@@ -12,7 +12,8 @@ public:
     // Routes Bullet's allocations through the free lists; once per process, before Bullet
     // allocates.
     static void Install();
-    // How many blocks had to come from the heap so far (flat once play has warmed up).
+    // How many times the free lists had to take memory from the heap (flat once play has warmed
+    // up).
     static long HeapAllocations();
 };
 

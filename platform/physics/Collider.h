@@ -89,6 +89,7 @@ private:
     int floorSlot_ = -1;         // index among the floor's flat tops
     glm::vec3 boundsMin_{0.0f};  // the loose bounds the broadphase has for a static volume
     glm::vec3 boundsMax_{0.0f};
+    glm::vec3 lastMin_{0.0f};  // its exact lower corner when the loose bounds were last set
 };
 
 }  // namespace arena

@@ -31,7 +31,9 @@ constexpr float kLongestRay = 1e6f;
 // A static volume that moves gets bounds this much larger than itself, so the
 // broadphase (whose every update searches the whole tree for new pairs) hears of
 // a sinking tile every few steps instead of every step.
-constexpr float kLooseBounds = 1.0f;
+constexpr float kLooseBounds = 0.5f;
+constexpr float kLookAhead = 2.0f;  // times the distance moved since the bounds were set
+constexpr float kFarthestAhead = 4.0f;
 // This many static volumes added (a scene built) call for a rebuilt broadphase tree.
 constexpr int kOptimizeAfter = 256;
 enum PlaceResult { kMoved = 1, kResized = 2 };
@@ -50,12 +52,20 @@ int ValidLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
 }
 
+// The filter group of an object that moves with a body carries this bit (masks never do), so
+// that pairs of two static volumes, most of what a moving tile's bounds meet, are turned down
+// without touching the objects themselves.
+constexpr uint32_t kMovingBit = 0x80000000u;
+
 // Pairs need at least one object that moves with a body, and never two of the same body.
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
-            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
+        const uint32_t groupA = static_cast<uint32_t>(a->m_collisionFilterGroup);
+        const uint32_t groupB = static_cast<uint32_t>(b->m_collisionFilterGroup);
+        if (((groupA | groupB) & kMovingBit) == 0 ||
+            (groupA & static_cast<uint32_t>(b->m_collisionFilterMask)) == 0 ||
+            (groupB & static_cast<uint32_t>(a->m_collisionFilterMask)) == 0) {
             return false;
         }
         const int bodyA = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
@@ -71,7 +81,7 @@ public:
         : ClosestRayResultCallback(from, to), mask_(mask), triggers_(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask_ & ~kMovingBit) == 0) {
             return false;
         }
         return triggers_ ||
@@ -226,12 +236,12 @@ int PhysicsWorld::CollisionObjectCount() const {
     return bt_->world.getNumCollisionObjects();
 }
 
-int PhysicsWorld::GroupOf(int layer) const {
-    return static_cast<int>(1u << ValidLayer(layer));
+int PhysicsWorld::GroupOf(int layer, bool moving) const {
+    return static_cast<int>((1u << ValidLayer(layer)) | (moving ? kMovingBit : 0u));
 }
 
 int PhysicsWorld::MaskOf(int layer) const {
-    return static_cast<int>(masks_[ValidLayer(layer)]);
+    return static_cast<int>(masks_[ValidLayer(layer)] & ~kMovingBit);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -397,8 +407,13 @@ void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
         glm::all(glm::lessThanEqual(max, collider->boundsMax_))) {
         return;
     }
-    collider->boundsMin_ = min - glm::vec3(kLooseBounds);
-    collider->boundsMax_ = max + glm::vec3(kLooseBounds);
+    // Stretched ahead along the way it went since the bounds were set last: a tile sinking
+    // steadily stays inside them for many steps.
+    const glm::vec3 ahead = glm::clamp((min - collider->lastMin_) * kLookAhead,
+                                       glm::vec3(-kFarthestAhead), glm::vec3(kFarthestAhead));
+    collider->lastMin_ = min;
+    collider->boundsMin_ = min - glm::vec3(kLooseBounds) + glm::min(ahead, glm::vec3(0.0f));
+    collider->boundsMax_ = max + glm::vec3(kLooseBounds) + glm::max(ahead, glm::vec3(0.0f));
     bt_->broadphase.setAabb(object->getBroadphaseHandle(), ToBt(collider->boundsMin_),
                             ToBt(collider->boundsMax_), &bt_->dispatcher);
 }
@@ -406,7 +421,8 @@ void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
 void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
     btCollisionObject* object = collider->object_.get();
     collider->filteredLayer_ = layer;
-    bt_->world.addCollisionObject(object, GroupOf(layer), MaskOf(layer));
+    bt_->world.addCollisionObject(object, GroupOf(layer, collider->attached_ != nullptr),
+                                  MaskOf(layer));
     if (collider->attached_ != nullptr) {
         bt_->world.AddMoving(object);
     } else {
@@ -416,6 +432,7 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
         bt_->broadphase.getAabb(object->getBroadphaseHandle(), low, high);
         collider->boundsMin_ = ToGlm(low);
         collider->boundsMax_ = ToGlm(high);
+        collider->lastMin_ = collider->boundsMin_;
     }
     collider->inWorld_ = true;
 }
@@ -632,7 +649,7 @@ void PhysicsWorld::AddBodyToBullet(Rigidbody* body) {
     const int layer = body->Owner()->Layer();
     body->filteredLayer_ = layer;
     // A body without a solid collider meets nothing, but its riders still do.
-    bt_->world.addRigidBody(b, GroupOf(layer), body->solids_.empty() ? 0 : MaskOf(layer));
+    bt_->world.addRigidBody(b, GroupOf(layer, true), body->solids_.empty() ? 0 : MaskOf(layer));
     bt_->world.AddMoving(b);
     for (Collider* solid : body->solids_) {
         solid->inWorld_ = true;

@@ -36,8 +36,9 @@ struct Placement;
 // itself on in response.
 class PhysicsWorld : public EngineSystem {
 public:
-    static constexpr int kLayerCount = 32;
-    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    // Layers 0 to 30; the world keeps the 32nd bit of the filters for itself.
+    static constexpr int kLayerCount = 31;
+    static constexpr uint32_t kAllLayers = 0x7fffffffu;
     // The layers this game uses.
     static constexpr int kLayerDefault = 0;
     static constexpr int kLayerTiles = 9;      // floor tiles; pickups cast rays against it
@@ -129,7 +130,7 @@ private:
     void DispatchEntries();
     void Notify(Collider* self, Collider* other);
     static void Deliver(GameObject* object, Collider* other);
-    int GroupOf(int layer) const;
+    int GroupOf(int layer, bool moving) const;
     int MaskOf(int layer) const;
     void RefilterAll();
     FloorGrid& Floor() { return *floor_; }

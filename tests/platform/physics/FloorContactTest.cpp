@@ -9,58 +9,78 @@
 namespace arena::test {
 namespace {
 
-// A body at the size step's scale and speed, as the game drives one: sideways at 45 and
-// pressed down at 55, both times the speed factor.
-struct Size {
+// A body at a size step's scale and speed, as the game drives one: along one axis at 45 and
+// pressed down at 55, both times the speed factor, over three rows of flush tiles.
+struct Slide {
     int step;
     float radius;  // before scaling
+    glm::vec3 direction;
     float Scale() const { return 1.0f + 0.0325f * static_cast<float>(step); }
     float Speed() const { return 1.0f + 0.03f * static_cast<float>(step); }
 };
 
-class SlideTest : public PhysicsFixture, public ::testing::WithParamInterface<Size> {};
+class SlideTest : public PhysicsFixture, public ::testing::WithParamInterface<Slide> {};
 
 TEST_P(SlideTest, CrossesFlushTilesOnceEachWithoutBumpingOrBraking) {
-    const Size size = GetParam();
-    std::vector<Tile> row;
+    const Slide slide = GetParam();
+    const glm::vec3 along = slide.direction;
+    const glm::vec3 across(along.z, 0.0f, along.x);
+    // The middle row of 20 tiles carries the body; the rows beside it are its neighbouring lanes.
+    std::vector<Tile> lane;
+    std::vector<Tile> beside;
     for (int i = 0; i < 20; ++i) {
-        row.push_back(MakeTile(2.0f * static_cast<float>(i), 0.0f));
+        const glm::vec3 at = along * (2.0f * static_cast<float>(i));
+        lane.push_back(MakeTile(at.x, at.z));
+        for (const float side : {-2.0f, 2.0f}) {
+            const glm::vec3 next = at + across * side;
+            beside.push_back(MakeTile(next.x, next.z));
+        }
     }
-    const float rest = kTop + size.radius * size.Scale();
-    Body body = MakeBody({0.0f, rest, 0.0f}, size.radius, size.Scale());
-    body.push->velocity = glm::vec3(45.0f, -55.0f, 0.0f) * size.Speed();
+    const float rest = kTop + slide.radius * slide.Scale();
+    Body body = MakeBody({0.0f, rest, 0.0f}, slide.radius, slide.Scale());
+    body.push->velocity = (along * 45.0f + glm::vec3(0.0f, -55.0f, 0.0f)) * slide.Speed();
 
-    const float perStep = 45.0f * size.Speed() * kStep;
+    const float perStep = 45.0f * slide.Speed() * kStep;
     float worstHeight = 0.0f;
     float worstLane = 0.0f;
     float worstStride = 0.0f;
-    float lastX = body.object->Position().x;
     Steps(1);
-    while (body.object->Position().x < 38.0f) {
-        lastX = body.object->Position().x;
+    for (int guard = 0; glm::dot(body.object->Position(), along) < 38.0f; ++guard) {
+        ASSERT_LT(guard, 100) << "the body stalled";
+        const glm::vec3 before = body.object->Position();
         Steps(1);
         const glm::vec3 p = body.object->Position();
         worstHeight = std::max(worstHeight, std::abs(p.y - rest));
-        worstLane = std::max(worstLane, std::abs(p.z));
-        worstStride = std::max(worstStride, std::abs((p.x - lastX) - perStep));
-        ASSERT_LT(rt.GetSystem<PhysicsWorld>()->StepCount(), 200) << "the body stalled";
+        worstLane = std::max(worstLane, std::abs(glm::dot(p, across)));
+        worstStride = std::max(worstStride, std::abs(glm::dot(p - before, along) - perStep));
     }
     EXPECT_LT(worstHeight, 1e-3f);
     EXPECT_LT(worstLane, 1e-4f);
     EXPECT_LT(worstStride, 1e-3f * perStep);
-    for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(row[static_cast<size_t>(i)].log->CountOf(body.sphere), 1) << "tile " << i;
-        EXPECT_EQ(body.log->CountOf(row[static_cast<size_t>(i)].trigger), 1) << "tile " << i;
+    Steps(1);  // an entry is seen in the step after the volumes met
+    for (size_t i = 0; i < lane.size(); ++i) {
+        EXPECT_EQ(lane[i].log->CountOf(body.sphere), 1) << "tile " << i;
+        EXPECT_EQ(body.log->CountOf(lane[i].trigger), 1) << "tile " << i;
+    }
+    for (const Tile& t : beside) {
+        EXPECT_TRUE(t.log->others.empty()) << "a neighbouring lane reported an entry";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SlideTest,
-                         ::testing::Values(Size{0, 0.5f}, Size{30, 0.5f}, Size{0, 1.0f},
-                                           Size{30, 1.0f}),
-                         [](const auto& info) {
-                             return "step" + std::to_string(info.param.step) + "_radius" +
-                                    std::to_string(static_cast<int>(info.param.radius * 10.0f));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SlideTest,
+    ::testing::Values(Slide{0, 0.5f, {1.0f, 0.0f, 0.0f}}, Slide{30, 0.5f, {1.0f, 0.0f, 0.0f}},
+                      Slide{0, 0.5f, {0.0f, 0.0f, -1.0f}}, Slide{30, 0.5f, {0.0f, 0.0f, 1.0f}},
+                      Slide{0, 0.9f, {-1.0f, 0.0f, 0.0f}}, Slide{20, 0.7f, {0.0f, 0.0f, -1.0f}}),
+    [](const auto& info) {
+        const glm::vec3 d = info.param.direction;
+        const char* way = d.x > 0.5f    ? "east"
+                          : d.x < -0.5f ? "west"
+                          : d.z > 0.5f  ? "north"
+                                        : "south";
+        return "step" + std::to_string(info.param.step) + "_radius" +
+               std::to_string(static_cast<int>(info.param.radius * 10.0f)) + "_" + way;
+    });
 
 // Drops onto the floor from a height above resting, at a place on a tile (centre, seam, corner).
 struct Landing {

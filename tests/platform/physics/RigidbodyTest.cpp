@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
+#include "platform/physics/BulletMemory.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 namespace arena::test {
@@ -115,6 +119,58 @@ TEST_F(RigidbodyTest, ARigidbodyAddedLaterTakesOverTheStaticColliders) {
                                PhysicsWorld::kAllLayers, &hit));
     EXPECT_EQ(hit.collider, box);
     EXPECT_NEAR(hit.point.y, 10.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace arena::test
+
+namespace arena::test {
+namespace {
+
+// Bodies crossing tiles that sink away and come back, volumes switching off and on: once the
+// first laps have been played, Bullet takes nothing more from the heap.
+TEST_F(RigidbodyTest, SteadyPlayTakesNothingFromTheHeapInBullet) {
+    std::vector<Tile> floor;
+    for (int i = -5; i <= 5; ++i) {
+        for (int k = -1; k <= 1; ++k) {
+            floor.push_back(MakeTile(2.0f * static_cast<float>(i), 2.0f * static_cast<float>(k)));
+        }
+    }
+    std::vector<Body> bodies;
+    for (int k = -1; k <= 1; ++k) {
+        bodies.push_back(MakeBody({0.0f, kTop + 0.5f, 2.0f * static_cast<float>(k)}, 0.5f));
+        bodies.back().push->velocity = {k == 0 ? -45.0f : 45.0f, -55.0f, 0.0f};
+    }
+    auto lap = [&](int round) {
+        for (int step = 0; step < 40; ++step) {
+            for (Body& b : bodies) {
+                glm::vec3 p = b.object->Position();
+                if (std::abs(p.x) > 8.0f) {
+                    b.push->velocity.x = -b.push->velocity.x;
+                }
+                if (p.y < kTop) {  // fell into a hole: back on top
+                    b.object->SetPosition({0.0f, kTop + 0.5f, p.z});
+                }
+            }
+            Tile& t =
+                floor[static_cast<size_t>((round * 7 + step * 5) % static_cast<int>(floor.size()))];
+            const bool away = t.box->Enabled();
+            t.box->SetEnabled(!away);
+            t.trigger->SetEnabled(!away);
+            t.object->SetPosition(t.object->Position() +
+                                  glm::vec3(0.0f, away ? -0.5f : 0.5f, 0.0f));
+            Steps(1);
+        }
+    };
+    for (int round = 0; round < 30; ++round) {
+        lap(round);
+    }
+    const long before = BulletMemory::HeapAllocations();
+    ASSERT_GT(before, 0) << "Bullet's memory does not go through the recycling pool";
+    for (int round = 0; round < 30; ++round) {
+        lap(round);
+    }
+    EXPECT_EQ(BulletMemory::HeapAllocations(), before);
 }
 
 }  // namespace
