@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "content/SceneCatalog.h"
 #include "platform/app/HeadlessApp.h"
@@ -11,10 +12,29 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/i18n/Localization.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace arena {
+namespace {
+
+// What a rewarded video does when no window shows the sponsored clip (--ads).
+AdvertisingService::HeadlessMode AdsAnswer(const std::string& ads) {
+    if (ads == "skipped") {
+        return AdvertisingService::HeadlessMode::Skipped;
+    }
+    if (ads == "failed") {
+        return AdvertisingService::HeadlessMode::Failed;
+    }
+    if (ads == "unready") {
+        return AdvertisingService::HeadlessMode::Unready;
+    }
+    return AdvertisingService::HeadlessMode::Finished;
+}
+
+}  // namespace
 
 void ArenaLauncher::Configure(const ArenaOptions& options) {
     DataDirectory::Set(options.dataDir);
@@ -34,6 +54,8 @@ int ArenaLauncher::Run(const ArenaOptions& options) {
     Runtime runtime;
     runtime.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
+    runtime.AddSystem(std::make_unique<AdvertisingService>())->SetHeadlessMode(AdsAnswer(options.ads));
+    runtime.AddSystem(std::make_unique<SocialSdk>())->SetLoggedInUser(options.socialUser);
     SceneCatalog::RegisterAll(runtime);
     runtime.LoadScene("start");
 

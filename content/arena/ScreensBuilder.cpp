@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/arena/ArenaContext.h"
+#include "content/arena/MenuScreensBuilder.h"
 #include "content/arena/ScreenParts.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/GameBegin.h"
@@ -139,6 +140,7 @@ void ScreensBuilder::Build(ArenaContext& context) {
     }
     BuildLoading(screens[static_cast<int>(UIManager::id::LoadingScreen)], look);
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);
+    MenuScreensBuilder::Build(context, screens, std::size(screens));
 }
 
 }  // namespace arena

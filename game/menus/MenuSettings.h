@@ -25,7 +25,8 @@ public:
     Text* text_data = nullptr;       // scene data
     Text* text_snd = nullptr;        // scene data
     Text* text_msc = nullptr;        // scene data
-    // scene data: 0 "off" values, 1 battery "on" and medium quality, 2 other "on" values and high quality
+    // scene data: 0 "off" values, 1 battery "on" and medium quality, 2 other "on" values and high
+    // quality
     std::vector<glm::vec4> colors;
     std::string loc_string;  // the term most recently looked up
 

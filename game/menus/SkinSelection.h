@@ -24,7 +24,7 @@ class SkinSelection : public Component, public SingleInstance<SkinSelection> {
 public:
     static constexpr float skin_range = 15.0f;  // spacing of the carousel models
     static constexpr int32_t kSkinCount = 25;
-    static constexpr int32_t kFreeSkins = 5;    // skins 0..4 need no task
+    static constexpr int32_t kFreeSkins = 5;  // skins 0..4 need no task
     static constexpr int32_t kTaskCount = 20;
 
     GameObject* transformSkins = nullptr;  // scene data: the row of models, skin i at x = 15 i

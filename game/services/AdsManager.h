@@ -34,6 +34,9 @@ public:
     void HandleShowResult(ShowResult result);
     // The results were left without the bonus: on to the main menu.
     void StartSimpleAD();
+
+private:
+    bool startedOnce_ = false;  // Initialize ran in this scene: focus may restart the service
 };
 
 }  // namespace arena

@@ -20,11 +20,11 @@ class Text;
 // time, so a paused game does not hold the clip.
 class SponsoredClip : public Component {
 public:
-    float clipSeconds = 6.0f;           // scene data: length of the clip
-    Text* text_countdown = nullptr;     // scene data: whole seconds left
-    Button* but_skip = nullptr;         // scene data: ends the clip as skipped
-    Image* img_progress = nullptr;      // scene data: a bar filling over the clip
-    Animator* anim_clip = nullptr;      // scene data: the clip itself, state "play"
+    float clipSeconds = 6.0f;        // scene data: length of the clip
+    Text* text_countdown = nullptr;  // scene data: whole seconds left
+    Button* but_skip = nullptr;      // scene data: ends the clip as skipped
+    Image* img_progress = nullptr;   // scene data: a bar filling over the clip
+    Animator* anim_clip = nullptr;   // scene data: the clip itself, state "play"
 
     void Awake() override;
     // Installs the presenter when a window shows the game.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "content/SceneCatalog.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/TempDir.h"
@@ -21,6 +24,8 @@ public:
         DataDirectory::Set(folder);
         SettingsStore::Open(folder + "/settings.json");
         Random::InitState(seed);
+        rt.AddSystem(std::make_unique<AdvertisingService>());
+        rt.AddSystem(std::make_unique<SocialSdk>());
         SceneCatalog::RegisterAll(rt);
     }
     ~GameHarness() { SettingsStore::Close(); }

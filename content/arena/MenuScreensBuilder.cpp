@@ -1,0 +1,645 @@
+#include "content/arena/MenuScreensBuilder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/arena/ArenaContext.h"
+#include "content/arena/MenuIcons.h"
+#include "game/menus/MenuSettings.h"
+#include "game/menus/ShaderManager.h"
+#include "game/menus/SkinSelection.h"
+#include "game/presentation/SkinManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/ServiceManager.h"
+#include "game/services/SponsoredClip.h"
+#include "game/shell/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace arena {
+namespace {
+
+using Look = ScreenParts::Look;
+using Screen = ScreenParts::Screen;
+
+constexpr const char* kLookFile = "ui/menus.json";
+
+const glm::vec2 kCenter{0.5f, 0.5f};
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+
+// What a designer tunes on these screens, from assets/ui/menus.json.
+struct MenuLook {
+    Look look;  // colours (and the screen timings, unused here)
+    float sponsoredClipSeconds = 6.0f;
+    glm::vec3 carouselOffset{0.0f, -1.6f, 0.0f};  // under the camera, where the menu model stands
+    float modelScale = 3.2f;
+    glm::vec3 modelTurn{-14.0f, 24.0f, 0.0f};  // degrees about x, y, z: a three-quarter view
+    float swayDegrees = 20.0f;
+    float swaySeconds = 3.0f;
+
+    glm::vec4 Color(const char* name) const { return look.Color(name); }
+};
+
+glm::vec3 Vec3Of(const nlohmann::json& v, const glm::vec3& fallback) {
+    if (!v.is_array() || v.size() != 3) {
+        Log::Line("MENUS look file: a 3-vector is not three numbers, default used");
+        return fallback;
+    }
+    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+}
+
+MenuLook ParseMenuLook(const std::string& text) {
+    MenuLook out;
+    out.look = ScreenParts::ParseLook(text);
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return out;  // ParseLook logged it
+    }
+    try {
+        out.sponsoredClipSeconds = doc.value("sponsoredClipSeconds", out.sponsoredClipSeconds);
+        if (doc.contains("carousel")) {
+            const nlohmann::json& c = doc.at("carousel");
+            if (c.contains("offset")) {
+                out.carouselOffset = Vec3Of(c.at("offset"), out.carouselOffset);
+            }
+            if (c.contains("modelTurn")) {
+                out.modelTurn = Vec3Of(c.at("modelTurn"), out.modelTurn);
+            }
+            out.modelScale = c.value("modelScale", out.modelScale);
+            out.swayDegrees = c.value("swayDegrees", out.swayDegrees);
+            out.swaySeconds = c.value("swaySeconds", out.swaySeconds);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Log::Line(std::string("MENUS look file has a bad number, defaults used: ") + e.what());
+        MenuLook defaults;
+        defaults.look = out.look;
+        return defaults;
+    }
+    if (!(out.sponsoredClipSeconds >= 1.0f && out.sponsoredClipSeconds <= 30.0f)) {
+        Log::Line("MENUS sponsoredClipSeconds out of range, 6 used");
+        out.sponsoredClipSeconds = 6.0f;
+    }
+    if (!(out.swaySeconds > 0.1f)) {
+        out.swaySeconds = 3.0f;
+    }
+    if (!(out.modelScale > 0.0f)) {
+        out.modelScale = 3.2f;
+    }
+    return out;
+}
+
+const MenuLook& LoadMenuLook() {
+    static const MenuLook look = [] {
+        std::ifstream in(Assets::Path(kLookFile));
+        if (!in) {
+            Log::Line(std::string("MENUS look file missing: ") + Assets::Path(kLookFile));
+            return ParseMenuLook("{}");
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        return ParseMenuLook(text.str());
+    }();
+    return look;
+}
+
+// --- Widgets ---------------------------------------------------------------
+
+Sprite Icon(MenuIcons::Index index) {
+    return Sprite{MenuIcons::kSheet, static_cast<int>(index)};
+}
+
+Image* Stretched(GameObject* parent, const std::string& name, const glm::vec4& color) {
+    Image* image =
+        ScreenParts::MakeImage(parent, name, kCenter, glm::vec2(0.0f), glm::vec2(0.0f), color);
+    RectTransform::Ensure(image->Owner())->Stretch();
+    return image;
+}
+
+Image* Picture(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+               glm::vec2 size, MenuIcons::Index icon, const glm::vec4& color) {
+    Image* image = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
+    image->sprite = Icon(icon);
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+            glm::vec2 size, float fontSize, const glm::vec4& color, const char* term = nullptr) {
+    Text* text = ScreenParts::MakeText(parent, name, anchor, position, size, fontSize, color);
+    if (term != nullptr) {
+        text->SetText(Localization::Get(term));
+    }
+    return text;
+}
+
+// A button on a tinted picture; its label or icon goes on top.
+Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, MenuIcons::Index shape,
+                   const glm::vec4& color) {
+    Image* back = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
+    back->sprite = Icon(shape);
+    auto* button = back->Owner()->AddComponent<Button>();
+    button->targetGraphic = back;
+    button->colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
+    button->colors.disabledColor = glm::vec4(0.6f, 0.6f, 0.6f, 0.35f);
+    return button;
+}
+
+Text* ButtonLabel(Button* button, const char* term, float fontSize, const glm::vec4& color) {
+    const glm::vec2 size = RectTransform::Ensure(button->Owner())->sizeDelta;
+    Text* text = Label(button->Owner(), "Label", kCenter, glm::vec2(0.0f),
+                       size - glm::vec2(40.0f, 10.0f), fontSize, color, term);
+    text->wordWrap = false;
+    return text;
+}
+
+void ButtonIcon(Button* button, MenuIcons::Index icon, float size, const glm::vec4& color) {
+    Picture(button->Owner(), "Icon", kCenter, glm::vec2(0.0f), glm::vec2(size), icon, color);
+}
+
+// A centred card over a dimmed screen, with its title; the widgets go on the card.
+GameObject* MakeCard(const Screen& screen, const MenuLook& ml, glm::vec2 size,
+                     const char* titleTerm) {
+    Stretched(screen.panel, "Dim", ml.Color("dim"));  // also keeps touches from the screens below
+    Image* card = ScreenParts::MakeImage(screen.panel, "Card", kCenter, glm::vec2(0.0f), size,
+                                         ml.Color("card"));
+    card->sprite = Icon(MenuIcons::Panel);
+    Label(card->Owner(), "Title", kTop, {0.0f, -110.0f}, {size.x - 80.0f, 110.0f}, 76.0f,
+          ml.Color("title"), titleTerm);
+    return card->Owner();
+}
+
+// --- Skin carousel -----------------------------------------------------------
+
+// The lock pops in over a locked skin ("show") and bursts away over an open one ("hide");
+// "stay" holds whatever it shows.
+Animator* BuildLock(GameObject* parent, const MenuLook& ml) {
+    Image* lock = Picture(parent, "Lock", kCenter, {210.0f, 260.0f}, {150.0f, 150.0f},
+                          MenuIcons::Lock, ml.Color("lock"));
+    GameObject* object = lock->Owner();
+    const glm::vec4 shown = lock->color;
+    const glm::vec4 clear{shown.r, shown.g, shown.b, 0.0f};
+    lock->color = clear;
+    auto* animator = object->AddComponent<Animator>();
+    animator->AddState("stay", AnimationClip(0.0f));
+    AnimationClip show(0.3f);
+    show.AddVec3([object](const glm::vec3& s) { object->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(1.6f), Ease::OutBack}, {0.3f, glm::vec3(1.0f)}});
+    show.AddColor([lock](const glm::vec4& c) { lock->color = c; },
+                  {{0.0f, clear, Ease::EaseOut}, {0.2f, shown}});
+    animator->AddState("show", std::move(show));
+    AnimationClip hide(0.3f);
+    hide.AddVec3([object](const glm::vec3& s) { object->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(1.0f), Ease::EaseOut}, {0.3f, glm::vec3(1.8f)}});
+    hide.AddColor([lock](const glm::vec4& c) { lock->color = c; },
+                  {{0.0f, shown, Ease::EaseIn}, {0.3f, clear}});
+    animator->AddState("hide", std::move(hide));
+    animator->AddAnyStateTransition("show", "show", false);
+    animator->AddAnyStateTransition("hide", "hide", false);
+    animator->SetEnabled(false);
+    return animator;
+}
+
+// The row of models in front of the camera, skin i at x = 15 i, each swaying gently.
+void BuildCarouselModels(const ArenaContext& context, const MenuLook& ml,
+                         SkinSelection* selection) {
+    Camera* camera = context.presentation != nullptr
+                         ? context.presentation->GetComponentInChildren<Camera>(true)
+                         : nullptr;
+    SkinManager* skins = context.presentation != nullptr
+                             ? context.presentation->GetComponentInChildren<SkinManager>(true)
+                             : nullptr;
+    if (camera == nullptr || skins == nullptr) {
+        Log::Line("MENUS no camera or skin manager: the skin carousel shows no models");
+        return;
+    }
+    GameObject* holder = GameObject::Create("SkinCarousel", camera->Owner());
+    holder->SetLocalPosition(ml.carouselOffset);
+    GameObject* models = GameObject::Create("CarouselModels", holder);
+    GameObject* row = GameObject::Create("Row", models);
+    row->SetLocalPosition({0.0f, -10.0f, 15.0f});  // parked out of view until the first Show
+    std::vector<GameObject*> placed;
+    for (size_t skin = 0; skin < skins->playerMenuModels.size() && skin < SkinSelection::kSkinCount;
+         ++skin) {
+        const MeshRenderer* source =
+            skins->playerMenuModels[skin] != nullptr
+                ? skins->playerMenuModels[skin]->GetComponent<MeshRenderer>()
+                : nullptr;
+        GameObject* model = GameObject::Create("Carousel " + std::to_string(skin), row);
+        model->SetLocalPosition({SkinSelection::skin_range * static_cast<float>(skin), 0.0f, 0.0f});
+        model->SetLocalScale(glm::vec3(ml.modelScale));
+        if (source != nullptr) {
+            model->AddComponent<MeshRenderer>(source->GetMesh(), source->GetMaterial());
+        }
+        placed.push_back(model);
+    }
+    const glm::quat turn(glm::radians(ml.modelTurn));
+    auto* sway = models->AddComponent<Animator>();
+    AnimationClip clip(2.0f * ml.swaySeconds, true);
+    clip.AddFloat(
+        [placed, turn](const float& degrees) {
+            const glm::quat spin =
+                glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
+            for (GameObject* model : placed) {
+                model->SetLocalRotation(turn * spin);
+            }
+        },
+        {{0.0f, -ml.swayDegrees, Ease::EaseInOut},
+         {ml.swaySeconds, ml.swayDegrees, Ease::EaseInOut},
+         {2.0f * ml.swaySeconds, -ml.swayDegrees}});
+    sway->AddState("sway", std::move(clip));
+    // Material quality switches for the carousel's materials; no event of the scene calls them,
+    // the quality setting switches bloom instead.
+    auto* shaders = holder->AddComponent<ShaderManager>();
+    for (GameObject* model : placed) {
+        const MeshRenderer* renderer = model->GetComponent<MeshRenderer>();
+        if (renderer != nullptr && renderer->GetMaterial() != nullptr &&
+            std::find(shaders->materials.begin(), shaders->materials.end(),
+                      renderer->GetMaterial()) == shaders->materials.end()) {
+            shaders->materials.push_back(renderer->GetMaterial());
+        }
+    }
+    models->SetActive(false);
+    selection->obj_skins = models;
+    selection->transformSkins = row;
+}
+
+void BuildCarousel(const ArenaContext& context, const Screen& screen, const MenuLook& ml) {
+    // On a root of its own, created after the canvas: its creation pass may raise the new-skin
+    // popup, which must exist by then.
+    GameObject* keeper = GameObject::Create("SkinSelection");
+    auto* selection = keeper->AddComponent<SkinSelection>();
+    BuildCarouselModels(context, ml, selection);
+
+    GameObject* panel = screen.panel;
+    Label(panel, "Title", kTop, {0.0f, -150.0f}, {760.0f, 120.0f}, 84.0f, ml.Color("title"),
+          "skins.title");
+
+    Button* close = MakeButton(panel, "Close", {1.0f, 1.0f}, {-110.0f, -150.0f}, {140.0f, 140.0f},
+                               MenuIcons::Disc, ml.Color("arrowBack"));
+    ButtonIcon(close, MenuIcons::Cross, 70.0f, ml.Color("arrow"));
+    close->onClick.AddListener([selection] { selection->Close(); });
+
+    selection->but_left = MakeButton(panel, "Left", {0.0f, 0.5f}, {110.0f, 120.0f},
+                                     {150.0f, 150.0f}, MenuIcons::Disc, ml.Color("arrowBack"));
+    ButtonIcon(selection->but_left, MenuIcons::ArrowLeft, 80.0f, ml.Color("arrow"));
+    selection->but_left->onClick.AddListener([selection] { selection->Previous(); });
+
+    selection->but_right = MakeButton(panel, "Right", {1.0f, 0.5f}, {-110.0f, 120.0f},
+                                      {150.0f, 150.0f}, MenuIcons::Disc, ml.Color("arrowBack"));
+    ButtonIcon(selection->but_right, MenuIcons::ArrowRight, 80.0f, ml.Color("arrow"));
+    selection->but_right->onClick.AddListener([selection] { selection->Next(); });
+
+    selection->anim_lock = BuildLock(panel, ml);
+
+    selection->img_task = ScreenParts::MakeImage(panel, "Task", kBottom, {0.0f, 560.0f},
+                                                 {900.0f, 240.0f}, ml.Color("taskPanel"));
+    selection->img_task->sprite = Icon(MenuIcons::Panel);
+    selection->img_task->raycastTarget = false;
+    GameObject* task = selection->img_task->Owner();
+    selection->text_task =
+        Label(task, "TaskText", kCenter, {0.0f, 45.0f}, {840.0f, 110.0f}, 46.0f, ml.Color("text"));
+    selection->text_current = Label(task, "TaskProgress", kCenter, {0.0f, -60.0f}, {840.0f, 80.0f},
+                                    60.0f, ml.Color("taskProgress"));
+    selection->text_current->wordWrap = false;
+
+    selection->but_select = MakeButton(panel, "Select", kBottom, {0.0f, 270.0f}, {600.0f, 200.0f},
+                                       MenuIcons::Pill, ml.Color("button"));
+    ButtonLabel(selection->but_select, "skins.select", 68.0f, ml.Color("buttonText"));
+    selection->but_select->onClick.AddListener([selection] { selection->Select(); });
+}
+
+// --- Settings and credits ----------------------------------------------------
+
+// One setting: the whole row is its button; the value label is the setting's own.
+Text* SettingRow(GameObject* card, int row, const char* nameTerm, const MenuLook& ml,
+                 std::function<void()> onClick) {
+    const float y = 420.0f - static_cast<float>(row) * 165.0f;
+    Button* button = MakeButton(card, std::string("Row ") + nameTerm, kCenter, {0.0f, y},
+                                {820.0f, 140.0f}, MenuIcons::Panel, ml.Color("row"));
+    button->onClick.AddListener(std::move(onClick));
+    Text* name = Label(button->Owner(), "Name", {0.0f, 0.5f}, {250.0f, 0.0f}, {440.0f, 100.0f},
+                       48.0f, ml.Color("rowText"), nameTerm);
+    name->alignment = TextAnchor::MiddleLeft;
+    name->wordWrap = false;
+    Text* value = Label(button->Owner(), "Value", {1.0f, 0.5f}, {-200.0f, 0.0f}, {360.0f, 100.0f},
+                        46.0f, ml.Color("valueOff"));
+    value->alignment = TextAnchor::MiddleRight;
+    value->wordWrap = false;
+    return value;
+}
+
+MenuSettings* BuildSettings(const Screen& screen, const MenuLook& ml) {
+    auto* settings = screen.root->AddComponent<MenuSettings>();
+    settings->colors = {ml.Color("valueOff"), ml.Color("valueHalf"), ml.Color("valueOn")};
+    GameObject* card = MakeCard(screen, ml, {940.0f, 1560.0f}, "settings.title");
+    settings->text_quality =
+        SettingRow(card, 0, "settings.quality", ml, [settings] { settings->SelectQuality(); });
+    settings->text_vibration =
+        SettingRow(card, 1, "settings.vibration", ml, [settings] { settings->SelectVibration(); });
+    settings->text_battery =
+        SettingRow(card, 2, "settings.battery", ml, [settings] { settings->SelectBattery(); });
+    settings->text_snd =
+        SettingRow(card, 3, "settings.sound", ml, [settings] { settings->SelectSnd(); });
+    settings->text_msc =
+        SettingRow(card, 4, "settings.music", ml, [settings] { settings->SelectMsc(); });
+    settings->text_data =
+        SettingRow(card, 5, "settings.data", ml, [settings] { settings->SelectData(); });
+
+    Button* credits = MakeButton(card, "Credits", kBottom, {-215.0f, 150.0f}, {390.0f, 150.0f},
+                                 MenuIcons::Pill, ml.Color("buttonSecondary"));
+    ButtonLabel(credits, "settings.credits", 50.0f, ml.Color("buttonSecondaryText"));
+    credits->onClick.AddListener([settings] { settings->SelectCredits(); });
+    Button* close = MakeButton(card, "Close", kBottom, {215.0f, 150.0f}, {390.0f, 150.0f},
+                               MenuIcons::Pill, ml.Color("button"));
+    ButtonLabel(close, "common.close", 54.0f, ml.Color("buttonText"));
+    close->onClick.AddListener([settings] { settings->SelectClose(); });
+    return settings;
+}
+
+void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settings) {
+    GameObject* card = MakeCard(screen, ml, {940.0f, 1400.0f}, "credits.title");
+    struct Line {
+        const char* term;
+        float size;
+        const char* color;
+        float gapAfter;
+    };
+    const Line lines[] = {
+        {"credits.game", 42.0f, "subtle", 0.0f},     {"credits.team", 56.0f, "accent", 40.0f},
+        {"credits.art", 42.0f, "subtle", 0.0f},      {"credits.team", 56.0f, "accent", 40.0f},
+        {"credits.sound", 42.0f, "subtle", 0.0f},    {"credits.team", 56.0f, "accent", 60.0f},
+        {"credits.libraries", 36.0f, "text", 60.0f}, {"credits.thanks", 54.0f, "title", 0.0f},
+    };
+    float y = 380.0f;
+    for (const Line& line : lines) {
+        const float height = line.size * 2.4f;
+        Label(card, line.term, kCenter, {0.0f, y - height * 0.5f}, {840.0f, height}, line.size,
+              ml.Color(line.color), line.term);
+        y -= height + line.gapAfter;
+    }
+    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 140.0f}, {520.0f, 150.0f},
+                               MenuIcons::Pill, ml.Color("button"));
+    ButtonLabel(close, "common.close", 54.0f, ml.Color("buttonText"));
+    close->onClick.AddListener([settings] { settings->CloseCredits(); });
+}
+
+// --- Privacy -----------------------------------------------------------------
+
+void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* services) {
+    GameObject* card = MakeCard(screen, ml, {940.0f, 1500.0f}, "privacy.title");
+    Text* body = Label(card, "Text", kCenter, {0.0f, 330.0f}, {820.0f, 460.0f}, 44.0f,
+                       ml.Color("text"), "privacy.text");
+    body->alignment = TextAnchor::UpperCenter;
+
+    // The switch starts off: a player who closes without touching it has refused.
+    Image* back = ScreenParts::MakeImage(card, "Consent", kCenter, {0.0f, -20.0f}, {820.0f, 160.0f},
+                                         ml.Color("row"));
+    back->sprite = Icon(MenuIcons::Panel);
+    auto* toggle = back->Owner()->AddComponent<Toggle>();
+    toggle->targetGraphic = back;
+    Image* box = Picture(back->Owner(), "Box", {1.0f, 0.5f}, {-90.0f, 0.0f}, {110.0f, 110.0f},
+                         MenuIcons::Panel, ml.Color("toggleBack"));
+    toggle->graphic = Picture(box->Owner(), "Check", kCenter, glm::vec2(0.0f), {84.0f, 84.0f},
+                              MenuIcons::Check, ml.Color("toggleCheck"));
+    Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {320.0f, 0.0f}, {580.0f, 120.0f}, 46.0f,
+                       ml.Color("rowText"), "privacy.toggle");
+    name->alignment = TextAnchor::MiddleLeft;
+    toggle->onValueChanged.AddListener([services](bool) { services->UpdateDataCollection(); });
+    services->analyticsToggle = toggle;
+
+    Button* policy = MakeButton(card, "Policy", kCenter, {-215.0f, -260.0f}, {390.0f, 130.0f},
+                                MenuIcons::Pill, ml.Color("buttonSecondary"));
+    ButtonLabel(policy, "privacy.policy", 42.0f, ml.Color("link"));
+    policy->onClick.AddListener([services] { services->PrivacyPolicy(); });
+    Button* terms = MakeButton(card, "Terms", kCenter, {215.0f, -260.0f}, {390.0f, 130.0f},
+                               MenuIcons::Pill, ml.Color("buttonSecondary"));
+    ButtonLabel(terms, "privacy.terms", 42.0f, ml.Color("link"));
+    terms->onClick.AddListener([services] { services->TermsOfUse(); });
+
+    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 150.0f}, {520.0f, 160.0f},
+                               MenuIcons::Pill, ml.Color("button"));
+    ButtonLabel(close, "common.ok", 58.0f, ml.Color("buttonText"));
+    close->onClick.AddListener([services] { services->CloseDataCollection(); });
+}
+
+// --- Sponsored clip ------------------------------------------------------------
+
+// The clip: tiles pop up in a row, a ball hops across them collecting gems while
+// each touched tile lights up and sinks, then a star closes the show — the game in
+// miniature. All tracks of one state, in real time, so a paused game does not hold it.
+Animator* BuildClipAnimation(GameObject* parent, const MenuLook& ml, float seconds) {
+    GameObject* clipObject = GameObject::Create("Clip", parent);
+    RectTransform::Ensure(clipObject)->Place(kCenter, {0.0f, 80.0f}, {1000.0f, 1000.0f});
+    auto* animator = clipObject->AddComponent<Animator>();
+    animator->useUnscaledTime = true;
+    AnimationClip clip(seconds);
+
+    Image* glow = Picture(clipObject, "Glow", kCenter, {0.0f, 60.0f}, {900.0f, 900.0f},
+                          MenuIcons::Disc, ml.Color("adGlow"));
+    const glm::vec4 glowA = ml.Color("adGlow");
+    const glm::vec4 glowB = ml.Color("adGlowAlt");
+    clip.AddColor([glow](const glm::vec4& c) { glow->color = c; },
+                  {{0.0f, glowA, Ease::EaseInOut},
+                   {seconds * 0.5f, glowB, Ease::EaseInOut},
+                   {seconds, glowA}});
+    GameObject* glowObject = glow->Owner();
+    clip.AddVec3([glowObject](const glm::vec3& s) { glowObject->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(0.85f), Ease::EaseInOut},
+                  {seconds * 0.5f, glm::vec3(1.05f), Ease::EaseInOut},
+                  {seconds, glm::vec3(0.9f)}});
+
+    constexpr int kTiles = 5;
+    constexpr float kSpacing = 180.0f;
+    constexpr float kTileY = -120.0f;
+    const float hop = (seconds * 0.62f) / kTiles;  // the ball's time per tile
+    const float firstLanding = 1.0f;
+    const glm::vec4 tile = ml.Color("adTile");
+    const glm::vec4 touched = ml.Color("adTileTouched");
+    const glm::vec4 gem = ml.Color("adGem");
+    for (int i = 0; i < kTiles; ++i) {
+        const float x = (static_cast<float>(i) - (kTiles - 1) * 0.5f) * kSpacing;
+        Image* tileImage = Picture(clipObject, "Tile" + std::to_string(i), kCenter, {x, kTileY},
+                                   {160.0f, 160.0f}, MenuIcons::Panel, tile);
+        GameObject* tileObject = tileImage->Owner();
+        RectTransform* tileRect = RectTransform::Ensure(tileObject);
+        const float popAt = 0.1f + 0.12f * static_cast<float>(i);
+        const float landAt = firstLanding + hop * static_cast<float>(i);
+        clip.AddVec3([tileObject](const glm::vec3& s) { tileObject->SetLocalScale(s); },
+                     {{0.0f, glm::vec3(0.0f)},
+                      {popAt, glm::vec3(0.0f), Ease::OutBack},
+                      {popAt + 0.35f, glm::vec3(1.0f)}});
+        const glm::vec4 gone{touched.r, touched.g, touched.b, 0.0f};
+        clip.AddColor([tileImage](const glm::vec4& c) { tileImage->color = c; },
+                      {{0.0f, tile, Ease::Step},
+                       {landAt, touched, Ease::Linear},
+                       {landAt + 0.8f, touched, Ease::EaseIn},
+                       {landAt + 1.4f, gone}});
+        clip.AddVec2([tileRect, x](const glm::vec2& p) { tileRect->anchoredPosition = p; },
+                     {{0.0f, {x, kTileY}},
+                      {landAt + 0.8f, {x, kTileY}, Ease::EaseIn},
+                      {landAt + 1.4f, {x, kTileY - 160.0f}}});
+
+        Image* gemImage = Picture(clipObject, "Gem" + std::to_string(i), kCenter,
+                                  {x, kTileY + 130.0f}, {70.0f, 70.0f}, MenuIcons::Star, gem);
+        GameObject* gemObject = gemImage->Owner();
+        clip.AddVec3([gemObject](const glm::vec3& s) { gemObject->SetLocalScale(s); },
+                     {{0.0f, glm::vec3(0.0f)},
+                      {popAt + 0.2f, glm::vec3(0.0f), Ease::OutBack},
+                      {popAt + 0.5f, glm::vec3(1.0f)},
+                      {landAt - 0.08f, glm::vec3(1.0f), Ease::EaseOut},
+                      {landAt + 0.12f, glm::vec3(1.9f)},
+                      {landAt + 0.13f, glm::vec3(0.0f)}});
+    }
+
+    // The ball: one arc per tile, from above the first tile to the last.
+    Image* ball = Picture(clipObject, "Ball", kCenter, {0.0f, 0.0f}, {120.0f, 120.0f},
+                          MenuIcons::Disc, ml.Color("adBall"));
+    RectTransform* ballRect = RectTransform::Ensure(ball->Owner());
+    const float restY = kTileY + 140.0f;
+    const float leftX = -(kTiles - 1) * 0.5f * kSpacing;
+    std::vector<Keyframe<glm::vec2>> path;
+    path.push_back({0.0f, {leftX, 700.0f}, Ease::EaseIn});
+    path.push_back({firstLanding, {leftX, restY}, Ease::EaseOut});
+    for (int i = 1; i < kTiles; ++i) {
+        const float t = firstLanding + hop * static_cast<float>(i);
+        const float x = leftX + kSpacing * static_cast<float>(i);
+        path.push_back({t - hop * 0.5f, {x - kSpacing * 0.5f, restY + 190.0f}, Ease::EaseIn});
+        path.push_back({t, {x, restY}, Ease::EaseOut});
+    }
+    const float lastLanding = firstLanding + hop * (kTiles - 1);
+    path.push_back({lastLanding + 0.45f, {-leftX, restY + 320.0f}, Ease::EaseIn});
+    path.push_back({lastLanding + 0.9f, {-leftX, -900.0f}});
+    clip.AddVec2([ballRect](const glm::vec2& p) { ballRect->anchoredPosition = p; },
+                 std::move(path));
+
+    // The closing star.
+    Image* star = Picture(clipObject, "Star", kCenter, {0.0f, 120.0f}, {420.0f, 420.0f},
+                          MenuIcons::Star, ml.Color("adStar"));
+    GameObject* starObject = star->Owner();
+    const float starAt = lastLanding + 0.7f;
+    clip.AddVec3([starObject](const glm::vec3& s) { starObject->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(0.0f)},
+                  {starAt, glm::vec3(0.0f), Ease::OutBack},
+                  {starAt + 0.5f, glm::vec3(1.0f)}});
+    clip.AddFloat(
+        [starObject](const float& degrees) {
+            starObject->SetLocalRotation(
+                glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+        },
+        {{0.0f, -90.0f}, {starAt, -90.0f, Ease::EaseOut}, {seconds, 20.0f}});
+    Image* ring = Picture(clipObject, "Ring", kCenter, {0.0f, 120.0f}, {440.0f, 440.0f},
+                          MenuIcons::Ring, ml.Color("adStar"));
+    GameObject* ringObject = ring->Owner();
+    const glm::vec4 ringOn = ring->color;
+    const glm::vec4 ringOff{ringOn.r, ringOn.g, ringOn.b, 0.0f};
+    clip.AddVec3([ringObject](const glm::vec3& s) { ringObject->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(0.0f)},
+                  {starAt, glm::vec3(0.6f), Ease::EaseOut},
+                  {starAt + 0.9f, glm::vec3(2.2f)}});
+    clip.AddColor(
+        [ring](const glm::vec4& c) { ring->color = c; },
+        {{0.0f, ringOff, Ease::Step}, {starAt, ringOn, Ease::EaseIn}, {starAt + 0.9f, ringOff}});
+
+    animator->AddState("idle", AnimationClip(0.0f));
+    animator->AddState("play", std::move(clip));
+    animator->SetEnabled(false);
+    return animator;
+}
+
+void BuildSponsoredClip(const Screen& screen, const MenuLook& ml) {
+    // On the screen's own object, so it draws behind the panel and takes every touch.
+    auto* background = screen.root->AddComponent<Image>();
+    background->color = ml.Color("adBackground");
+    auto* clip = screen.root->AddComponent<SponsoredClip>();
+    clip->clipSeconds = ml.sponsoredClipSeconds;
+    GameObject* panel = screen.panel;
+    clip->anim_clip = BuildClipAnimation(panel, ml, clip->clipSeconds);
+
+    Text* label = Label(panel, "Label", {0.0f, 1.0f}, {260.0f, -90.0f}, {440.0f, 80.0f}, 40.0f,
+                        ml.Color("adLabel"), "ads.title");
+    label->alignment = TextAnchor::MiddleLeft;
+    Image* countBack = Picture(panel, "Countdown", {1.0f, 1.0f}, {-110.0f, -110.0f},
+                               {130.0f, 130.0f}, MenuIcons::Disc, ml.Color("adCountBack"));
+    clip->text_countdown = Label(countBack->Owner(), "Seconds", kCenter, glm::vec2(0.0f),
+                                 {130.0f, 130.0f}, 64.0f, ml.Color("adCountText"));
+    clip->text_countdown->wordWrap = false;
+
+    Image* barBack = ScreenParts::MakeImage(panel, "Progress", kBottom, {0.0f, 330.0f},
+                                            {900.0f, 22.0f}, ml.Color("adBarBack"));
+    barBack->raycastTarget = false;
+    clip->img_progress = Stretched(barBack->Owner(), "Fill", ml.Color("adBar"));
+    clip->img_progress->type = Image::Type::Filled;
+    clip->img_progress->fillMethod = Image::FillMethod::Horizontal;
+    clip->img_progress->raycastTarget = false;
+    clip->img_progress->SetFillAmount(0.0f);
+
+    clip->but_skip = MakeButton(panel, "Skip", {1.0f, 0.0f}, {-200.0f, 170.0f}, {300.0f, 130.0f},
+                                MenuIcons::Pill, ml.Color("adSkip"));
+    ButtonIcon(clip->but_skip, MenuIcons::Skip, 84.0f, ml.Color("adSkipText"));
+}
+
+// --- Services ------------------------------------------------------------------
+
+ServiceManager* BuildServices() {
+    GameObject* object = GameObject::Create("Services");
+    object->AddComponent<AdsManager>();
+    return object->AddComponent<ServiceManager>();
+}
+
+const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
+    const size_t index = static_cast<size_t>(id);
+    if (index >= count || screens[index].root == nullptr) {
+        Log::Line("MENUS screen " + std::to_string(index) + " missing: its content is not built");
+        return nullptr;
+    }
+    return &screens[index];
+}
+
+}  // namespace
+
+void MenuScreensBuilder::Build(ArenaContext& context, const ScreenParts::Screen* screens,
+                               size_t count) {
+    MenuIcons::Register();
+    const MenuLook& ml = LoadMenuLook();
+    // Roots made here come after the canvas, so the managers on them wake after every screen.
+    ServiceManager* services = BuildServices();
+
+    MenuSettings* settings = nullptr;
+    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Settings)) {
+        settings = BuildSettings(*screen, ml);
+    }
+    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Credits);
+        screen != nullptr && settings) {
+        BuildCredits(*screen, ml, settings);
+    }
+    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Privacy)) {
+        BuildPrivacy(*screen, ml, services);
+    }
+    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::AdsTime)) {
+        BuildSponsoredClip(*screen, ml);
+    }
+    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::SkinSelection)) {
+        BuildCarousel(context, *screen, ml);
+    }
+}
+
+}  // namespace arena
