@@ -6,6 +6,7 @@
 #include "content/arena/MenuScreensBuilder.h"
 #include "content/arena/ScreenParts.h"
 #include "game/menus/MainMenu.h"
+#include "game/shell/BackButton.h"
 #include "game/shell/GameBegin.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/LoadingScreen.h"
@@ -123,6 +124,7 @@ void ScreensBuilder::Build(ArenaContext& context) {
     const Look& look = ScreenParts::LoadLook();
     context.canvas = GameObject::Create("Canvas");
     context.canvas->AddComponent<UIManager>();
+    context.canvas->AddComponent<BackButton>();
 
     Screen screens[std::size(kSlots)];
     for (size_t id = 0; id < std::size(kSlots); ++id) {

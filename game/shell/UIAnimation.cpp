@@ -59,6 +59,7 @@ void UIAnimation::HideUI_right() {
 void UIAnimation::Show(std::string_view state) {
     // Whatever switch-off an earlier show or hide left pending is dropped: the last request wins.
     CancelInvoke();
+    shown_ = true;
     PlayState(state);
     ShowEnable();
     Invoke("DisableAnim", disableAnimTime, &UIAnimation::DisableAnim);
@@ -66,6 +67,7 @@ void UIAnimation::Show(std::string_view state) {
 
 void UIAnimation::Hide(std::string_view state) {
     CancelInvoke();
+    shown_ = false;
     PlayState(state);
     HideDisable();
     Invoke("DisableAnims", disableAnimTime, &UIAnimation::DisableAnims);

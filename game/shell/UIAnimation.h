@@ -36,6 +36,8 @@ public:
     void HideUI();
     void HideUI_left();
     void HideUI_right();
+    // True from a show until the next hide (the last request, whatever its animation is doing).
+    bool IsShown() const { return shown_; }
 
 private:
     void Show(std::string_view state);
@@ -45,6 +47,8 @@ private:
     void HideDisable();
     void DisableAnims();
     void DisableAnim();
+
+    bool shown_ = false;
 };
 
 }  // namespace arena

@@ -1,10 +1,12 @@
 #include "game/shell/UIManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/shell/UIAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace arena {
@@ -55,6 +57,20 @@ void UIManager::SetScreen(bool isTab) {
             scaler->matchWidthOrHeight = isTab ? 1.0f : 0.0f;
         }
     }
+}
+
+void UIManager::ShownScreens(std::vector<id>& out) {
+    out.clear();
+    for (size_t i = 0; i < uiAnim.size(); ++i) {
+        if (uiAnim[i] != nullptr && uiAnim[i]->IsShown()) {
+            out.push_back(static_cast<id>(i));
+        }
+    }
+    auto order = [](id screen) {
+        const Canvas* canvas = uiAnim[static_cast<size_t>(screen)]->Owner()->GetComponent<Canvas>();
+        return canvas != nullptr ? canvas->sortingOrder : 0;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](id a, id b) { return order(a) > order(b); });
 }
 
 }  // namespace arena

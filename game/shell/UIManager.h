@@ -45,6 +45,8 @@ public:
     static void HideUI(id screen);
     // Tablets (isTab) fit the reference height, phones the reference width.
     static void SetScreen(bool isTab);
+    // The shown screens, topmost (highest drawing order) first; the phone's back button walks it.
+    static void ShownScreens(std::vector<id>& out);
 
 private:
     static UIAnimation* Screen(id screen);
