@@ -74,7 +74,7 @@ void AddMenuSway(Animator* animator, GameObject* rig, const CameraRigSettings& s
     animator->AddState("menu", std::move(clip));
 }
 
-// The chosen skin's model pops in when the menu shows and shrinks away when it goes, with a slow sway.
+// The chosen skin's model pops in when the menu shows and shrinks away when it goes.
 Animator* AddMenuModelAnimator(GameObject* target) {
     auto* animator = target->AddComponent<Animator>();
     AnimationClip show(0.45f);
@@ -85,35 +85,13 @@ Animator* AddMenuModelAnimator(GameObject* target) {
     hide.AddVec3([target](const glm::vec3& s) { target->SetLocalScale(s); },
                  {{0.0f, glm::vec3(1.0f), Ease::EaseIn}, {0.3f, glm::vec3(0.0f)}});
     animator->AddState("hide", std::move(hide));
-    const int idle = animator->AddLayer();
-    AnimationClip sway(6.0f, true);
-    sway.AddFloat(
-        [target](const float& degrees) {
-            target->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
-        },
-        {{0.0f, -18.0f, Ease::EaseInOut}, {3.0f, 18.0f, Ease::EaseInOut}, {6.0f, -18.0f}});
-    animator->AddState("idle", std::move(sway), idle);
     return animator;
 }
 
 GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*& menuModelAnimator) {
     GameObject* rigObject = GameObject::Create("CameraRig", root);
 
-    GameObject* cameraObject = GameObject::Create("Main Camera", rigObject);
-    cameraObject->SetTag("MainCamera");
-    auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetFieldOfView(s.fieldOfView);
-    camera->SetClipPlanes(0.3f, 400.0f);
-    camera->SetMsaaSamples(s.msaaSamples);
-    cameraObject->AddComponent<CameraBrain>();
-    cameraObject->AddComponent<AudioListener>();
-    auto* bloom = cameraObject->AddComponent<Bloom>();
-    bloom->SetThreshold(s.bloomThreshold);
-    bloom->SetIntensity(s.bloomIntensity);
-    GameObject* menuTarget = GameObject::Create("MenuModelTarget", cameraObject);
-    menuTarget->SetLocalPosition(kMenuModelTargetOffset);
-    menuModelAnimator = AddMenuModelAnimator(menuTarget);
-
+    // The virtual camera comes first: its own animator is the first one below the rig, the menu animation.
     GameObject* game = GameObject::Create("GameCamera", rigObject);
     auto* virtualCamera = game->AddComponent<VirtualCamera>();
     virtualCamera->fieldOfView = s.fieldOfView;
@@ -129,6 +107,23 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     aim->lookaheadTime = s.lookaheadTime;
     aim->lookaheadSmoothing = s.lookaheadSmoothing;
     AddMenuSway(game->AddComponent<Animator>(), game, s);
+
+    // The menu model rides with the virtual camera, so it stays in the menu's picture without the shakes.
+    GameObject* menuTarget = GameObject::Create("MenuModelTarget", game);
+    menuTarget->SetLocalPosition(kMenuModelTargetOffset);
+    menuModelAnimator = AddMenuModelAnimator(menuTarget);
+
+    GameObject* cameraObject = GameObject::Create("Main Camera", rigObject);
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetFieldOfView(s.fieldOfView);
+    camera->SetClipPlanes(0.3f, 400.0f);
+    camera->SetMsaaSamples(s.msaaSamples);
+    cameraObject->AddComponent<CameraBrain>();
+    cameraObject->AddComponent<AudioListener>();
+    auto* bloom = cameraObject->AddComponent<Bloom>();
+    bloom->SetThreshold(s.bloomThreshold);
+    bloom->SetIntensity(s.bloomIntensity);
 
     GameObject* impulses = GameObject::Create("Impulses", rigObject);
     const char* names[] = {"FallShake", "PickupShake"};

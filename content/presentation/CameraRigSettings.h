@@ -17,16 +17,16 @@ struct CameraRigSettings {
         float strength = 1.0f;
     };
 
-    float fieldOfView = 55.0f;
+    float fieldOfView = 58.0f;
     glm::vec3 followOffset{0.0f, 15.0f, -9.0f};
     float xDamping = 0.12f;
     float yDamping = 0.3f;
     float zDamping = 0.12f;
-    float horizontalDamping = 0.08f;
-    float verticalDamping = 0.08f;
+    float horizontalDamping = 0.03f;
+    float verticalDamping = 0.04f;
     float deadZoneWidth = 0.04f;
-    float lookaheadTime = 0.1f;
-    float lookaheadSmoothing = 0.3f;
+    float lookaheadTime = 0.03f;
+    float lookaheadSmoothing = 0.25f;
     std::vector<Shake> shakes{{0.6f, 11.0f, 0.6f, 1.0f}, {0.12f, 18.0f, 0.2f, 1.0f}};  // fall, pickup
     float menuDistance = 34.0f;
     float menuHeight = 26.0f;
