@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/ObjectKinds.h"
@@ -18,6 +18,8 @@ constexpr float kRim = 0.1f;          // how close to the top edge a contact cou
 constexpr float kProbe = 0.05f;       // how far across an edge the neighbour is looked for
 constexpr float kSameHeight = 1e-3f;  // tops closer than this are flush
 constexpr float kFar = 1000.0f;       // a dropped contact is moved this far apart
+constexpr float kReachMargin = 1.5f;  // kept if the body can close it within 1.5 steps
+constexpr float kAlwaysKept = 0.05f;  // contacts this close (resting ones) are never dropped
 
 int CellOf(float v) {
     return static_cast<int>(std::floor(v / kCell));
@@ -185,6 +187,10 @@ bool FloorGrid::EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, 
 void FloorGrid::Smooth(btManifoldPoint& cp, int slot, bool boxIsA,
                        const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const {
     const Top& t = tops_[static_cast<size_t>(slot)];
+    if (OutOfReach(cp, boxIsA, boxIsA ? b : a)) {
+        Drop(cp, a, b);
+        return;
+    }
     const btVector3& p = boxIsA ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
     if (p.y() < t.top - kRim) {
         return;  // a side face: a real wall
@@ -221,8 +227,32 @@ void FloorGrid::Smooth(btManifoldPoint& cp, int slot, bool boxIsA,
         }
         return;
     }
-    // The box under the centre holds the body; this edge must not push it. Moved out of reach,
-    // the point is ignored by the solver and dropped by the manifold's refresh.
+    // The box under the centre holds the body; this edge must not push it.
+    Drop(cp, a, b);
+}
+
+bool FloorGrid::OutOfReach(const btManifoldPoint& cp, bool boxIsA,
+                           const btCollisionObjectWrapper* other) const {
+    // Speculative contacts reach far ahead, but one the body cannot close within this step
+    // only costs the solver time; the narrow phase offers it again next step.
+    if (cp.m_distance1 <= kAlwaysKept) {
+        return false;
+    }
+    const btRigidBody* body = btRigidBody::upcast(other->getCollisionObject());
+    if (body == nullptr) {
+        return false;
+    }
+    // The solver adds this step's gravity to the velocity before it meets the contacts.
+    const btVector3 velocity = body->getLinearVelocity() + body->getGravity() * step_;
+    const btVector3 fromBox = boxIsA ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB;
+    const btScalar closing = -velocity.dot(fromBox);
+    return closing * step_ * kReachMargin < cp.m_distance1;
+}
+
+void FloorGrid::Drop(btManifoldPoint& cp, const btCollisionObjectWrapper* a,
+                     const btCollisionObjectWrapper* b) {
+    // Moved out of reach, the point is ignored by the solver and dropped by the manifold's
+    // refresh.
     const btVector3 onB = cp.m_positionWorldOnB;
     SetContact(cp, a, b, onB + cp.m_normalWorldOnB * kFar, onB, cp.m_normalWorldOnB);
 }

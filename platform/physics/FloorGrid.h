@@ -35,6 +35,8 @@ public:
     // Whether a top other than exceptSlot, of a box in the simulation, covers (x, z) at height top.
     bool HasTopAt(float x, float z, float top, int exceptSlot) const;
     int TopCount() const { return static_cast<int>(tops_.size() - free_.size()); }
+    // The length of the coming step (contacts out of reach within it are dropped).
+    void SetStep(float seconds) { step_ = seconds; }
 
     // Bullet's contact-added hook; the world installs it.
     static bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA,
@@ -51,6 +53,10 @@ private:
     void Smooth(btManifoldPoint& point, int slot, bool boxIsA, const btCollisionObjectWrapper* a,
                 const btCollisionObjectWrapper* b) const;
     bool EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const;
+    bool OutOfReach(const btManifoldPoint& point, bool boxIsA,
+                    const btCollisionObjectWrapper* other) const;
+    static void Drop(btManifoldPoint& point, const btCollisionObjectWrapper* a,
+                     const btCollisionObjectWrapper* b);
     void Link(int slot);
     void Unlink(int slot);
     static uint64_t Key(int cx, int cz);
@@ -58,6 +64,7 @@ private:
     std::vector<Top> tops_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
+    float step_ = 1.0f / 30.0f;
 };
 
 }  // namespace arena

@@ -34,8 +34,6 @@ constexpr float kLongestRay = 1e6f;
 constexpr float kLooseBounds = 0.5f;
 constexpr float kLookAhead = 2.0f;  // times the distance moved since the bounds were set
 constexpr float kFarthestAhead = 4.0f;
-// This many static volumes added (a scene built) call for a rebuilt broadphase tree.
-constexpr int kOptimizeAfter = 256;
 enum PlaceResult { kMoved = 1, kResized = 2 };
 
 int& LiveWorlds() {
@@ -140,8 +138,7 @@ PhysicsWorld::PhysicsWorld()
     // Pairs whose bounds parted are dropped at once rather than a tenth per step, so the
     // narrow phase does not keep testing tiles a body has left behind.
     bt_->broadphase.m_cupdates = 100;
-    // The tree of static volumes is rebuilt whole once a batch of them came in (OnPhysicsStep)
-    // instead of being reworked bit by bit every step.
+    // The tree of static volumes hardly changes: one re-balancing pass a step is plenty.
     bt_->broadphase.m_fupdates = 0;
     bodies_.reserve(32);
     scratch_.reserve(32);
@@ -247,18 +244,28 @@ int PhysicsWorld::MaskOf(int layer) const {
 void PhysicsWorld::RefilterAll() {
     refilter_ = false;
     for (Rigidbody* body : bodies_) {
-        RebuildBody(body);
+        const btBroadphaseProxy* proxy = body->body_->getBroadphaseHandle();
+        const int mask = body->solids_.empty() ? 0 : MaskOf(body->filteredLayer_);
+        if (proxy != nullptr && proxy->m_collisionFilterMask != mask) {
+            RebuildBody(body);
+        }
         for (Collider* trigger : body->triggers_) {
-            RemoveFromBullet(trigger, false);
-            AddToBullet(trigger, trigger->Owner()->Layer());
+            Refilter(trigger);
         }
     }
     for (Collider* collider : watch_->Colliders()) {
-        if (collider->inWorld_) {
-            RemoveFromBullet(collider, false);
-            AddToBullet(collider, collider->Owner()->Layer());
-        }
+        Refilter(collider);
     }
+}
+
+void PhysicsWorld::Refilter(Collider* collider) {
+    // Only volumes whose filter the change touched go out and back in.
+    if (!collider->inWorld_ || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
+                                   MaskOf(collider->filteredLayer_)) {
+        return;
+    }
+    RemoveFromBullet(collider, false);
+    AddToBullet(collider, collider->Owner()->Layer());
 }
 
 // --- Colliders ----------------------------------------------------------------------
@@ -338,7 +345,6 @@ void PhysicsWorld::AddStatic(Collider* collider) {
     collider->attached_ = nullptr;
     if (collider->object_ == nullptr) {
         collider->object_ = std::make_unique<btCollisionObject>();
-        ++addedSinceOptimize_;  // a new volume, not one coming back
     }
     btCollisionObject* object = collider->object_.get();
     object->setCollisionShape(collider->shape_.get());
@@ -801,10 +807,7 @@ void PhysicsWorld::SyncFromScene() {
 
 void PhysicsWorld::OnPhysicsStep(float step) {
     SyncFromScene();
-    if (addedSinceOptimize_ >= kOptimizeAfter) {
-        addedSinceOptimize_ = 0;
-        bt_->broadphase.optimize();
-    }
+    floor_->SetStep(step);
     bt_->world.stepSimulation(step, 0, step);
     for (size_t i = 0; i < bodies_.size(); ++i) {
         WriteBack(bodies_[i]);

@@ -133,6 +133,7 @@ private:
     int GroupOf(int layer, bool moving) const;
     int MaskOf(int layer) const;
     void RefilterAll();
+    void Refilter(Collider* collider);
     FloorGrid& Floor() { return *floor_; }
 
     std::unique_ptr<Bullet> bt_;
@@ -147,7 +148,6 @@ private:
     long steps_ = 0;
     long entriesReported_ = 0;
     bool refilter_ = false;  // the matrix changed since the volumes were filtered
-    int addedSinceOptimize_ = 0;
 };
 
 }  // namespace arena
