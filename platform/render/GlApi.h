@@ -58,6 +58,7 @@ public:
     X(PFNGLFINISHPROC, Finish, glFinish)                                    \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, glFramebufferRenderbuffer) \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D, glFramebufferTexture2D) \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)            \
     X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                           \
     X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                        \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, glGenFramebuffers)         \

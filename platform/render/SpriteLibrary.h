@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/render/Bitmap.h"
 
 namespace arena {
@@ -20,6 +22,10 @@ public:
     static const Bitmap* Find(const std::string& sheet, int index);
     // Width over height of a picture (1 when unknown).
     static float Aspect(const std::string& sheet, int index);
+    // The 9-slice border of a picture, in its pixels (left, bottom, right, top): sliced images keep
+    // these edges unstretched. Kept when the sheet is registered again; zero when never set.
+    static void SetBorder(const std::string& sheet, int index, const glm::vec4& border);
+    static glm::vec4 Border(const std::string& sheet, int index);
     // Grows whenever a sheet changes (renderers refresh their textures).
     static uint32_t Version();
     static void Clear();

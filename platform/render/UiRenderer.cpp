@@ -114,7 +114,9 @@ GLuint UiRenderer::Upload(const Bitmap& picture) {
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width(), picture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                   picture.Bytes().data());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Pictures are drawn much smaller than they are made (medals, icons): mipmaps keep them smooth.
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -194,6 +196,9 @@ void UiRenderer::DrawImage(const Image& image, const Placement& where) {
     if (color.a <= 0.0f) {
         return;
     }
+    if (image.type == Image::Type::Sliced && image.sprite.IsSet() && DrawSliced(image, r, color, texture, where)) {
+        return;
+    }
     const float fill = image.type == Image::Type::Filled ? image.FillAmount() : 1.0f;
     if (fill <= 0.0f) {
         return;
@@ -232,6 +237,41 @@ void UiRenderer::DrawImage(const Image& image, const Placement& where) {
         uvs[i] = uvAt(corners[i]);
     }
     AddQuad(where, corners, uvs, color, texture);
+}
+
+bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, GLuint texture,
+                            const Placement& where) {
+    const Bitmap* picture = SpriteLibrary::Find(image.sprite.sheet, image.sprite.index);
+    const glm::vec4 border = SpriteLibrary::Border(image.sprite.sheet, image.sprite.index);
+    if (picture == nullptr || border == glm::vec4(0.0f)) {
+        return false;
+    }
+    const glm::vec2 pixels(static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+    // Edges in canvas units, shrunk together when the rectangle cannot hold both of a pair.
+    glm::vec4 edge = border * std::max(image.sliceScale, 0.0f);
+    const float fitX = edge.x + edge.z > r.width ? r.width / (edge.x + edge.z) : 1.0f;
+    const float fitY = edge.y + edge.w > r.height ? r.height / (edge.y + edge.w) : 1.0f;
+    edge *= glm::vec4(fitX, fitY, fitX, fitY);
+    const float xs[4] = {r.x, r.x + edge.x, r.XMax() - edge.z, r.XMax()};
+    const float ys[4] = {r.y, r.y + edge.y, r.YMax() - edge.w, r.YMax()};
+    const float us[4] = {0.0f, border.x / pixels.x, 1.0f - border.z / pixels.x, 1.0f};
+    // Pictures are stored top row first: v = 0 is the top edge.
+    const float vs[4] = {1.0f, 1.0f - border.y / pixels.y, border.w / pixels.y, 0.0f};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) {
+                continue;
+            }
+            glm::vec2 corners[4];
+            Corners({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, corners);
+            const glm::vec2 uvs[4] = {{us[column], vs[row]},
+                                      {us[column], vs[row + 1]},
+                                      {us[column + 1], vs[row + 1]},
+                                      {us[column + 1], vs[row]}};
+            AddQuad(where, corners, uvs, color, texture);
+        }
+    }
+    return true;
 }
 
 void UiRenderer::DrawText(const Text& text, const Placement& where) {

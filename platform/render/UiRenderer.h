@@ -56,6 +56,8 @@ private:
     void DrawCanvas(Canvas& canvas, const glm::mat4& canvasToClip);
     void DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bool screen);
     void DrawImage(const Image& image, const Placement& where);
+    // A sliced image's nine parts; false when the sprite has no border (drawn simple instead).
+    bool DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, GLuint texture, const Placement& where);
     void DrawText(const Text& text, const Placement& where);
     void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  GLuint texture);
