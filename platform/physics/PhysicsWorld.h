@@ -9,9 +9,6 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
-class btCollisionObject;
-class btRigidBody;
-
 namespace arena {
 
 class Collider;
@@ -36,7 +33,8 @@ struct Placement;
 // itself on in response.
 class PhysicsWorld : public EngineSystem {
 public:
-    // Layers 0 to 30; the world keeps the 32nd bit of the filters for itself.
+    // Layers 0 to 30 (an object on any other layer counts as on layer 0); the world keeps the
+    // 32nd bit of the filters for itself.
     static constexpr int kLayerCount = 31;
     static constexpr uint32_t kAllLayers = 0x7fffffffu;
     // The layers this game uses.
@@ -65,13 +63,14 @@ public:
     uint32_t CollisionMask(int layer) const;
 
     // How far ahead of a touch solid volumes keep contacts (4 units at first): more than the
-    // farthest a body moves in one step. Applies to colliders switched on after the call.
+    // farthest a body moves in one step. Applies to volumes built after the call, so set it
+    // before the scene is built.
     float ContactDistance() const { return contactDistance_; }
     void SetContactDistance(float distance);
 
     // Casts a ray from origin along direction (any length but zero) over at most maxDistance
     // and reports the nearest volume on a layer of layerMask in *hit (when hit is not null).
-    // Triggers count unless hitTriggers is false.
+    // Triggers count unless hitTriggers is false; a volume the ray starts inside is not hit.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  uint32_t layerMask, RaycastHit* hit, bool hitTriggers = true);
 

@@ -19,7 +19,8 @@ class Collider;
 class PhysicsWorld;
 
 // A simulated body. Its shape is made of the solid colliders on its object and
-// on children that have no body of their own; its triggers ride along. After
+// on children that have no body of their own (they all take the layer of the
+// body's object); its triggers ride along, each on its own object's layer. After
 // every physics step the simulated position is written to the object; when
 // game code moves the object itself, the body jumps there (keeping its
 // velocity). A kinematic body is not simulated: it follows its object.
