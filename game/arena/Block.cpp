@@ -5,6 +5,7 @@
 #include "game/menus/SkinSelection.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LightingManager.h"
+#include "game/results/PlayerTextUI.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
@@ -48,6 +49,9 @@ void Block::OnTriggerEnter(Collider* other) {
 }
 
 void Block::HumanTouched() {
+    if (PlayerTextUI* texts = PlayerTextUI::Instance(); texts != nullptr) {
+        texts->PlayPlatform(thisTransform->Position());
+    }
     if (GameData::data != nullptr) {
         GameData::data->stat_blocks++;
     }

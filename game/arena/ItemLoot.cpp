@@ -2,6 +2,7 @@
 
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
+#include "game/results/PlayerTextUI.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 
@@ -19,7 +20,9 @@ void ItemLoot::ReportCollect(int32_t id) {
 }
 
 void ItemLoot::ShowHumanText(const glm::vec3& at) {
-    (void)at;
+    if (PlayerTextUI* texts = PlayerTextUI::Instance(); texts != nullptr) {
+        texts->PlayEnergy(at);
+    }
 }
 
 void ItemLoot::PlayCollectSound(const glm::vec3& at) {

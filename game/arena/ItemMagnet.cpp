@@ -2,6 +2,7 @@
 
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/ParticleManager.h"
+#include "game/results/PlayerTextUI.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 
@@ -23,7 +24,9 @@ void ItemMagnet::ReportCollect(int32_t id) {
 }
 
 void ItemMagnet::ShowHumanText(const glm::vec3& at) {
-    (void)at;
+    if (PlayerTextUI* texts = PlayerTextUI::Instance(); texts != nullptr) {
+        texts->PlayMagnet(at);
+    }
 }
 
 void ItemMagnet::PlayCollectSound(const glm::vec3& at) {
