@@ -7,6 +7,7 @@ namespace arena {
 TransformWatch::TransformWatch() {
     colliders_.reserve(4096);
     nodes_.reserve(4096);
+    reach_.reserve(4096);
 }
 
 void TransformWatch::Add(Collider* collider) {
@@ -45,9 +46,9 @@ void TransformWatch::Forget(const GameObject* object) {
 }
 
 void TransformWatch::Link(Collider* collider) {
-    Node& node = nodes_[static_cast<size_t>(collider->watchNode_)];
-    collider->nextOnNode_ = node.first;
-    node.first = collider;
+    Reach& reach = reach_[static_cast<size_t>(collider->watchNode_)];
+    collider->nextOnNode_ = reach.first;
+    reach.first = collider;
 }
 
 int TransformWatch::NodeFor(const GameObject* object, bool fromRebuild) {
@@ -57,6 +58,7 @@ int TransformWatch::NodeFor(const GameObject* object, bool fromRebuild) {
     }
     const int parent = object->Parent() != nullptr ? NodeFor(object->Parent(), fromRebuild) : -1;
     Node n;
+    Reach r;
     n.object = object;
     n.parentObject = object->Parent();
     n.parent = parent;
@@ -69,27 +71,30 @@ int TransformWatch::NodeFor(const GameObject* object, bool fromRebuild) {
         n.rotation = seen.rotation;
         n.scale = seen.scale;
         n.layer = seen.layer;
-        n.world = seen.world;
+        r.world = oldReach_[static_cast<size_t>(old->second)].world;
     } else {
         n.position = object->LocalPosition();
         n.rotation = object->LocalRotation();
         n.scale = object->LocalScale();
         n.layer = object->Layer();
         const Placement outer =
-            parent >= 0 ? nodes_[static_cast<size_t>(parent)].world : Placement{};
-        n.world = outer.Then(n.position, n.rotation, n.scale);
+            parent >= 0 ? reach_[static_cast<size_t>(parent)].world : Placement{};
+        r.world = outer.Then(n.position, n.rotation, n.scale);
         n.visitOnce = fromRebuild;
     }
     const int index = static_cast<int>(nodes_.size());
     nodes_.push_back(n);
+    reach_.push_back(r);
     index_.emplace(object, index);
     return index;
 }
 
 void TransformWatch::Rebuild() {
     oldNodes_.swap(nodes_);
+    oldReach_.swap(reach_);
     oldIndex_.swap(index_);
     nodes_.clear();
+    reach_.clear();
     index_.clear();
     for (Collider* c : colliders_) {
         c->nextOnNode_ = nullptr;
@@ -97,6 +102,7 @@ void TransformWatch::Rebuild() {
         Link(c);
     }
     oldNodes_.clear();
+    oldReach_.clear();
     oldIndex_.clear();
     dirty_ = false;
 }

@@ -35,17 +35,21 @@ public:
     void Scan(Visit&& visit);
 
 private:
+    // What every scan reads, kept small: the scan streams through all of them.
     struct Node {
         const GameObject* object = nullptr;
         const GameObject* parentObject = nullptr;
         int parent = -1;
+        int layer = 0;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        int layer = 0;
-        Placement world;
         uint32_t stamp = 0;
         bool visitOnce = false;  // new in a rebuild: its colliders may not match it yet
+    };
+    // What only a change needs, at the same index as its node.
+    struct Reach {
+        Placement world;
         Collider* first = nullptr;
     };
     // Objects are scattered over the heap; their fields are fetched this many nodes ahead.
@@ -68,8 +72,10 @@ private:
 
     std::vector<Collider*> colliders_;
     std::vector<Node> nodes_;
+    std::vector<Reach> reach_;
     std::unordered_map<const GameObject*, int> index_;
     std::vector<Node> oldNodes_;
+    std::vector<Reach> oldReach_;
     std::unordered_map<const GameObject*, int> oldIndex_;
     bool dirty_ = false;
     uint32_t stamp_ = 0;
@@ -118,11 +124,12 @@ bool TransformWatch::Pass(Visit& visit) {
             continue;
         }
         n.stamp = stamp_;
+        Reach& r = reach_[i];
         const Placement outer =
-            n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].world : Placement{};
-        n.world = outer.Then(n.position, n.rotation, n.scale);
-        for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
-            visit(c, n.world);
+            n.parent >= 0 ? reach_[static_cast<size_t>(n.parent)].world : Placement{};
+        r.world = outer.Then(n.position, n.rotation, n.scale);
+        for (Collider* c = r.first; c != nullptr; c = c->nextOnNode_) {
+            visit(c, r.world);
         }
     }
     return true;
