@@ -277,11 +277,11 @@ void Knight(Kit& k) {
 
 void Ninja(Kit& k) {
     k.Add(k.Sphere(0.52f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.RoundedBox({0.6f, 0.2f, 0.2f}, 0.08f), glm::vec3(0.0f, 0.16f, -0.4f), k.look.detail);
-    k.Add(k.Torus(0.5f, 0.05f), Place({0.0f, 0.34f, 0.0f}, {-8.0f, 0.0f, 0.0f}, {1.03f, 1.0f, 1.03f}), k.look.accent);
+    k.Add(k.RoundedBox({0.56f, 0.2f, 0.2f}, 0.08f), glm::vec3(0.0f, 0.14f, -0.43f), k.look.detail);
+    k.Add(k.Torus(0.43f, 0.06f), Place({0.0f, 0.3f, 0.0f}, {-8.0f, 0.0f, 0.0f}), k.look.accent);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Sphere(0.055f), glm::vec3(side * 0.13f, 0.16f, -0.51f), kPupil);
-        k.Add(Kit::Box({0.07f, 0.3f, 0.03f}), Place({side * 0.08f, 0.2f, 0.58f}, {30.0f, 0.0f, side * 25.0f}), k.look.accent);
+        k.Add(k.Sphere(0.055f), glm::vec3(side * 0.13f, 0.15f, -0.54f), kPupil);
+        k.Add(Kit::Box({0.07f, 0.3f, 0.03f}), Place({side * 0.08f, 0.2f, 0.5f}, {30.0f, 0.0f, side * 25.0f}), k.look.accent);
     }
 }
 
@@ -373,13 +373,14 @@ void Urchin(Kit& k) {
 
 void Viking(Kit& k) {
     k.Add(k.Sphere(0.48f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.Sphere(1.0f), Place({0.0f, 0.16f, 0.02f}, {}, {0.52f, 0.42f, 0.52f}), k.look.accent);
-    k.Add(k.Torus(0.5f, 0.05f), glm::vec3(0.0f, 0.08f, 0.0f), k.look.accent);
+    // A low helmet leaves the face free below its rim.
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.24f, 0.02f}, {}, {0.5f, 0.3f, 0.5f}), k.look.accent);
+    k.Add(k.Torus(0.44f, 0.045f), glm::vec3(0.0f, 0.14f, 0.0f), k.look.accent);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Cone(0.1f, 0.36f), Place({side * 0.52f, 0.36f, 0.0f}, {0.0f, 0.0f, -side * 55.0f}), kIvory);
+        k.Add(k.Cone(0.1f, 0.36f), Place({side * 0.5f, 0.36f, 0.0f}, {0.0f, 0.0f, -side * 55.0f}), kIvory);
     }
-    k.Add(k.Cone(0.3f, 0.42f), Place({0.0f, -0.32f, -0.25f}, {200.0f, 0.0f, 0.0f}), k.look.detail);
-    k.Add(k.Sphere(0.07f), glm::vec3(0.0f, -0.06f, -0.48f), k.look.detail);
+    k.Add(k.Cone(0.3f, 0.42f), Place({0.0f, -0.34f, -0.24f}, {200.0f, 0.0f, 0.0f}), k.look.detail);
+    k.Add(k.Sphere(0.07f), glm::vec3(0.0f, -0.08f, -0.48f), k.look.detail);
     k.Eyes(0.15f, 0.02f, -0.42f, 0.08f);
 }
 
