@@ -262,10 +262,10 @@ ParticleEffect LoopRing(const glm::vec4& color, float fieldRadius) {
     e.sizeOverLifetime.size = ParticleCurve::Linear(1.0f, 0.1f);  // closing in: the field pulls
     e.render.mode = ParticleRenderMode::HorizontalBillboard;
     e.render.sprite = ParticleSprite::Ring;
-    e.render.blend = ParticleBlend::Additive;
+    e.render.blend = ParticleBlend::Alpha;  // added light would wash the pale floors out to white
     e.colorOverLifetime.enabled = true;
     e.colorOverLifetime.gradient = Gradient({{0.0f, glm::vec3(color)}, {1.0f, glm::vec3(1.0f)}},
-                                            {{0.0f, 0.0f}, {0.3f, 0.7f}, {1.0f, 0.0f}});
+                                            {{0.0f, 0.0f}, {0.3f, 0.35f}, {1.0f, 0.0f}});  // a hint: the floor stays readable
     return e;
 }
 
