@@ -1,7 +1,10 @@
 #include "content/arena/ScreenParts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +14,9 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -81,6 +87,75 @@ void AddStates(Animator* animator, const Targets& t, const ScreenParts::Look& lo
     animator->AddState("show_r", MakeClip(t, right, shown, s, Ease::EaseOut));
     animator->AddState("hide_l", MakeClip(t, shown, left, s, Ease::EaseIn));
     animator->AddState("hide_r", MakeClip(t, shown, right, s, Ease::EaseIn));
+}
+
+// --- the sheet's pictures: white shapes whose alpha is the coverage ------------------------
+
+constexpr int kRoundedPixels = 128;
+constexpr float kRoundedRadius = 48.0f;  // pixels of the picture's corner
+constexpr int kShadowPixels = 128;
+constexpr float kShadowBlur = 22.0f;
+
+float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+template <class Alpha>
+Bitmap Paint(int size, Alpha alpha) {
+    Bitmap picture(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Pixel centres, origin in the middle, y up.
+            const glm::vec2 p(static_cast<float>(x) + 0.5f - 0.5f * static_cast<float>(size),
+                              0.5f * static_cast<float>(size) - static_cast<float>(y) - 0.5f);
+            const float a = std::clamp(alpha(p), 0.0f, 1.0f);
+            picture.SetPixel(x, y, glm::u8vec4(255, 255, 255, static_cast<uint8_t>(std::lround(a * 255.0f))));
+        }
+    }
+    return picture;
+}
+
+Bitmap RoundedPicture() {
+    const float half = 0.5f * kRoundedPixels - 1.0f;
+    return Paint(kRoundedPixels, [half](glm::vec2 p) { return 0.5f - RoundedBox(p, glm::vec2(half), kRoundedRadius); });
+}
+
+Bitmap PillPicture() {
+    return Paint(kRoundedPixels, [](glm::vec2 p) { return 0.5f - (glm::length(p) - (0.5f * kRoundedPixels - 1.0f)); });
+}
+
+Bitmap ShadowPicture() {
+    const float half = 0.5f * kShadowPixels - kShadowBlur - 2.0f;
+    return Paint(kShadowPixels, [half](glm::vec2 p) {
+        const float d = RoundedBox(p, glm::vec2(half), 24.0f);
+        const float t = std::clamp((d + kShadowBlur * 0.5f) / (kShadowBlur * 1.5f), 0.0f, 1.0f);
+        return (1.0f - t) * (1.0f - t);
+    });
+}
+
+Bitmap VignettePicture() {
+    return Paint(256, [](glm::vec2 p) {
+        const float r = glm::length(p / 128.0f);
+        return std::pow(std::clamp((r - 0.55f) / 0.9f, 0.0f, 1.0f), 1.6f);
+    });
+}
+
+Bitmap GlowPicture() {
+    return Paint(128, [](glm::vec2 p) {
+        const float r = std::clamp(glm::length(p) / 63.0f, 0.0f, 1.0f);
+        return (1.0f - r) * (1.0f - r);
+    });
+}
+
+Bitmap ArrowPicture() {
+    return Paint(128, [](glm::vec2 p) {
+        const glm::vec2 q = p / 64.0f;
+        // A head (triangle) over a shaft, rounded a little.
+        const float shaft = RoundedBox(q - glm::vec2(0.0f, -0.38f), glm::vec2(0.22f, 0.42f), 0.06f);
+        const float head = std::max({-(q.y - 0.02f), q.y - 0.9f + std::abs(q.x) * 1.05f, std::abs(q.x) - 0.82f});
+        return 0.5f - std::min(shaft, head) * 64.0f;
+    });
 }
 
 RectTransform* Placed(GameObject* object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
@@ -211,6 +286,108 @@ Slider* ScreenParts::MakeBar(GameObject* parent, const std::string& name, glm::v
     slider->SetMaxValue(maxValue);
     slider->SetValueWithoutNotify(0.0f);
     return slider;
+}
+
+void ScreenParts::RegisterPictures() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    std::vector<Bitmap> sheet(kPictureCount);
+    sheet[Rounded] = RoundedPicture();
+    sheet[Pill] = PillPicture();
+    sheet[Shadow] = ShadowPicture();
+    sheet[Vignette] = VignettePicture();
+    sheet[Glow] = GlowPicture();
+    sheet[ArrowUp] = ArrowPicture();
+    SpriteLibrary::Register(kSheet, std::move(sheet));
+    const float rounded = kRoundedRadius + 2.0f;
+    SpriteLibrary::SetBorder(kSheet, Rounded, glm::vec4(rounded));
+    SpriteLibrary::SetBorder(kSheet, Pill, glm::vec4(0.5f * kRoundedPixels));
+    SpriteLibrary::SetBorder(kSheet, Shadow, glm::vec4(0.5f * kShadowPixels - 4.0f));
+}
+
+Image* ScreenParts::MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const glm::vec4& color,
+                              Picture shape) {
+    RegisterPictures();
+    Image* image = MakeImage(parent, name, anchor, position, size, color);
+    image->raycastTarget = false;
+    image->sprite = Sprite{kSheet, shape};
+    image->type = Image::Type::Sliced;
+    // A capsule's ends are always half its height: a scale far beyond any rectangle, fitted down.
+    image->sliceScale = shape == Pill ? 100.0f : kCorner / kRoundedRadius;
+    return image;
+}
+
+void ScreenParts::RoundOff(Slider* bar) {
+    RegisterPictures();
+    auto round = [](Image* image) {
+        if (image != nullptr) {
+            image->sprite = Sprite{kSheet, Pill};
+            image->type = Image::Type::Sliced;
+            image->sliceScale = 100.0f;
+        }
+    };
+    round(bar->Owner()->GetComponent<Image>());
+    if (bar->fillRect != nullptr) {
+        round(bar->fillRect->Owner()->GetComponent<Image>());
+    }
+}
+
+Image* ScreenParts::MakeShadow(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                               glm::vec2 position, glm::vec2 size, float alpha) {
+    RegisterPictures();
+    // The blur reaches past the card on every side, and the light comes from above.
+    const float spread = 0.5f * kShadowPixels - 4.0f - (0.5f * kShadowPixels - kShadowBlur - 2.0f);
+    Image* image = MakeImage(parent, name, anchor, position + glm::vec2(0.0f, -14.0f),
+                             size + glm::vec2(2.0f * spread), glm::vec4(0.0f, 0.0f, 0.0f, alpha));
+    image->raycastTarget = false;
+    image->sprite = Sprite{kSheet, Shadow};
+    image->type = Image::Type::Sliced;
+    image->sliceScale = 1.0f;
+    return image;
+}
+
+Text* ScreenParts::MakeShadowText(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                                  glm::vec2 position, glm::vec2 size, float fontSize,
+                                  const glm::vec4& color, float drop) {
+    Text* label = MakeText(parent, name, anchor, position, size, fontSize, color);
+    label->shadowColor = glm::vec4(0.0f, 0.0f, 0.0f, 0.45f);
+    label->shadowOffset = glm::vec2(0.0f, -drop);
+    return label;
+}
+
+void ScreenParts::StyleButton(Button* button, const glm::vec4& face) {
+    button->transition = Selectable::Transition::ColorTint;
+    button->colors.normalColor = glm::vec4(1.0f);
+    button->colors.pressedColor = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    // Greyed and faint, whatever the face colour: a yellow face reads as a dull olive.
+    const float grey = (face.r + face.g + face.b) / 3.0f;
+    const float dim = grey > 0.0f ? std::min(0.55f / grey, 1.0f) : 1.0f;
+    button->colors.disabledColor = glm::vec4(dim * 0.75f, dim * 0.75f, dim * 0.8f, 0.55f);
+}
+
+Button* ScreenParts::MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, const glm::vec4& face,
+                                const std::string& label, float fontSize,
+                                const glm::vec4& labelColor, Picture shape) {
+    // A dark lip below the face gives the button its thickness; it stays when the face is pressed.
+    const float lip = std::clamp(size.y * 0.08f, 6.0f, 14.0f);
+    Image* edge = MakePanel(parent, name + " Lip", anchor, position + glm::vec2(0.0f, -lip), size,
+                            glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), shape);
+    (void)edge;
+    Image* back = MakePanel(parent, name, anchor, position, size, face, shape);
+    back->raycastTarget = true;
+    auto* button = back->Owner()->AddComponent<Button>();
+    button->targetGraphic = back;
+    StyleButton(button, face);
+    Text* text = MakeText(back->Owner(), "Label", {0.5f, 0.5f}, glm::vec2(0.0f, 2.0f),
+                          size - glm::vec2(size.y * 0.5f, 8.0f), fontSize, labelColor);
+    text->wordWrap = false;
+    text->SetText(label);
+    return button;
 }
 
 }  // namespace arena

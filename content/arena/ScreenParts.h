@@ -7,6 +7,7 @@
 
 namespace arena {
 
+class Button;
 class GameObject;
 class Image;
 class Slider;
@@ -51,6 +52,45 @@ public:
     static Slider* MakeBar(GameObject* parent, const std::string& name, glm::vec2 anchor,
                            glm::vec2 position, glm::vec2 size, const glm::vec4& back,
                            const glm::vec4& fill, float maxValue);
+
+    // Turns a bar's back and fill into capsules.
+    static void RoundOff(Slider* bar);
+
+    // --- The shared look: rounded shapes that stretch without distortion ---------------------
+    // The pictures of kSheet, drawn in code (white, tinted by the images) with 9-slice borders.
+    static constexpr const char* kSheet = "screen";
+    enum Picture {
+        Rounded = 0,  // a rounded rectangle (corner radius kCorner canvas units)
+        Pill = 1,     // a capsule: the ends are half circles at any width
+        Shadow = 2,   // a soft blurred rounded rectangle, to lie under a card or button
+        Vignette = 3, // clear in the middle, dark at the edges (stretch over the screen)
+        Glow = 4,     // a soft round glow
+        ArrowUp = 5,  // a bold upward arrow
+        kPictureCount
+    };
+    static constexpr float kCorner = 36.0f;
+    // Draws and registers the sheet; later calls do nothing.
+    static void RegisterPictures();
+
+    // A rounded panel (a Sliced image of Rounded, or Pill) that lets touches through.
+    static Image* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size, const glm::vec4& color,
+                            Picture shape = Rounded);
+    // A soft shadow a little larger than size, under where a card of that size will go.
+    static Image* MakeShadow(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 position, glm::vec2 size, float alpha = 0.45f);
+    // A label with a soft dark copy a few units below it, readable over any arena colour.
+    static Text* MakeShadowText(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, float fontSize,
+                                const glm::vec4& color, float drop = 6.0f);
+    // A game button: a pill face on a darker lip, and a label. Pressed it darkens and sinks onto
+    // its lip; disabled it turns grey and faint. The face is the button's own object.
+    static Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const glm::vec4& face,
+                              const std::string& label, float fontSize,
+                              const glm::vec4& labelColor, Picture shape = Pill);
+    // What a button's looks are, for buttons made elsewhere that want the same feel.
+    static void StyleButton(Button* button, const glm::vec4& face);
 };
 
 }  // namespace arena

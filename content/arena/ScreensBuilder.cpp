@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/arena/ArenaContext.h"
+#include "content/arena/MedalArt.h"
 #include "content/arena/MenuScreensBuilder.h"
 #include "content/arena/ScreenParts.h"
 #include "game/menus/MainMenu.h"
@@ -14,6 +15,8 @@
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/i18n/Localization.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -41,37 +44,62 @@ const glm::vec2 kCenter{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 1.0f};
 const glm::vec2 kTopLeft{0.0f, 1.0f};
 
+const glm::vec2 kTopRight{1.0f, 1.0f};
+
+// A picture stretched over the whole screen, letting touches through.
+Image* FullScreen(GameObject* parent, const std::string& name, ScreenParts::Picture picture,
+                  const glm::vec4& color) {
+    Image* image = ScreenParts::MakeImage(parent, name, kCenter, glm::vec2(0.0f), glm::vec2(0.0f), color);
+    RectTransform::Ensure(image->Owner())->Stretch();
+    image->raycastTarget = false;
+    image->sprite = Sprite{ScreenParts::kSheet, picture};
+    return image;
+}
+
 void BuildLoading(const Screen& screen, const Look& look) {
     // On the screen's own object, so it draws behind the panel.
     auto* background = screen.root->AddComponent<Image>();
     background->color = look.Color("loadingBackground");
+    FullScreen(screen.panel, "Glow", ScreenParts::Glow, look.Color("loadingGlow"));
+    FullScreen(screen.panel, "Vignette", ScreenParts::Vignette, look.Color("vignette"));
 
     auto* loading = screen.root->AddComponent<LoadingScreen>();
-    loading->text_info = ScreenParts::MakeText(screen.panel, "Info", {0.5f, 0.42f}, glm::vec2(0.0f),
-                                               {900.0f, 90.0f}, 56.0f, look.Color("loadingText"));
-    ScreenParts::MakeBar(screen.panel, "Progress", {0.5f, 0.36f}, glm::vec2(0.0f), {820.0f, 44.0f},
-                         look.Color("barBack"), look.Color("barFill"), 100.0f);
-    loading->text_tips = ScreenParts::MakeText(screen.panel, "Tip", {0.5f, 0.14f}, glm::vec2(0.0f),
-                                               {900.0f, 220.0f}, 40.0f, look.Color("tipText"));
+    Text* title = ScreenParts::MakeShadowText(screen.panel, "Title", {0.5f, 0.62f}, glm::vec2(0.0f),
+                                              {900.0f, 160.0f}, 120.0f, look.Color("loadingTitle"), 8.0f);
+    title->SetText(Localization::Get("loading.title"));
+    loading->text_info = ScreenParts::MakeShadowText(screen.panel, "Info", {0.5f, 0.45f}, glm::vec2(0.0f),
+                                                     {900.0f, 90.0f}, 56.0f, look.Color("loadingText"));
+    Slider* bar = ScreenParts::MakeBar(screen.panel, "Progress", {0.5f, 0.39f}, glm::vec2(0.0f), {820.0f, 48.0f},
+                                       look.Color("barBack"), look.Color("barFill"), 100.0f);
+    ScreenParts::RoundOff(bar);
+    ScreenParts::MakePanel(screen.panel, "Tip", {0.5f, 0.16f}, glm::vec2(0.0f), {940.0f, 250.0f},
+                           look.Color("tipPanel"));
+    loading->text_tips = ScreenParts::MakeText(screen.panel, "Tip Text", {0.5f, 0.16f}, glm::vec2(0.0f),
+                                               {860.0f, 210.0f}, 44.0f, look.Color("tipText"));
     // Its frame tick runs only while loading.
     loading->SetEnabled(false);
 }
 
 void BuildCountdown(const Screen& screen, const Look& look) {
+    // A round badge above the body, which the camera keeps in the middle of the screen.
+    ScreenParts::MakePanel(screen.panel, "Ring", kCenter, {0.0f, 470.0f}, {400.0f, 400.0f},
+                           look.Color("countRing"), ScreenParts::Pill);
+    ScreenParts::MakePanel(screen.panel, "Badge", kCenter, {0.0f, 470.0f}, {360.0f, 360.0f},
+                           look.Color("countBadge"), ScreenParts::Pill);
     auto* countdown = screen.root->AddComponent<GameBegin>();
-    countdown->text_count =
-        ScreenParts::MakeText(screen.panel, "Count", kCenter, {0.0f, 120.0f}, {900.0f, 320.0f},
-                              240.0f, look.Color("countText"));
+    countdown->text_count = ScreenParts::MakeShadowText(screen.panel, "Count", kCenter, {0.0f, 470.0f},
+                                                        {900.0f, 320.0f}, 230.0f, look.Color("countText"), 10.0f);
     countdown->text_count->wordWrap = false;
 }
 
-// The human's size-up indicator: a badge under the clock that pops up and
-// fades each time the body grows. State "0" (first, so the default) keeps it
-// invisible while the screen is shown; the roster plays "1".
+// The human's size-up indicator: an arrow beside the clock that pops up and fades each time
+// the body grows. State "0" (first, so the default) keeps it invisible while the screen is
+// shown; the roster plays "1".
 Animator* BuildSizeUp(const Screen& screen, const Look& look) {
-    Image* badge = ScreenParts::MakeImage(screen.panel, "SizeUp", kTop, {0.0f, -190.0f},
-                                          {120.0f, 120.0f}, look.Color("sizeUp"));
+    Image* badge = ScreenParts::MakeImage(screen.panel, "SizeUp", kTopRight, {-40.0f, -50.0f},
+                                          {130.0f, 130.0f}, look.Color("sizeUp"));
     badge->raycastTarget = false;
+    badge->sprite = Sprite{ScreenParts::kSheet, ScreenParts::ArrowUp};
     GameObject* object = badge->Owner();
     const glm::vec4 shown = badge->color;
     const glm::vec4 clear{shown.r, shown.g, shown.b, 0.0f};
@@ -92,22 +120,22 @@ Animator* BuildSizeUp(const Screen& screen, const Look& look) {
 
 void BuildIngame(const Screen& screen, const Look& look) {
     auto* info = screen.root->AddComponent<IngameInfo>();
-    info->text_timer = ScreenParts::MakeText(screen.panel, "Timer", kTop, {0.0f, -80.0f},
-                                             {400.0f, 100.0f}, 72.0f, look.Color("timerText"));
+    ScreenParts::MakePanel(screen.panel, "Timer Back", kTop, {0.0f, -40.0f}, {330.0f, 120.0f},
+                           look.Color("timerBack"), ScreenParts::Pill);
+    info->text_timer = ScreenParts::MakeShadowText(screen.panel, "Timer", kTop, {0.0f, -44.0f},
+                                                   {330.0f, 110.0f}, 80.0f, look.Color("timerText"));
+    info->text_timer->wordWrap = false;
     info->color_playerRank = look.Color("rowPlayer");
     info->color_enemyRank = look.Color("rowEnemy");
-    const glm::vec2 rowSize{440.0f, 60.0f};
+    const glm::vec2 rowSize{470.0f, 66.0f};
     for (int row = 0; row < IngameInfo::kRows; ++row) {
         // The own-place row sits a little apart from the top three.
-        const float gap = row == IngameInfo::kRows - 1 ? 16.0f : 0.0f;
-        const glm::vec2 position{rowSize.x * 0.5f + 24.0f,
-                                 -(170.0f + row * (rowSize.y + 8.0f) + gap)};
-        Image* image = ScreenParts::MakeImage(screen.panel, "Rank" + std::to_string(row), kTopLeft,
-                                              position, rowSize, info->color_enemyRank);
-        image->raycastTarget = false;
-        Text* label =
-            ScreenParts::MakeText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
-                                  rowSize - glm::vec2(24.0f, 0.0f), 36.0f, glm::vec4(1.0f));
+        const float gap = row == IngameInfo::kRows - 1 ? 18.0f : 0.0f;
+        const glm::vec2 position{24.0f, -(190.0f + row * (rowSize.y + 10.0f) + gap)};
+        Image* image = ScreenParts::MakePanel(screen.panel, "Rank" + std::to_string(row), kTopLeft, position,
+                                              rowSize, info->color_enemyRank, ScreenParts::Pill);
+        Text* label = ScreenParts::MakeShadowText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
+                                                  rowSize - glm::vec2(56.0f, 0.0f), 38.0f, glm::vec4(1.0f), 3.0f);
         label->alignment = TextAnchor::MiddleLeft;
         label->wordWrap = false;
         // Names show exactly as typed: no markup in the rows.
@@ -116,6 +144,17 @@ void BuildIngame(const Screen& screen, const Look& look) {
     }
     // Its frame tick is the match clock: off until "Go!".
     info->SetEnabled(false);
+}
+
+// The fall: the screen's edges flush red while the body is out.
+void BuildBoom(const Screen& screen, const Look& look) {
+    FullScreen(screen.panel, "Flash", ScreenParts::Vignette, look.Color("boomFlash"));
+    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.74f}, glm::vec2(0.0f),
+                                             {1000.0f, 170.0f}, 130.0f, look.Color("boomText"), 10.0f);
+    fell->SetText(Localization::Get("ingame.fell"));
+    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.74f}, {0.0f, -120.0f},
+                                             {1000.0f, 80.0f}, 50.0f, look.Color("boomSubtext"));
+    back->SetText(Localization::Get("ingame.back"));
 }
 
 }  // namespace
@@ -140,7 +179,9 @@ void ScreensBuilder::Build(ArenaContext& context) {
             roster->anim_sizeUp = sizeUp;
         }
     }
+    MedalArt::Register();
     BuildLoading(screens[static_cast<int>(UIManager::id::LoadingScreen)], look);
+    BuildBoom(screens[static_cast<int>(UIManager::id::Boom)], look);
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);
     MenuScreensBuilder::Build(context, screens, std::size(screens));
 }

@@ -247,11 +247,12 @@ bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& 
         return false;
     }
     const glm::vec2 pixels(static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
-    // Edges in canvas units, shrunk together when the rectangle cannot hold both of a pair.
+    // Edges in canvas units, all shrunk alike when the rectangle cannot hold them (round corners
+    // stay round: a capsule is a circle's picture with a large scale).
     glm::vec4 edge = border * std::max(image.sliceScale, 0.0f);
     const float fitX = edge.x + edge.z > r.width ? r.width / (edge.x + edge.z) : 1.0f;
     const float fitY = edge.y + edge.w > r.height ? r.height / (edge.y + edge.w) : 1.0f;
-    edge *= glm::vec4(fitX, fitY, fitX, fitY);
+    edge *= std::min(fitX, fitY);
     const float xs[4] = {r.x, r.x + edge.x, r.XMax() - edge.z, r.XMax()};
     const float ys[4] = {r.y, r.y + edge.y, r.YMax() - edge.w, r.YMax()};
     const float us[4] = {0.0f, border.x / pixels.x, 1.0f - border.z / pixels.x, 1.0f};
@@ -274,6 +275,27 @@ bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& 
     return true;
 }
 
+void UiRenderer::DrawTextShadow(const Text& text, const Placement& where) {
+    for (const LaidGlyph& g : glyphs_) {
+        if (g.sprite >= 0) {
+            continue;
+        }
+        // The glyph's alpha carries the label's fade and its groups'.
+        glm::vec4 color = text.shadowColor;
+        color.a *= g.color.a;
+        glm::vec2 corners[4];
+        Corners(g.min + text.shadowOffset, g.max + text.shadowOffset, corners);
+        if (g.italic) {
+            const float slant = (g.max.y - g.min.y) * kItalicSlant;
+            corners[1].x += slant;
+            corners[2].x += slant;
+        }
+        glm::vec2 uvs[4];
+        UvCorners(g.uvMin, g.uvMax, uvs);
+        AddQuad(where, corners, uvs, color, fontTexture_);
+    }
+}
+
 void UiRenderer::DrawText(const Text& text, const Placement& where) {
     TextLayout::Settings settings;
     settings.fontSize = text.fontSize;
@@ -286,6 +308,9 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
         return;
     }
     TextLayout::Lay(text.Runs(), Font::Default(), settings, glyphs_);
+    if (text.shadowColor.a > 0.0f) {
+        DrawTextShadow(text, where);
+    }
     for (const LaidGlyph& g : glyphs_) {
         glm::vec2 corners[4];
         Corners(g.min, g.max, corners);

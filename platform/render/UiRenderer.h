@@ -59,6 +59,7 @@ private:
     // A sliced image's nine parts; false when the sprite has no border (drawn simple instead).
     bool DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, GLuint texture, const Placement& where);
     void DrawText(const Text& text, const Placement& where);
+    void DrawTextShadow(const Text& text, const Placement& where);
     void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  GLuint texture);
     void AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color,

@@ -19,7 +19,7 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;  // fit the sprite's aspect inside the rectangle
     // Sliced: canvas units per picture pixel of the sprite's border (its corners keep this size,
-    // shrunk only when the rectangle is too small for them).
+    // all shrunk alike when the rectangle is too small for them).
     float sliceScale = 1.0f;
 
     float FillAmount() const { return fillAmount_; }

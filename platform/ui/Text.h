@@ -33,6 +33,10 @@ public:
     bool wordWrap = true;
     std::string font;                     // the font's name; empty is the default font
     std::string spriteSheet = "default";  // the sheet of <sprite=N>
+    // A drop shadow drawn under the glyphs (not under inline sprites) when its alpha is above 0;
+    // the offset is in canvas units, and the shadow fades with the label.
+    glm::vec4 shadowColor{0.0f};
+    glm::vec2 shadowOffset{0.0f, -5.0f};
 
     // Labels let touches through to what they sit on unless asked to take them.
     Text() { raycastTarget = false; }
