@@ -5,6 +5,7 @@
 #include "content/arena/ArenaContext.h"
 #include "content/arena/MedalArt.h"
 #include "content/arena/MenuScreensBuilder.h"
+#include "content/arena/ResultsScreensBuilder.h"
 #include "content/arena/ScreenParts.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/BackButton.h"
@@ -183,6 +184,7 @@ void ScreensBuilder::Build(ArenaContext& context) {
     BuildLoading(screens[static_cast<int>(UIManager::id::LoadingScreen)], look);
     BuildBoom(screens[static_cast<int>(UIManager::id::Boom)], look);
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);
+    ResultsScreensBuilder::Build(context, screens, std::size(screens));
     MenuScreensBuilder::Build(context, screens, std::size(screens));
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "game/results/GameResults.h"
 #include "game/shell/NumberFormat.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
@@ -91,6 +92,9 @@ void IngameInfo::FinishMatch() {
     UIManager::HideUI(UIManager::id::IngameInfo);
     if (PlayersManager* roster = PlayersManager::Instance()) {
         roster->FinishPlayer();
+    }
+    if (GameResults* results = GameResults::Instance()) {
+        results->ShowResults();
     }
 }
 

@@ -1,0 +1,535 @@
+#include "content/arena/ResultsScreensBuilder.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "content/arena/ArenaContext.h"
+#include "game/menus/DaysManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/results/GameResults.h"
+#include "game/results/InfoPopups.h"
+#include "game/results/PlayerTextUI.h"
+#include "game/results/RankMedals.h"
+#include "game/shell/DisableAnim.h"
+#include "game/shell/UIManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace arena {
+namespace {
+
+using Screen = ScreenParts::Screen;
+using Tuning = ResultsScreensBuilder::Tuning;
+
+constexpr const char* kTuningFile = "ui/results.json";
+
+const glm::vec2 kCenter{0.5f, 0.5f};
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+
+// Used when the file lacks them: bronze, silver, gold, diamond, platinum, master, last.
+constexpr glm::vec4 kDefaultRankColors[RankMedals::kRankNames] = {
+    {0.80f, 0.50f, 0.20f, 1.0f}, {0.78f, 0.82f, 0.87f, 1.0f}, {1.00f, 0.78f, 0.16f, 1.0f},
+    {0.43f, 0.86f, 1.00f, 1.0f}, {0.67f, 0.94f, 0.84f, 1.0f}, {0.78f, 0.47f, 1.00f, 1.0f},
+    {1.00f, 0.35f, 0.35f, 1.0f}};
+
+glm::vec4 WithAlpha(glm::vec4 c, float a) {
+    c.a = a;
+    return c;
+}
+
+glm::vec4 ColorOf(const nlohmann::json& rgba) {
+    glm::vec4 c(1.0f);
+    for (int i = 0; i < 4; ++i) {
+        c[i] = rgba.at(static_cast<size_t>(i)).get<float>() / 255.0f;
+    }
+    return c;
+}
+
+const Tuning& LoadTuning() {
+    static const Tuning tuning = [] {
+        std::ifstream in(Assets::Path(kTuningFile));
+        if (!in) {
+            Log::Line(std::string("RESULTS tuning file missing: ") + Assets::Path(kTuningFile));
+            return ResultsScreensBuilder::ParseTuning("{}");
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        return ResultsScreensBuilder::ParseTuning(text.str());
+    }();
+    return tuning;
+}
+
+// --- Widgets -----------------------------------------------------------------
+
+Text* Label(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+            glm::vec2 size, float fontSize, const glm::vec4& color, const char* term = nullptr) {
+    Text* text = ScreenParts::MakeText(parent, name, anchor, position, size, fontSize, color);
+    if (term != nullptr) {
+        text->SetText(Localization::Get(term));
+    }
+    return text;
+}
+
+Image* Panel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size, const glm::vec4& color) {
+    Image* image = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
+    image->raycastTarget = false;
+    return image;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                   glm::vec2 position, glm::vec2 size, const glm::vec4& color, const char* term,
+                   float fontSize, const glm::vec4& textColor) {
+    Image* back = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
+    auto* button = back->Owner()->AddComponent<Button>();
+    button->targetGraphic = back;
+    button->colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
+    button->colors.disabledColor = glm::vec4(0.6f, 0.6f, 0.6f, 0.4f);
+    Text* label = Label(back->Owner(), "Label", kCenter, glm::vec2(0.0f),
+                        size - glm::vec2(40.0f, 10.0f), fontSize, textColor, term);
+    label->wordWrap = false;
+    return button;
+}
+
+// A centred card over a dimmed screen (the dim also keeps touches from the screens below).
+GameObject* MakeCard(const Screen& screen, const Tuning& t, glm::vec2 size, const char* titleTerm) {
+    Image* dim =
+        Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"));
+    dim->raycastTarget = true;
+    RectTransform::Ensure(dim->Owner())->Stretch();
+    Image* card = Panel(screen.panel, "Card", kCenter, glm::vec2(0.0f), size, t.look.Color("card"));
+    Label(card->Owner(), "Title", kTop, {0.0f, -100.0f}, {size.x - 80.0f, 110.0f}, 76.0f,
+          t.look.Color("title"), titleTerm);
+    return card->Owner();
+}
+
+// States over a canvas group and the object's scale: "hidden" first (the default, invisible),
+// then "show" (pops in) and "hide" (shrinks away).
+Animator* AddPopStates(GameObject* object, float seconds) {
+    auto* group = object->AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    group->blocksRaycasts = false;
+    auto alpha = [group](const float& a) { group->alpha = a; };
+    auto scale = [object](const glm::vec3& s) { object->SetLocalScale(s); };
+    auto* animator = object->AddComponent<Animator>();
+    AnimationClip hidden(0.0f);
+    hidden.AddFloat(alpha, {{0.0f, 0.0f}});
+    animator->AddState("hidden", std::move(hidden));
+    AnimationClip show(seconds);
+    show.AddFloat(alpha, {{0.0f, 0.0f, Ease::EaseOut}, {seconds * 0.6f, 1.0f}});
+    show.AddVec3(scale, {{0.0f, glm::vec3(0.6f), Ease::OutBack}, {seconds, glm::vec3(1.0f)}});
+    animator->AddState("show", std::move(show));
+    AnimationClip hide(seconds);
+    hide.AddFloat(alpha, {{0.0f, 1.0f, Ease::EaseIn}, {seconds, 0.0f}});
+    hide.AddVec3(scale, {{0.0f, glm::vec3(1.0f), Ease::EaseIn}, {seconds, glm::vec3(0.85f)}});
+    animator->AddState("hide", std::move(hide));
+    animator->SetEnabled(false);
+    return animator;
+}
+
+// --- Main menu -----------------------------------------------------------------
+
+void BuildNameField(MainMenu* menu, GameObject* panel, const Tuning& t) {
+    Image* back = ScreenParts::MakeImage(panel, "Name", kTop, {0.0f, -170.0f}, {760.0f, 120.0f},
+                                         t.look.Color("field"));
+    auto* field = back->Owner()->AddComponent<InputField>();
+    field->characterLimit = 20;
+    field->textComponent = Label(back->Owner(), "Text", kCenter, glm::vec2(0.0f), {700.0f, 100.0f},
+                                 60.0f, glm::vec4(1.0f));
+    field->textComponent->wordWrap = false;
+    field->placeholder = Label(back->Owner(), "Placeholder", kCenter, glm::vec2(0.0f),
+                               {700.0f, 100.0f}, 52.0f, t.look.Color("placeholder"), "menu.name");
+    // Every edit reaches the profile, so quitting while typing keeps the name.
+    field->onValueChanged.AddListener([menu](const std::string&) { menu->UpdatePlayerName(); });
+    menu->inputField = field;
+}
+
+void BuildRankCard(MainMenu* menu, GameObject* panel, const Tuning& t) {
+    GameObject* card =
+        Panel(panel, "Rank", kTop, {0.0f, -470.0f}, {900.0f, 280.0f}, t.look.Color("card"))
+            ->Owner();
+    menu->rank_image =
+        Panel(card, "Medal", {0.0f, 0.5f}, {150.0f, 0.0f}, {200.0f, 200.0f}, glm::vec4(1.0f));
+    menu->rank_image->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
+    menu->rank_image->preserveAspect = true;
+    menu->text_rankName =
+        Label(card, "RankName", kCenter, {110.0f, 70.0f}, {600.0f, 90.0f}, 64.0f, glm::vec4(1.0f));
+    menu->rank_slider =
+        ScreenParts::MakeBar(card, "Progress", kCenter, {110.0f, -10.0f}, {580.0f, 44.0f},
+                             t.look.Color("barBack"), t.look.Color("barFill"), 20.0f);
+    menu->text_rankGoal = Label(card, "Goal", kCenter, {110.0f, -80.0f}, {600.0f, 70.0f}, 44.0f,
+                                t.look.Color("text"));
+    menu->text_rankGoal->wordWrap = false;
+}
+
+void BuildMainMenu(const ArenaContext& context, const Screen& screen, const Tuning& t) {
+    auto* menu = screen.root->GetComponent<MainMenu>();
+    if (menu == nullptr) {
+        Log::Line("RESULTS the main menu screen has no MainMenu: its widgets are not built");
+        return;
+    }
+    GameObject* panel = screen.panel;
+    BuildNameField(menu, panel, t);
+    menu->text_bestScore =
+        Label(panel, "Best", kTop, {0.0f, -270.0f}, {760.0f, 70.0f}, 46.0f, t.look.Color("subtle"));
+    BuildRankCard(menu, panel, t);
+
+    Button* play =
+        MakeButton(panel, "Play", kBottom, {0.0f, 360.0f}, {660.0f, 200.0f}, t.look.Color("button"),
+                   "menu.play", 84.0f, t.look.Color("buttonText"));
+    play->onClick.AddListener([menu] { menu->SelectPlay(); });
+    Button* skins = MakeButton(panel, "Skins", kBottom, {-210.0f, 160.0f}, {400.0f, 140.0f},
+                               t.look.Color("buttonSecondary"), "menu.skins", 58.0f,
+                               t.look.Color("buttonSecondaryText"));
+    skins->onClick.AddListener([menu] { menu->SelectSkins(); });
+    Button* settings = MakeButton(panel, "Settings", kBottom, {210.0f, 160.0f}, {400.0f, 140.0f},
+                                  t.look.Color("buttonSecondary"), "menu.settings", 58.0f,
+                                  t.look.Color("buttonSecondaryText"));
+    settings->onClick.AddListener([menu] { menu->SelectSettings(); });
+
+    menu->anim_playerSkin = context.menuModelAnimator;
+}
+
+// --- Results -------------------------------------------------------------------
+
+// The reward label: invisible ("hidden", the default) until "show" pops it in.
+Animator* BuildRewardLabel(GameResults* results, GameObject* parent, const Tuning& t) {
+    Text* reward = Label(parent, "Reward", kBottom, {0.0f, 520.0f}, {700.0f, 150.0f}, 120.0f,
+                         WithAlpha(t.look.Color("reward"), 0.0f));
+    reward->wordWrap = false;
+    results->text_reward = reward;
+    GameObject* object = reward->Owner();
+    const glm::vec4 shown = WithAlpha(reward->color, 1.0f);
+    const glm::vec4 clear = reward->color;
+    auto color = [reward](const glm::vec4& c) { reward->color = c; };
+    auto* animator = object->AddComponent<Animator>();
+    AnimationClip hidden(0.0f);
+    hidden.AddColor(color, {{0.0f, clear}});
+    animator->AddState("hidden", std::move(hidden));
+    AnimationClip show(0.45f);
+    show.AddColor(color, {{0.0f, clear, Ease::EaseOut}, {0.2f, shown}});
+    show.AddVec3([object](const glm::vec3& s) { object->SetLocalScale(s); },
+                 {{0.0f, glm::vec3(1.8f), Ease::OutBack}, {0.45f, glm::vec3(1.0f)}});
+    animator->AddState("show", std::move(show));
+    animator->SetEnabled(false);
+    return animator;
+}
+
+// The continue button's own look: "Normal" (the default), "Pressed" and "Disabled", reached by
+// the button's triggers of the same names.
+Animator* BuildContinueStates(Button* button) {
+    GameObject* object = button->Owner();
+    button->transition = Selectable::Transition::Animation;
+    auto* group = object->AddComponent<CanvasGroup>();
+    auto alpha = [group](const float& a) { group->alpha = a; };
+    auto scale = [object](const glm::vec3& s) { object->SetLocalScale(s); };
+    auto* animator = object->AddComponent<Animator>();
+    AnimationClip normal(0.15f);
+    normal.AddFloat(alpha, {{0.0f, 1.0f}});
+    normal.AddVec3(scale, {{0.0f, glm::vec3(1.08f), Ease::OutBack}, {0.15f, glm::vec3(1.0f)}});
+    animator->AddState("Normal", std::move(normal));
+    AnimationClip pressed(0.1f);
+    pressed.AddFloat(alpha, {{0.0f, 1.0f}});
+    pressed.AddVec3(scale, {{0.0f, glm::vec3(1.0f), Ease::EaseOut}, {0.1f, glm::vec3(0.94f)}});
+    animator->AddState("Pressed", std::move(pressed));
+    AnimationClip disabled(0.2f);
+    disabled.AddFloat(alpha, {{0.0f, 1.0f, Ease::EaseOut}, {0.2f, 0.35f}});
+    disabled.AddVec3(scale, {{0.0f, glm::vec3(1.0f)}});
+    animator->AddState("Disabled", std::move(disabled));
+    for (const char* state : {"Normal", "Pressed", "Disabled"}) {
+        animator->AddAnyStateTransition(state, state, false);
+    }
+    animator->SetEnabled(false);
+    return animator;
+}
+
+void BuildResultRows(GameResults* results, GameObject* board, const Tuning& t) {
+    const glm::vec2 rowSize{860.0f, 104.0f};
+    for (int row = 0; row < GameResults::kRows; ++row) {
+        const glm::vec2 position{0.0f, -250.0f - static_cast<float>(row) * (rowSize.y + 14.0f)};
+        Image* back = Panel(board, "Row" + std::to_string(row), kTop, position, rowSize,
+                            t.look.Color("card"));
+        Text* place = Label(back->Owner(), "Place", {0.0f, 0.5f}, {60.0f, 0.0f}, {90.0f, 90.0f},
+                            54.0f, t.look.Color("rowText"));
+        place->SetText(std::to_string(row + 1));
+        Text* label = Label(back->Owner(), "Text", kCenter, {50.0f, 0.0f},
+                            rowSize - glm::vec2(150.0f, 10.0f), 50.0f, t.look.Color("rowText"));
+        label->alignment = TextAnchor::MiddleLeft;
+        label->wordWrap = false;
+        results->text_results.push_back(label);
+    }
+}
+
+// The board of rows slides in; its first frame also puts the reward label back to hidden, so a
+// new match never shows the last one's reward before the offer is answered.
+Animator* BuildBoardStates(GameObject* board, Animator* reward) {
+    auto* group = board->AddComponent<CanvasGroup>();
+    RectTransform* rect = RectTransform::Ensure(board);
+    auto* animator = board->AddComponent<Animator>();
+    AnimationClip show(0.5f);
+    show.AddFloat([group](const float& a) { group->alpha = a; },
+                  {{0.0f, 0.0f, Ease::EaseOut}, {0.3f, 1.0f}});
+    show.AddVec2([rect](const glm::vec2& p) { rect->anchoredPosition = p; },
+                 {{0.0f, {0.0f, -160.0f}, Ease::OutBack}, {0.5f, glm::vec2(0.0f)}});
+    show.AddEvent(0.0f, [reward] {
+        reward->SetEnabled(true);
+        reward->Play("hidden", -1, 0.0f);
+    });
+    animator->AddState("show", std::move(show));
+    animator->SetEnabled(false);
+    return animator;
+}
+
+void BuildResults(const Screen& screen, const Tuning& t) {
+    auto* results = screen.root->AddComponent<GameResults>();
+    Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"))
+        ->Owner()
+        ->GetComponent<RectTransform>()
+        ->Stretch();
+    GameObject* board = GameObject::Create("Board", screen.panel);
+    RectTransform::Ensure(board)->Stretch();
+    Label(board, "Title", kTop, {0.0f, -130.0f}, {900.0f, 130.0f}, 92.0f, t.look.Color("title"),
+          "results.title");
+    BuildResultRows(results, board, t);
+
+    Label(screen.panel, "RewardCaption", kBottom, {0.0f, 640.0f}, {800.0f, 80.0f}, 48.0f,
+          t.look.Color("subtle"), "results.rankPoints");
+    results->anim_reward = BuildRewardLabel(results, screen.panel, t);
+    results->anim_results = BuildBoardStates(board, results->anim_reward);
+
+    results->but_cont =
+        MakeButton(screen.panel, "Continue", kBottom, {0.0f, 250.0f}, {640.0f, 190.0f},
+                   t.look.Color("button"), "results.continue", 76.0f, t.look.Color("buttonText"));
+    results->anim_but_cont = BuildContinueStates(results->but_cont);
+    results->but_cont->onClick.AddListener([results] { results->Continue(); });
+}
+
+void BuildBonusOffer(const Screen& screen, const Tuning& t) {
+    GameObject* card = MakeCard(screen, t, {860.0f, 1000.0f}, "bonus.title");
+    Text* amount = Label(card, "Amount", kTop, {0.0f, -290.0f}, {700.0f, 180.0f}, 150.0f,
+                         t.look.Color("reward"));
+    amount->SetText("+10");
+    amount->wordWrap = false;
+    Label(card, "Text", kCenter, {0.0f, 20.0f}, {740.0f, 200.0f}, 48.0f, t.look.Color("text"),
+          "bonus.text");
+    // The results screen sits below this one; the controls reach it through its instance.
+    Button* watch =
+        MakeButton(card, "Watch", kBottom, {0.0f, 300.0f}, {640.0f, 170.0f}, t.look.Color("button"),
+                   "bonus.watch", 66.0f, t.look.Color("buttonText"));
+    watch->onClick.AddListener([] {
+        if (GameResults* results = GameResults::Instance()) {
+            results->ShowRewardAds();
+        }
+    });
+    Button* close = MakeButton(card, "NoThanks", kBottom, {0.0f, 120.0f}, {480.0f, 120.0f},
+                               t.look.Color("buttonSecondary"), "bonus.noThanks", 50.0f,
+                               t.look.Color("buttonSecondaryText"));
+    close->onClick.AddListener([] {
+        if (GameResults* results = GameResults::Instance()) {
+            results->CloseRewardAds();
+        }
+    });
+}
+
+// --- Popups ----------------------------------------------------------------------
+
+GameObject* PopupCard(GameObject* parent, const std::string& name, const Tuning& t) {
+    Image* card =
+        Panel(parent, name, kTop, {0.0f, -480.0f}, {760.0f, 420.0f}, t.look.Color("popup"));
+    return card->Owner();
+}
+
+void BuildPopups(const Screen& screen, const Tuning& t) {
+    auto* popups = screen.root->AddComponent<InfoPopups>();
+    // Popups only inform: nothing on them takes touches, so the screens below stay usable.
+    GameObject* rank = PopupCard(screen.panel, "NewRank", t);
+    Label(rank, "Title", kTop, {0.0f, -80.0f}, {700.0f, 100.0f}, 70.0f, t.look.Color("popupAccent"),
+          "popup.newRank");
+    popups->img_newRank =
+        Panel(rank, "Medal", kCenter, {0.0f, -50.0f}, {220.0f, 220.0f}, glm::vec4(1.0f));
+    popups->img_newRank->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
+    popups->img_newRank->preserveAspect = true;
+    popups->anim_newRank = AddPopStates(rank, 0.35f);
+
+    GameObject* skin = PopupCard(screen.panel, "NewSkin", t);
+    Label(skin, "Title", kCenter, glm::vec2(0.0f), {700.0f, 260.0f}, 76.0f,
+          t.look.Color("popupAccent"), "popup.newSkin");
+    popups->anim_newSkin = AddPopStates(skin, 0.35f);
+}
+
+// --- Floating texts --------------------------------------------------------------
+
+// One label over the arena: the returned place is what PlayerTextUI moves; the label on it
+// climbs and fades with "play", then switches its own controller off.
+GameObject* BuildFloatingLabel(GameObject* holder, const std::string& name, const glm::vec4& color,
+                               const Tuning& t, std::vector<Animator*>& anims) {
+    GameObject* place = GameObject::Create(name, holder);
+    GameObject* label = GameObject::Create("Label", place);
+    label->SetLocalRotation(glm::angleAxis(glm::radians(t.tilt), glm::vec3(1.0f, 0.0f, 0.0f)));
+    label->SetLocalScale(glm::vec3(t.scale));
+    label->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    label->AddComponent<RectTransform>()->sizeDelta = glm::vec2(400.0f, 160.0f);
+    GameObject* textObject = GameObject::Create("Text", label);
+    textObject->AddComponent<RectTransform>()->Stretch();
+    auto* text = textObject->AddComponent<Text>();
+    text->fontSize = t.fontSize;
+    text->wordWrap = false;
+    text->SetText("+1");
+    text->color = WithAlpha(color, 0.0f);
+
+    const float s = t.seconds;
+    const float base = t.scale;
+    const glm::vec4 shown = WithAlpha(color, 1.0f);
+    const glm::vec4 clear = text->color;
+    auto* animator = label->AddComponent<Animator>();
+    animator->AddState("idle", AnimationClip(0.0f));
+    AnimationClip play(s);
+    play.AddVec3([label](const glm::vec3& p) { label->SetLocalPosition(p); },
+                 {{0.0f, {0.0f, 0.8f, 0.0f}, Ease::EaseOut}, {s, {0.0f, 0.8f + t.rise, 0.0f}}});
+    play.AddVec3([label, base](const glm::vec3& k) { label->SetLocalScale(k * base); },
+                 {{0.0f, glm::vec3(0.5f), Ease::OutBack}, {0.25f * s, glm::vec3(1.0f)}});
+    play.AddColor([text](const glm::vec4& c) { text->color = c; }, {{0.0f, clear, Ease::EaseOut},
+                                                                    {0.15f * s, shown},
+                                                                    {0.6f * s, shown, Ease::EaseIn},
+                                                                    {s, clear}});
+    auto* off = label->AddComponent<DisableAnim>();
+    play.AddEvent(s, [off] { off->DisableAnimator(); });
+    animator->AddState("play", std::move(play));
+    animator->SetEnabled(false);
+    anims.push_back(animator);
+    return place;
+}
+
+void BuildFloatingTexts(const Tuning& t) {
+    GameObject* holder = GameObject::Create("FloatingTexts");
+    auto* texts = holder->AddComponent<PlayerTextUI>();
+    for (int i = 0; i < t.tilePool; ++i) {
+        texts->pos_platrofm.push_back(BuildFloatingLabel(holder, "Tile" + std::to_string(i),
+                                                         t.look.Color("tileText"), t,
+                                                         texts->anims_platform));
+    }
+    for (int i = 0; i < t.gemPool; ++i) {
+        texts->pos_energy.push_back(BuildFloatingLabel(
+            holder, "Gem" + std::to_string(i), t.look.Color("gemText"), t, texts->anims_energy));
+    }
+    std::vector<Animator*> magnet;
+    texts->pos_magnet = BuildFloatingLabel(holder, "Magnet", t.look.Color("magnetText"), t, magnet);
+    texts->anim_magnet = magnet.front();
+}
+
+// --- Progress --------------------------------------------------------------------
+
+void BuildProgress(const Tuning& t) {
+    GameObject* keeper = GameObject::Create("Progress");
+    auto* medals = keeper->AddComponent<RankMedals>();
+    for (int stage = 0; stage < RankMedals::kStages; ++stage) {
+        medals->sprites.push_back(Sprite{ResultsScreensBuilder::kMedalSheet, stage});
+    }
+    for (const glm::vec4& color : t.rankColors) {
+        medals->colors.push_back(color);
+    }
+    keeper->AddComponent<DaysManager>();
+}
+
+const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
+    const auto index = static_cast<size_t>(id);
+    if (index >= count || screens[index].root == nullptr) {
+        Log::Line("RESULTS screen " + std::to_string(index) +
+                  " was not made: its content is skipped");
+        return nullptr;
+    }
+    return &screens[index];
+}
+
+}  // namespace
+
+ResultsScreensBuilder::Tuning ResultsScreensBuilder::ParseTuning(const std::string& json) {
+    Tuning t;
+    for (int i = 0; i < RankMedals::kRankNames; ++i) {
+        t.rankColors[i] = kDefaultRankColors[i];
+    }
+    t.look = ScreenParts::ParseLook(json);
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return t;  // ParseLook logged it
+    }
+    try {
+        if (doc.contains("rankColors")) {
+            const nlohmann::json& colors = doc.at("rankColors");
+            if (colors.is_array() && colors.size() == RankMedals::kRankNames) {
+                for (int i = 0; i < RankMedals::kRankNames; ++i) {
+                    t.rankColors[i] = ColorOf(colors.at(static_cast<size_t>(i)));
+                }
+            } else {
+                Log::Line("RESULTS rankColors must hold 7 colours, defaults used");
+            }
+        }
+        if (doc.contains("floating")) {
+            const nlohmann::json& f = doc.at("floating");
+            t.tilePool = f.value("tilePool", t.tilePool);
+            t.gemPool = f.value("gemPool", t.gemPool);
+            t.rise = f.value("rise", t.rise);
+            t.seconds = f.value("seconds", t.seconds);
+            t.scale = f.value("scale", t.scale);
+            t.tilt = f.value("tilt", t.tilt);
+            t.fontSize = f.value("fontSize", t.fontSize);
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Log::Line(std::string("RESULTS tuning file has a bad value, defaults used: ") + e.what());
+        Tuning defaults;
+        defaults.look = t.look;
+        for (int i = 0; i < RankMedals::kRankNames; ++i) {
+            defaults.rankColors[i] = kDefaultRankColors[i];
+        }
+        return defaults;
+    }
+    if (t.tilePool < 1 || t.tilePool > 64 || t.gemPool < 1 || t.gemPool > 64) {
+        Log::Line("RESULTS floating pools must hold 1 to 64 labels, 8 used");
+        t.tilePool = 8;
+        t.gemPool = 8;
+    }
+    if (!(t.seconds > 0.05f && t.seconds < 10.0f)) {
+        Log::Line("RESULTS floating seconds out of range, 0.9 used");
+        t.seconds = 0.9f;
+    }
+    if (!(t.scale > 0.0f)) {
+        t.scale = 0.02f;
+    }
+    return t;
+}
+
+void ResultsScreensBuilder::Build(ArenaContext& context, const Screen* screens, size_t count) {
+    const Tuning& t = LoadTuning();
+    BuildProgress(t);
+    if (const Screen* menu = ScreenAt(screens, count, UIManager::id::MainMenu)) {
+        BuildMainMenu(context, *menu, t);
+    }
+    if (const Screen* results = ScreenAt(screens, count, UIManager::id::GameResults)) {
+        BuildResults(*results, t);
+    }
+    if (const Screen* offer = ScreenAt(screens, count, UIManager::id::IncreaseReward)) {
+        BuildBonusOffer(*offer, t);
+    }
+    if (const Screen* popups = ScreenAt(screens, count, UIManager::id::InfoPopups)) {
+        BuildPopups(*popups, t);
+    }
+    BuildFloatingTexts(t);
+}
+
+}  // namespace arena
