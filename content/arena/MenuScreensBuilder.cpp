@@ -25,7 +25,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -49,22 +48,11 @@ const glm::vec2 kBottom{0.5f, 0.0f};
 struct MenuLook {
     Look look;  // colours (and the screen timings, unused here)
     float sponsoredClipSeconds = 6.0f;
-    glm::vec3 carouselOffset{0.0f, -1.6f, 0.0f};  // under the camera, where the menu model stands
-    float modelScale = 3.2f;
-    glm::vec3 modelTurn{-14.0f, 24.0f, 0.0f};  // degrees about x, y, z: a three-quarter view
     float swayDegrees = 20.0f;
     float swaySeconds = 3.0f;
 
     glm::vec4 Color(const char* name) const { return look.Color(name); }
 };
-
-glm::vec3 Vec3Of(const nlohmann::json& v, const glm::vec3& fallback) {
-    if (!v.is_array() || v.size() != 3) {
-        Log::Line("MENUS look file: a 3-vector is not three numbers, default used");
-        return fallback;
-    }
-    return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
-}
 
 MenuLook ParseMenuLook(const std::string& text) {
     MenuLook out;
@@ -77,13 +65,6 @@ MenuLook ParseMenuLook(const std::string& text) {
         out.sponsoredClipSeconds = doc.value("sponsoredClipSeconds", out.sponsoredClipSeconds);
         if (doc.contains("carousel")) {
             const nlohmann::json& c = doc.at("carousel");
-            if (c.contains("offset")) {
-                out.carouselOffset = Vec3Of(c.at("offset"), out.carouselOffset);
-            }
-            if (c.contains("modelTurn")) {
-                out.modelTurn = Vec3Of(c.at("modelTurn"), out.modelTurn);
-            }
-            out.modelScale = c.value("modelScale", out.modelScale);
             out.swayDegrees = c.value("swayDegrees", out.swayDegrees);
             out.swaySeconds = c.value("swaySeconds", out.swaySeconds);
         }
@@ -99,9 +80,6 @@ MenuLook ParseMenuLook(const std::string& text) {
     }
     if (!(out.swaySeconds > 0.1f)) {
         out.swaySeconds = 3.0f;
-    }
-    if (!(out.modelScale > 0.0f)) {
-        out.modelScale = 3.2f;
     }
     return out;
 }
@@ -218,21 +196,23 @@ Animator* BuildLock(GameObject* parent, const MenuLook& ml) {
     return animator;
 }
 
-// The row of models in front of the camera, skin i at x = 15 i, each swaying gently.
+// The row of models where the menu model stands, skin i at x = 15 i, each posed as the menu
+// model and swaying gently.
 void BuildCarouselModels(const ArenaContext& context, const MenuLook& ml,
                          SkinSelection* selection) {
-    Camera* camera = context.presentation != nullptr
-                         ? context.presentation->GetComponentInChildren<Camera>(true)
-                         : nullptr;
     SkinManager* skins = context.presentation != nullptr
                              ? context.presentation->GetComponentInChildren<SkinManager>(true)
                              : nullptr;
-    if (camera == nullptr || skins == nullptr) {
-        Log::Line("MENUS no camera or skin manager: the skin carousel shows no models");
+    if (skins == nullptr || skins->menuModelTarget == nullptr) {
+        Log::Line(
+            "MENUS no skin manager with a menu model place: the skin carousel shows no models");
         return;
     }
-    GameObject* holder = GameObject::Create("SkinCarousel", camera->Owner());
-    holder->SetLocalPosition(ml.carouselOffset);
+    // The holder takes the target's place; the row's own z of 15 is the menu model's distance.
+    GameObject* target = skins->menuModelTarget;
+    GameObject* holder = GameObject::Create("SkinCarousel", target->Parent());
+    holder->SetLocalPosition(target->LocalPosition());
+    holder->SetLocalRotation(target->LocalRotation());
     GameObject* models = GameObject::Create("CarouselModels", holder);
     GameObject* row = GameObject::Create("Row", models);
     row->SetLocalPosition({0.0f, -10.0f, 15.0f});  // parked out of view until the first Show
@@ -245,13 +225,15 @@ void BuildCarouselModels(const ArenaContext& context, const MenuLook& ml,
                 : nullptr;
         GameObject* model = GameObject::Create("Carousel " + std::to_string(skin), row);
         model->SetLocalPosition({SkinSelection::skin_range * static_cast<float>(skin), 0.0f, 0.0f});
-        model->SetLocalScale(glm::vec3(ml.modelScale));
+        model->SetLocalScale(skins->playerMenuModels[skin] != nullptr
+                                 ? skins->playerMenuModels[skin]->LocalScale()
+                                 : glm::vec3(1.0f));
         if (source != nullptr) {
             model->AddComponent<MeshRenderer>(source->GetMesh(), source->GetMaterial());
         }
         placed.push_back(model);
     }
-    const glm::quat turn(glm::radians(ml.modelTurn));
+    const glm::quat turn(glm::radians(skins->menuModelRot));
     auto* sway = models->AddComponent<Animator>();
     AnimationClip clip(2.0f * ml.swaySeconds, true);
     clip.AddFloat(
@@ -293,25 +275,25 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
     Label(panel, "Title", kTop, {0.0f, -150.0f}, {760.0f, 120.0f}, 84.0f, ml.Color("title"),
           "skins.title");
 
-    Button* close = MakeButton(panel, "Close", {1.0f, 1.0f}, {-110.0f, -150.0f}, {140.0f, 140.0f},
+    Button* close = MakeButton(panel, "Close", {1.0f, 1.0f}, {-50.0f, -80.0f}, {140.0f, 140.0f},
                                MenuIcons::Disc, ml.Color("arrowBack"));
     ButtonIcon(close, MenuIcons::Cross, 70.0f, ml.Color("arrow"));
     close->onClick.AddListener([selection] { selection->Close(); });
 
-    selection->but_left = MakeButton(panel, "Left", {0.0f, 0.5f}, {110.0f, 120.0f},
-                                     {150.0f, 150.0f}, MenuIcons::Disc, ml.Color("arrowBack"));
+    selection->but_left = MakeButton(panel, "Left", {0.0f, 0.5f}, {40.0f, 120.0f}, {150.0f, 150.0f},
+                                     MenuIcons::Disc, ml.Color("arrowBack"));
     ButtonIcon(selection->but_left, MenuIcons::ArrowLeft, 80.0f, ml.Color("arrow"));
     selection->but_left->onClick.AddListener([selection] { selection->Previous(); });
 
-    selection->but_right = MakeButton(panel, "Right", {1.0f, 0.5f}, {-110.0f, 120.0f},
+    selection->but_right = MakeButton(panel, "Right", {1.0f, 0.5f}, {-40.0f, 120.0f},
                                       {150.0f, 150.0f}, MenuIcons::Disc, ml.Color("arrowBack"));
     ButtonIcon(selection->but_right, MenuIcons::ArrowRight, 80.0f, ml.Color("arrow"));
     selection->but_right->onClick.AddListener([selection] { selection->Next(); });
 
     selection->anim_lock = BuildLock(panel, ml);
 
-    selection->img_task = ScreenParts::MakeImage(panel, "Task", kBottom, {0.0f, 560.0f},
-                                                 {900.0f, 240.0f}, ml.Color("taskPanel"));
+    selection->img_task = ScreenParts::MakeImage(panel, "Task", kBottom, {0.0f, 330.0f},
+                                                 {900.0f, 220.0f}, ml.Color("taskPanel"));
     selection->img_task->sprite = Icon(MenuIcons::Panel);
     selection->img_task->raycastTarget = false;
     GameObject* task = selection->img_task->Owner();
@@ -321,7 +303,7 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
                                     60.0f, ml.Color("taskProgress"));
     selection->text_current->wordWrap = false;
 
-    selection->but_select = MakeButton(panel, "Select", kBottom, {0.0f, 270.0f}, {600.0f, 200.0f},
+    selection->but_select = MakeButton(panel, "Select", kBottom, {0.0f, 90.0f}, {560.0f, 180.0f},
                                        MenuIcons::Pill, ml.Color("button"));
     ButtonLabel(selection->but_select, "skins.select", 68.0f, ml.Color("buttonText"));
     selection->but_select->onClick.AddListener([selection] { selection->Select(); });
@@ -336,11 +318,11 @@ Text* SettingRow(GameObject* card, int row, const char* nameTerm, const MenuLook
     Button* button = MakeButton(card, std::string("Row ") + nameTerm, kCenter, {0.0f, y},
                                 {820.0f, 140.0f}, MenuIcons::Panel, ml.Color("row"));
     button->onClick.AddListener(std::move(onClick));
-    Text* name = Label(button->Owner(), "Name", {0.0f, 0.5f}, {250.0f, 0.0f}, {440.0f, 100.0f},
+    Text* name = Label(button->Owner(), "Name", {0.0f, 0.5f}, {40.0f, 0.0f}, {440.0f, 100.0f},
                        48.0f, ml.Color("rowText"), nameTerm);
     name->alignment = TextAnchor::MiddleLeft;
     name->wordWrap = false;
-    Text* value = Label(button->Owner(), "Value", {1.0f, 0.5f}, {-200.0f, 0.0f}, {360.0f, 100.0f},
+    Text* value = Label(button->Owner(), "Value", {1.0f, 0.5f}, {-40.0f, 0.0f}, {340.0f, 100.0f},
                         46.0f, ml.Color("valueOff"));
     value->alignment = TextAnchor::MiddleRight;
     value->wordWrap = false;
@@ -376,22 +358,23 @@ MenuSettings* BuildSettings(const Screen& screen, const MenuLook& ml) {
 }
 
 void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settings) {
-    GameObject* card = MakeCard(screen, ml, {940.0f, 1400.0f}, "credits.title");
+    GameObject* card = MakeCard(screen, ml, {940.0f, 1500.0f}, "credits.title");
     struct Line {
         const char* term;
         float size;
         const char* color;
+        int rows;  // text rows the line may wrap to
         float gapAfter;
     };
     const Line lines[] = {
-        {"credits.game", 42.0f, "subtle", 0.0f},     {"credits.team", 56.0f, "accent", 40.0f},
-        {"credits.art", 42.0f, "subtle", 0.0f},      {"credits.team", 56.0f, "accent", 40.0f},
-        {"credits.sound", 42.0f, "subtle", 0.0f},    {"credits.team", 56.0f, "accent", 60.0f},
-        {"credits.libraries", 36.0f, "text", 60.0f}, {"credits.thanks", 54.0f, "title", 0.0f},
+        {"credits.game", 42.0f, "subtle", 1, 0.0f},     {"credits.team", 56.0f, "accent", 1, 36.0f},
+        {"credits.art", 42.0f, "subtle", 1, 0.0f},      {"credits.team", 56.0f, "accent", 1, 36.0f},
+        {"credits.sound", 42.0f, "subtle", 1, 0.0f},    {"credits.team", 56.0f, "accent", 1, 56.0f},
+        {"credits.libraries", 36.0f, "text", 2, 56.0f}, {"credits.thanks", 54.0f, "title", 1, 0.0f},
     };
-    float y = 380.0f;
+    float y = 520.0f;  // under the title
     for (const Line& line : lines) {
-        const float height = line.size * 2.4f;
+        const float height = line.size * (0.4f + 1.3f * static_cast<float>(line.rows));
         Label(card, line.term, kCenter, {0.0f, y - height * 0.5f}, {840.0f, height}, line.size,
               ml.Color(line.color), line.term);
         y -= height + line.gapAfter;
@@ -406,7 +389,7 @@ void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settin
 
 void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* services) {
     GameObject* card = MakeCard(screen, ml, {940.0f, 1500.0f}, "privacy.title");
-    Text* body = Label(card, "Text", kCenter, {0.0f, 330.0f}, {820.0f, 460.0f}, 44.0f,
+    Text* body = Label(card, "Text", kCenter, {0.0f, 270.0f}, {820.0f, 420.0f}, 44.0f,
                        ml.Color("text"), "privacy.text");
     body->alignment = TextAnchor::UpperCenter;
 
@@ -416,11 +399,11 @@ void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* serv
     back->sprite = Icon(MenuIcons::Panel);
     auto* toggle = back->Owner()->AddComponent<Toggle>();
     toggle->targetGraphic = back;
-    Image* box = Picture(back->Owner(), "Box", {1.0f, 0.5f}, {-90.0f, 0.0f}, {110.0f, 110.0f},
+    Image* box = Picture(back->Owner(), "Box", {1.0f, 0.5f}, {-30.0f, 0.0f}, {110.0f, 110.0f},
                          MenuIcons::Panel, ml.Color("toggleBack"));
     toggle->graphic = Picture(box->Owner(), "Check", kCenter, glm::vec2(0.0f), {84.0f, 84.0f},
                               MenuIcons::Check, ml.Color("toggleCheck"));
-    Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {320.0f, 0.0f}, {580.0f, 120.0f}, 46.0f,
+    Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {40.0f, 0.0f}, {580.0f, 120.0f}, 46.0f,
                        ml.Color("rowText"), "privacy.toggle");
     name->alignment = TextAnchor::MiddleLeft;
     toggle->onValueChanged.AddListener([services](bool) { services->UpdateDataCollection(); });
@@ -527,7 +510,7 @@ Animator* BuildClipAnimation(GameObject* parent, const MenuLook& ml, float secon
     }
     const float lastLanding = firstLanding + hop * (kTiles - 1);
     path.push_back({lastLanding + 0.45f, {-leftX, restY + 320.0f}, Ease::EaseIn});
-    path.push_back({lastLanding + 0.9f, {-leftX, -900.0f}});
+    path.push_back({lastLanding + 1.0f, {-leftX, -1400.0f}});
     clip.AddVec2([ballRect](const glm::vec2& p) { ballRect->anchoredPosition = p; },
                  std::move(path));
 
@@ -574,11 +557,11 @@ void BuildSponsoredClip(const Screen& screen, const MenuLook& ml) {
     GameObject* panel = screen.panel;
     clip->anim_clip = BuildClipAnimation(panel, ml, clip->clipSeconds);
 
-    Text* label = Label(panel, "Label", {0.0f, 1.0f}, {260.0f, -90.0f}, {440.0f, 80.0f}, 40.0f,
+    Text* label = Label(panel, "Label", {0.0f, 1.0f}, {60.0f, -70.0f}, {440.0f, 80.0f}, 40.0f,
                         ml.Color("adLabel"), "ads.title");
     label->alignment = TextAnchor::MiddleLeft;
-    Image* countBack = Picture(panel, "Countdown", {1.0f, 1.0f}, {-110.0f, -110.0f},
-                               {130.0f, 130.0f}, MenuIcons::Disc, ml.Color("adCountBack"));
+    Image* countBack = Picture(panel, "Countdown", {1.0f, 1.0f}, {-50.0f, -50.0f}, {130.0f, 130.0f},
+                               MenuIcons::Disc, ml.Color("adCountBack"));
     clip->text_countdown = Label(countBack->Owner(), "Seconds", kCenter, glm::vec2(0.0f),
                                  {130.0f, 130.0f}, 64.0f, ml.Color("adCountText"));
     clip->text_countdown->wordWrap = false;
@@ -592,7 +575,7 @@ void BuildSponsoredClip(const Screen& screen, const MenuLook& ml) {
     clip->img_progress->raycastTarget = false;
     clip->img_progress->SetFillAmount(0.0f);
 
-    clip->but_skip = MakeButton(panel, "Skip", {1.0f, 0.0f}, {-200.0f, 170.0f}, {300.0f, 130.0f},
+    clip->but_skip = MakeButton(panel, "Skip", {1.0f, 0.0f}, {-60.0f, 130.0f}, {300.0f, 130.0f},
                                 MenuIcons::Pill, ml.Color("adSkip"));
     ButtonIcon(clip->but_skip, MenuIcons::Skip, 84.0f, ml.Color("adSkipText"));
 }

@@ -6,6 +6,7 @@
 #include "game/arena/SmoothDamp.h"
 #include "game/menus/MainMenu.h"
 #include "game/presentation/AudioManager.h"
+#include "game/results/InfoPopups.h"
 #include "game/shell/GameData.h"
 #include "game/shell/StaticValues.h"
 #include "game/shell/UIManager.h"
@@ -198,6 +199,9 @@ void SkinSelection::UpdateTask(int32_t task_id) {
     profile->skinUnlock[static_cast<size_t>(task_id)] = true;
     Log::Line("SKINS task " + std::to_string(task_id) + " met: skin " +
               std::to_string(task_id + kFreeSkins) + " unlocked");
+    if (InfoPopups* popups = InfoPopups::Instance()) {
+        popups->NewSkin();
+    }
 }
 
 void SkinSelection::RefreshGroup(int32_t first, int32_t last, int32_t value) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "game/menus/MainMenu.h"
+#include "game/results/GameResults.h"
 #include "platform/core/Log.h"
 
 namespace arena {
@@ -106,7 +107,9 @@ void AdsManager::HandleShowResult(ShowResult result) {
     if (result != ShowResult::Finished || currentType != 0) {
         return;
     }
-    // GameResults::FinishRewardedAds grants the bonus (wired when the results screen lands).
+    if (GameResults* results = GameResults::Instance()) {
+        results->FinishRewardedAds();
+    }
 }
 
 void AdsManager::StartSimpleAD() {

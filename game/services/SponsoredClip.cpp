@@ -33,14 +33,13 @@ void SponsoredClip::Awake() {
     if (but_skip != nullptr) {
         but_skip->onClick.AddListener([this] { Skip(); });
     }
-    // The frame tick runs only while a clip plays.
-    SetEnabled(false);
-}
-
-void SponsoredClip::Start() {
+    // The front end opens its window before the first scene, so whether anybody watches is known
+    // now.
     if (HasViewer()) {
         Install();
     }
+    // The frame tick runs only while a clip plays.
+    SetEnabled(false);
 }
 
 void SponsoredClip::Install() {

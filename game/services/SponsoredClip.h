@@ -26,9 +26,8 @@ public:
     Image* img_progress = nullptr;   // scene data: a bar filling over the clip
     Animator* anim_clip = nullptr;   // scene data: the clip itself, state "play"
 
-    void Awake() override;
     // Installs the presenter when a window shows the game.
-    void Start() override;
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

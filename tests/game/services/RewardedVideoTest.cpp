@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/results/GameResults.h"
 #include "game/services/AdsManager.h"
 #include "game/services/SponsoredClip.h"
+#include "game/shell/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
@@ -41,6 +43,44 @@ TEST(RewardedVideo, ATapBeforeTheServiceRunsOnlyStartsItALaterTapPlays) {
     manager.ShowRewardedAD(0);
     EXPECT_EQ(ads.ShowCalls(), 1);
     EXPECT_EQ(AdsManager::currentType, 0);
+}
+
+// Only a video of the results bonus watched to the end pays; otherwise the offer stays open.
+TEST(RewardedVideo, OnlyABonusVideoWatchedToTheEndGrantsTheBonus) {
+    struct Case {
+        const char* name;
+        AdvertisingService::HeadlessMode answer;
+        int adType;
+        int bonus;
+    };
+    const Case cases[] = {
+        {"watched", AdvertisingService::HeadlessMode::Finished, 0, 10},
+        {"skipped", AdvertisingService::HeadlessMode::Skipped, 0, 0},
+        {"failed", AdvertisingService::HeadlessMode::Failed, 0, 0},
+        {"another ad type", AdvertisingService::HeadlessMode::Finished, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuArena arena;
+        LaterLaunch(arena);
+        arena.Seconds(2.5);
+        MenuArena::Ads()->SetHeadlessMode(c.answer);
+        ASSERT_TRUE(MenuArena::Ads()->IsReady("rewardedVideo"));
+        const int rank = GameData::data->rank;
+        GameResults& results = *GameResults::Instance();
+        results.IncreaseReward();
+        if (c.adType == 0) {
+            results.ShowRewardAds();
+        } else {
+            AdsManager::Instance()->ShowRewardedAD(c.adType);
+        }
+        EXPECT_EQ(MenuArena::Ads()->ShowCalls(), 1);
+        arena.game.Frames(2);
+        EXPECT_EQ(GameData::data->rank, rank + c.bonus);
+        EXPECT_EQ(results.reward_video, c.bonus > 0);
+        arena.Seconds(3.0);
+        EXPECT_EQ(MenuArena::LabelsOn(Id::IncreaseReward), c.bonus == 0) << "the offer stays open";
+    }
 }
 
 TEST(RewardedVideo, FocusRestartsAStoppedServiceOnlyAfterItWasStarted) {
