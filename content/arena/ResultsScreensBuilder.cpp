@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/arena/ArenaContext.h"
+#include "content/arena/MenuIcons.h"
 #include "game/menus/DaysManager.h"
 #include "game/menus/MainMenu.h"
 #include "game/results/GameResults.h"
@@ -86,10 +87,18 @@ Text* Label(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::
     return text;
 }
 
+Sprite Icon(MenuIcons::Index index) {
+    return Sprite{MenuIcons::kSheet, static_cast<int>(index)};
+}
+
+// A picture that takes no touches; rounded unless it is a plain backdrop.
 Image* Panel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-             glm::vec2 size, const glm::vec4& color) {
+             glm::vec2 size, const glm::vec4& color, bool rounded = true) {
     Image* image = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
     image->raycastTarget = false;
+    if (rounded) {
+        image->sprite = Icon(MenuIcons::Panel);
+    }
     return image;
 }
 
@@ -97,6 +106,7 @@ Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor
                    glm::vec2 position, glm::vec2 size, const glm::vec4& color, const char* term,
                    float fontSize, const glm::vec4& textColor) {
     Image* back = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
+    back->sprite = Icon(MenuIcons::Pill);
     auto* button = back->Owner()->AddComponent<Button>();
     button->targetGraphic = back;
     button->colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
@@ -109,8 +119,8 @@ Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor
 
 // A centred card over a dimmed screen (the dim also keeps touches from the screens below).
 GameObject* MakeCard(const Screen& screen, const Tuning& t, glm::vec2 size, const char* titleTerm) {
-    Image* dim =
-        Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"));
+    Image* dim = Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f),
+                       t.look.Color("dim"), false);
     dim->raycastTarget = true;
     RectTransform::Ensure(dim->Owner())->Stretch();
     Image* card = Panel(screen.panel, "Card", kCenter, glm::vec2(0.0f), size, t.look.Color("card"));
@@ -148,6 +158,7 @@ Animator* AddPopStates(GameObject* object, float seconds) {
 void BuildNameField(MainMenu* menu, GameObject* panel, const Tuning& t) {
     Image* back = ScreenParts::MakeImage(panel, "Name", kTop, {0.0f, -170.0f}, {760.0f, 120.0f},
                                          t.look.Color("field"));
+    back->sprite = Icon(MenuIcons::Panel);
     auto* field = back->Owner()->AddComponent<InputField>();
     field->characterLimit = 20;
     field->textComponent = Label(back->Owner(), "Text", kCenter, glm::vec2(0.0f), {700.0f, 100.0f},
@@ -165,7 +176,7 @@ void BuildRankCard(MainMenu* menu, GameObject* panel, const Tuning& t) {
         Panel(panel, "Rank", kTop, {0.0f, -470.0f}, {900.0f, 280.0f}, t.look.Color("card"))
             ->Owner();
     menu->rank_image =
-        Panel(card, "Medal", {0.0f, 0.5f}, {150.0f, 0.0f}, {200.0f, 200.0f}, glm::vec4(1.0f));
+        Panel(card, "Medal", {0.0f, 0.5f}, {40.0f, 0.0f}, {210.0f, 210.0f}, glm::vec4(1.0f), false);
     menu->rank_image->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
     menu->rank_image->preserveAspect = true;
     menu->text_rankName =
@@ -265,11 +276,13 @@ void BuildResultRows(GameResults* results, GameObject* board, const Tuning& t) {
         const glm::vec2 position{0.0f, -250.0f - static_cast<float>(row) * (rowSize.y + 14.0f)};
         Image* back = Panel(board, "Row" + std::to_string(row), kTop, position, rowSize,
                             t.look.Color("card"));
-        Text* place = Label(back->Owner(), "Place", {0.0f, 0.5f}, {60.0f, 0.0f}, {90.0f, 90.0f},
-                            54.0f, t.look.Color("rowText"));
+        Text* place = Label(back->Owner(), "Place", {0.0f, 0.5f}, {24.0f, 0.0f}, {90.0f, 90.0f},
+                            56.0f, t.look.Color("rowPlace"));
         place->SetText(std::to_string(row + 1));
-        Text* label = Label(back->Owner(), "Text", kCenter, {50.0f, 0.0f},
-                            rowSize - glm::vec2(150.0f, 10.0f), 50.0f, t.look.Color("rowText"));
+        place->wordWrap = false;
+        Text* label =
+            Label(back->Owner(), "Text", {0.0f, 0.5f}, {140.0f, 0.0f},
+                  {rowSize.x - 170.0f, rowSize.y - 10.0f}, 50.0f, t.look.Color("rowText"));
         label->alignment = TextAnchor::MiddleLeft;
         label->wordWrap = false;
         results->text_results.push_back(label);
@@ -298,7 +311,8 @@ Animator* BuildBoardStates(GameObject* board, Animator* reward) {
 
 void BuildResults(const Screen& screen, const Tuning& t) {
     auto* results = screen.root->AddComponent<GameResults>();
-    Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"))
+    Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"),
+          false)
         ->Owner()
         ->GetComponent<RectTransform>()
         ->Stretch();
@@ -321,23 +335,23 @@ void BuildResults(const Screen& screen, const Tuning& t) {
 }
 
 void BuildBonusOffer(const Screen& screen, const Tuning& t) {
-    GameObject* card = MakeCard(screen, t, {860.0f, 1000.0f}, "bonus.title");
-    Text* amount = Label(card, "Amount", kTop, {0.0f, -290.0f}, {700.0f, 180.0f}, 150.0f,
+    GameObject* card = MakeCard(screen, t, {860.0f, 1100.0f}, "bonus.title");
+    Text* amount = Label(card, "Amount", kTop, {0.0f, -260.0f}, {700.0f, 170.0f}, 140.0f,
                          t.look.Color("reward"));
     amount->SetText("+10");
     amount->wordWrap = false;
-    Label(card, "Text", kCenter, {0.0f, 20.0f}, {740.0f, 200.0f}, 48.0f, t.look.Color("text"),
+    Label(card, "Text", kCenter, {0.0f, 80.0f}, {740.0f, 180.0f}, 48.0f, t.look.Color("text"),
           "bonus.text");
     // The results screen sits below this one; the controls reach it through its instance.
     Button* watch =
-        MakeButton(card, "Watch", kBottom, {0.0f, 300.0f}, {640.0f, 170.0f}, t.look.Color("button"),
+        MakeButton(card, "Watch", kBottom, {0.0f, 330.0f}, {640.0f, 170.0f}, t.look.Color("button"),
                    "bonus.watch", 66.0f, t.look.Color("buttonText"));
     watch->onClick.AddListener([] {
         if (GameResults* results = GameResults::Instance()) {
             results->ShowRewardAds();
         }
     });
-    Button* close = MakeButton(card, "NoThanks", kBottom, {0.0f, 120.0f}, {480.0f, 120.0f},
+    Button* close = MakeButton(card, "NoThanks", kBottom, {0.0f, 140.0f}, {480.0f, 120.0f},
                                t.look.Color("buttonSecondary"), "bonus.noThanks", 50.0f,
                                t.look.Color("buttonSecondaryText"));
     close->onClick.AddListener([] {
@@ -351,7 +365,7 @@ void BuildBonusOffer(const Screen& screen, const Tuning& t) {
 
 GameObject* PopupCard(GameObject* parent, const std::string& name, const Tuning& t) {
     Image* card =
-        Panel(parent, name, kTop, {0.0f, -480.0f}, {760.0f, 420.0f}, t.look.Color("popup"));
+        Panel(parent, name, kCenter, {0.0f, 120.0f}, {760.0f, 460.0f}, t.look.Color("popup"));
     return card->Owner();
 }
 
@@ -359,10 +373,10 @@ void BuildPopups(const Screen& screen, const Tuning& t) {
     auto* popups = screen.root->AddComponent<InfoPopups>();
     // Popups only inform: nothing on them takes touches, so the screens below stay usable.
     GameObject* rank = PopupCard(screen.panel, "NewRank", t);
-    Label(rank, "Title", kTop, {0.0f, -80.0f}, {700.0f, 100.0f}, 70.0f, t.look.Color("popupAccent"),
+    Label(rank, "Title", kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, 70.0f, t.look.Color("popupAccent"),
           "popup.newRank");
     popups->img_newRank =
-        Panel(rank, "Medal", kCenter, {0.0f, -50.0f}, {220.0f, 220.0f}, glm::vec4(1.0f));
+        Panel(rank, "Medal", kCenter, {0.0f, -50.0f}, {240.0f, 240.0f}, glm::vec4(1.0f), false);
     popups->img_newRank->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
     popups->img_newRank->preserveAspect = true;
     popups->anim_newRank = AddPopStates(rank, 0.35f);
