@@ -128,23 +128,35 @@ Text* Label(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::
     return text;
 }
 
-// A button on a tinted picture; its label or icon goes on top.
+// A button in the screens' shared look: capsules (a square one is round) with a lip; a
+// rounded row without one. Its label or icon goes on top.
 Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
                    glm::vec2 position, glm::vec2 size, MenuIcons::Index shape,
                    const glm::vec4& color) {
-    Image* back = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
-    back->sprite = Icon(shape);
+    if (shape != MenuIcons::Panel) {
+        return ScreenParts::MakeButton(parent, name, anchor, position, size, color, "", 40.0f,
+                                       glm::vec4(1.0f), ScreenParts::Pill);
+    }
+    Image* back = ScreenParts::MakePanel(parent, name, anchor, position, size, color);
+    back->raycastTarget = true;
     auto* button = back->Owner()->AddComponent<Button>();
     button->targetGraphic = back;
-    button->colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
-    button->colors.disabledColor = glm::vec4(0.6f, 0.6f, 0.6f, 0.35f);
+    ScreenParts::StyleButton(button, color);
     return button;
 }
 
+// The button's label: the one the shared button made, or a new one.
 Text* ButtonLabel(Button* button, const char* term, float fontSize, const glm::vec4& color) {
-    const glm::vec2 size = RectTransform::Ensure(button->Owner())->sizeDelta;
-    Text* text = Label(button->Owner(), "Label", kCenter, glm::vec2(0.0f),
-                       size - glm::vec2(40.0f, 10.0f), fontSize, color, term);
+    GameObject* object = button->Owner()->Find("Label");
+    Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    if (text == nullptr) {
+        const glm::vec2 size = RectTransform::Ensure(button->Owner())->sizeDelta;
+        text = Label(button->Owner(), "Label", kCenter, glm::vec2(0.0f),
+                     size - glm::vec2(40.0f, 10.0f), fontSize, color);
+    }
+    text->SetText(Localization::Get(term));
+    text->fontSize = fontSize;
+    text->color = color;
     text->wordWrap = false;
     return text;
 }
@@ -157,9 +169,9 @@ void ButtonIcon(Button* button, MenuIcons::Index icon, float size, const glm::ve
 GameObject* MakeCard(const Screen& screen, const MenuLook& ml, glm::vec2 size,
                      const char* titleTerm) {
     Stretched(screen.panel, "Dim", ml.Color("dim"));  // also keeps touches from the screens below
-    Image* card = ScreenParts::MakeImage(screen.panel, "Card", kCenter, glm::vec2(0.0f), size,
+    ScreenParts::MakeShadow(screen.panel, "Shadow", kCenter, {0.0f, -16.0f}, size);
+    Image* card = ScreenParts::MakePanel(screen.panel, "Card", kCenter, glm::vec2(0.0f), size,
                                          ml.Color("card"));
-    card->sprite = Icon(MenuIcons::Panel);
     Label(card->Owner(), "Title", kTop, {0.0f, -110.0f}, {size.x - 80.0f, 110.0f}, 76.0f,
           ml.Color("title"), titleTerm);
     return card->Owner();
@@ -292,9 +304,8 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
 
     selection->anim_lock = BuildLock(panel, ml);
 
-    selection->img_task = ScreenParts::MakeImage(panel, "Task", kBottom, {0.0f, 330.0f},
+    selection->img_task = ScreenParts::MakePanel(panel, "Task", kBottom, {0.0f, 330.0f},
                                                  {900.0f, 220.0f}, ml.Color("taskPanel"));
-    selection->img_task->sprite = Icon(MenuIcons::Panel);
     selection->img_task->raycastTarget = false;
     GameObject* task = selection->img_task->Owner();
     selection->text_task =
@@ -394,13 +405,13 @@ void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* serv
     body->alignment = TextAnchor::UpperCenter;
 
     // The switch starts off: a player who closes without touching it has refused.
-    Image* back = ScreenParts::MakeImage(card, "Consent", kCenter, {0.0f, -20.0f}, {820.0f, 160.0f},
+    Image* back = ScreenParts::MakePanel(card, "Consent", kCenter, {0.0f, -20.0f}, {820.0f, 160.0f},
                                          ml.Color("row"));
-    back->sprite = Icon(MenuIcons::Panel);
+    back->raycastTarget = true;
     auto* toggle = back->Owner()->AddComponent<Toggle>();
     toggle->targetGraphic = back;
-    Image* box = Picture(back->Owner(), "Box", {1.0f, 0.5f}, {-30.0f, 0.0f}, {110.0f, 110.0f},
-                         MenuIcons::Panel, ml.Color("toggleBack"));
+    Image* box = ScreenParts::MakePanel(back->Owner(), "Box", {1.0f, 0.5f}, {-30.0f, 0.0f},
+                                        {110.0f, 110.0f}, ml.Color("toggleBack"));
     toggle->graphic = Picture(box->Owner(), "Check", kCenter, glm::vec2(0.0f), {84.0f, 84.0f},
                               MenuIcons::Check, ml.Color("toggleCheck"));
     Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {40.0f, 0.0f}, {580.0f, 120.0f}, 46.0f,
@@ -602,6 +613,7 @@ const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
 void MenuScreensBuilder::Build(ArenaContext& context, const ScreenParts::Screen* screens,
                                size_t count) {
     MenuIcons::Register();
+    ScreenParts::RegisterPictures();
     const MenuLook& ml = LoadMenuLook();
     // Roots made here come after the canvas, so the managers on them wake after every screen.
     ServiceManager* services = BuildServices();
