@@ -1,21 +1,31 @@
 #include "content/ArenaLauncher.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "content/AutoplaySession.h"
 #include "content/SceneCatalog.h"
+#include "content/audio/SoundBank.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/device/DeviceClock.h"
 #include "platform/i18n/Localization.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedTouches.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
 
 namespace arena {
 namespace {
@@ -34,6 +44,12 @@ AdvertisingService::HeadlessMode AdsAnswer(const std::string& ads) {
     return AdvertisingService::HeadlessMode::Finished;
 }
 
+// --clock YYYY-MM-DDTHH:MM (checked by the option parser).
+DateTime ClockOption(const std::string& text) {
+    const auto part = [&text](size_t at, size_t length) { return std::atoi(text.substr(at, length).c_str()); };
+    return DateTime::FromParts(part(0, 4), part(5, 2), part(8, 2), part(11, 2), part(14, 2));
+}
+
 }  // namespace
 
 void ArenaLauncher::Configure(const ArenaOptions& options) {
@@ -47,15 +63,35 @@ void ArenaLauncher::Configure(const ArenaOptions& options) {
     }
     Random::InitState(seed);
     SettingsStore::Open(DataDirectory::File("settings.json"));
+    if (!options.clock.empty()) {
+        DeviceClock::SetLocal(ClockOption(options.clock));
+    }
 }
 
-int ArenaLauncher::Run(const ArenaOptions& options) {
+int ArenaLauncher::Run(const ArenaOptions& given) {
+    ArenaOptions options = given;  // with the seed fixed, so a report can name it
+    if (!options.seedGiven) {
+        options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        options.seedGiven = true;
+    }
     Configure(options);
+    SoundBank::Shared().MakeInBackground();
     Runtime runtime;
+    auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+    ScriptedTouches* autopilotTouches = nullptr;
+    if (options.autoplay) {
+        autopilotTouches = input->SetSource(std::make_unique<ScriptedTouches>());
+    }
+    runtime.AddSystem(std::make_unique<EventSystem>());
+    runtime.AddSystem(std::make_unique<PhysicsWorld>());
+    runtime.AddSystem(std::make_unique<RenderSystem>());
     runtime.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
     runtime.AddSystem(std::make_unique<AdvertisingService>())->SetHeadlessMode(AdsAnswer(options.ads));
     runtime.AddSystem(std::make_unique<SocialSdk>())->SetLoggedInUser(options.socialUser);
+    if (!options.audioOut.empty()) {
+        runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
+    }
     SceneCatalog::RegisterAll(runtime);
     runtime.LoadScene("start");
 
@@ -65,9 +101,21 @@ int ArenaLauncher::Run(const ArenaOptions& options) {
         Log::Line("The game window is not built yet: running headless in real time (Ctrl-C quits and saves)");
         run.realTime = true;
     }
+    // A clock set by the options runs on in game time, so the run does not depend on the wall clock.
+    const bool clockRuns = !options.clock.empty() || options.daysBetweenMatches > 0;
+    std::unique_ptr<AutoplaySession> session;
+    if (options.autoplay) {
+        session = std::make_unique<AutoplaySession>(options, autopilotTouches, stdout);
+    }
+    run.stop = [&session, clockRuns] {
+        if (clockRuns) {
+            DeviceClock::Advance(static_cast<double>(Time::UnscaledDeltaTime()));
+        }
+        return session != nullptr && session->AfterFrame();
+    };
     HeadlessApp::Run(runtime, run);
     SettingsStore::Close();
-    return 0;
+    return session != nullptr && session->Stuck() ? 4 : 0;
 }
 
 }  // namespace arena

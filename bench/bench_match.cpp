@@ -1,0 +1,302 @@
+// Whole matches on the real scenes, headless, as the arena program plays them
+// with --autoplay: the autopilot swipes for the human, six bots play, and the
+// session walks the screens from the main menu through loading, countdown,
+// 120 clock ticks and the results back to the main menu. One iteration is one
+// match in the same runtime (the game never reloads its scene).
+//
+// Counters:
+//   cpu_per_sim_s   main-thread CPU seconds per simulated second, menu to menu
+//   x_realtime      its inverse: how many times faster than real time (target 500)
+//   play_x_realtime the same for the played part alone, "Go!" to the end of the clock
+//   allocs/frame    heap allocations (operator new) per frame from one second after
+//                   "Go!" to the end of the clock (target 0)
+//   alloc_frames    frames in that window that allocated at all
+//
+// ARENA_BENCH_TRACE=N prints the call stacks of the first N allocations in that
+// window to stderr, to find where they come from.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include "content/AutoplaySession.h"
+#include "content/SceneCatalog.h"
+#include "content/audio/SoundBank.h"
+#include "game/menus/MainMenu.h"
+#include "game/shell/IngameInfo.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedTouches.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/storage/DataDirectory.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
+
+// The replaced operator new below is malloc-based, so its free is the matching release;
+// GCC cannot see that through the replacement and warns at every inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+std::atomic<bool> gTracing{false};
+std::atomic<int> gTraceLeft{0};
+thread_local bool gInTrace = false;
+
+void Note() {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTracing.load(std::memory_order_relaxed) && !gInTrace && gTraceLeft.fetch_sub(1) > 0) {
+        gInTrace = true;
+        void* frames[24];
+        const int depth = backtrace(frames, 24);
+        std::fputs("--- allocation during play:\n", stderr);
+        backtrace_symbols_fd(frames, depth, 2);
+        gInTrace = false;
+    }
+}
+
+void* Allocate(std::size_t size) {
+    Note();
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    Note();
+    const std::size_t a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (size + a - 1) / a * a);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Allocate(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = AllocateAligned(size, align)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace arena;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The game as the arena program sets it up for --headless --autoplay, in a
+// fresh data folder, idle in the main menu after the first launch.
+class MatchRig {
+public:
+    MatchRig() {
+        folder_ = (std::filesystem::temp_directory_path() / ("arena-bench-match-" + std::to_string(::getpid())))
+                      .string();
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        DataDirectory::Set(folder_);
+        Log::SetFile(DataDirectory::File("arena.log"));
+        SettingsStore::Open(DataDirectory::File("settings.json"));
+        Random::InitState(1);
+        // Every sound made before the clock runs, as the game's worker does at start-up.
+        SoundBank::Shared().MakeInBackground();
+        while (!SoundBank::Shared().Ready()) {
+            usleep(1000);
+        }
+        runtime_ = std::make_unique<Runtime>();
+        auto* input = runtime_->AddSystem(std::make_unique<InputSystem>());
+        ScriptedTouches* touches = input->SetSource(std::make_unique<ScriptedTouches>());
+        runtime_->AddSystem(std::make_unique<EventSystem>());
+        runtime_->AddSystem(std::make_unique<PhysicsWorld>());
+        runtime_->AddSystem(std::make_unique<RenderSystem>());
+        AudioSystem::Settings audio;
+        audio.backend = AudioBackend::Silent;
+        runtime_->AddSystem(std::make_unique<AudioSystem>(audio));
+        runtime_->AddSystem(std::make_unique<AdvertisingService>());
+        runtime_->AddSystem(std::make_unique<SocialSdk>());
+        SceneCatalog::RegisterAll(*runtime_);
+        ArenaOptions options;
+        options.headless = true;
+        options.autoplay = true;
+        options.matches = 1000000;
+        options.seed = 1;
+        options.seedGiven = true;
+        session_ = std::make_unique<AutoplaySession>(options, touches, nullptr);
+        runtime_->LoadScene("start");
+        // The launch builds both scenes; the timed matches start from the main menu.
+        while (MainMenu::Instance() == nullptr || MainMenu::Instance()->ShowCount() == 0) {
+            runtime_->Frame(kFrame);
+            session_->AfterFrame();
+        }
+    }
+    ~MatchRig() {
+        session_.reset();
+        runtime_.reset();
+        SettingsStore::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    struct Figures {
+        double cpu = 0.0;
+        double sim = 0.0;
+        double playCpu = 0.0;
+        double playSim = 0.0;
+        long playFrames = 0;
+        long playAllocations = 0;
+        long allocatingFrames = 0;
+    };
+
+    // Plays one match, menu to menu.
+    Figures PlayMatch(int traceAllocations) {
+        Figures f;
+        const int played = session_->MatchesPlayed();
+        const double cpu0 = ThreadCpuSeconds();
+        const double sim0 = Time::Now();
+        double goAt = -1.0;
+        while (session_->MatchesPlayed() == played) {
+            const IngameInfo* clock = IngameInfo::Instance();
+            const bool playing = clock != nullptr && clock->Enabled();
+            if (playing && goAt < 0.0) {
+                goAt = Time::Now();
+            }
+            const bool counted = playing && Time::Now() - goAt >= 1.0;
+            const long before = gAllocations.load();
+            const double frameCpu = ThreadCpuSeconds();
+            if (counted && traceAllocations > 0) {
+                gTraceLeft = traceAllocations;
+                traceAllocations = 0;
+                gTracing = true;
+            }
+            runtime_->Frame(kFrame);
+            gTracing = false;
+            if (playing) {
+                f.playCpu += ThreadCpuSeconds() - frameCpu;
+                f.playSim += static_cast<double>(kFrame);
+            }
+            if (counted) {
+                const long allocations = gAllocations.load() - before;
+                f.playFrames++;
+                f.playAllocations += allocations;
+                f.allocatingFrames += allocations > 0 ? 1 : 0;
+            }
+            session_->AfterFrame();
+        }
+        f.cpu = ThreadCpuSeconds() - cpu0;
+        f.sim = Time::Now() - sim0;
+        return f;
+    }
+
+private:
+    std::string folder_;
+    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<AutoplaySession> session_;
+};
+
+void BM_WholeMatch(benchmark::State& state) {
+    static MatchRig rig;
+    const char* trace = std::getenv("ARENA_BENCH_TRACE");
+    int traceAllocations = trace != nullptr ? std::atoi(trace) : 0;
+    MatchRig::Figures total;
+    for (auto _ : state) {
+        const MatchRig::Figures f = rig.PlayMatch(traceAllocations);
+        traceAllocations = 0;
+        total.cpu += f.cpu;
+        total.sim += f.sim;
+        total.playCpu += f.playCpu;
+        total.playSim += f.playSim;
+        total.playFrames += f.playFrames;
+        total.playAllocations += f.playAllocations;
+        total.allocatingFrames += f.allocatingFrames;
+    }
+    state.counters["cpu_per_sim_s"] = total.cpu / total.sim;
+    state.counters["x_realtime"] = total.sim / total.cpu;
+    state.counters["play_x_realtime"] = total.playSim / total.playCpu;
+    state.counters["allocs/frame"] =
+        total.playFrames > 0 ? static_cast<double>(total.playAllocations) / static_cast<double>(total.playFrames) : 0.0;
+    state.counters["alloc_frames"] = static_cast<double>(total.allocatingFrames);
+    state.counters["sim_s/match"] = total.sim / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

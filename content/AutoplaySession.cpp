@@ -1,0 +1,340 @@
+#include "content/AutoplaySession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "game/arena/Autopilot.h"
+#include "game/arena/Block.h"
+#include "game/arena/BlockManager.h"
+#include "game/arena/PlayerMove.h"
+#include "game/menus/MainMenu.h"
+#include "game/results/GameResults.h"
+#include "game/services/ServiceManager.h"
+#include "game/shell/GameData.h"
+#include "game/shell/IngameInfo.h"
+#include "game/shell/PlayerData.h"
+#include "game/shell/PlayersManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/DeviceClock.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+
+namespace arena {
+namespace {
+
+// A person looks at a screen for a moment before pressing anything.
+constexpr double kReadPrivacy = 0.8;
+constexpr double kMenuDwell = 1.0;
+constexpr double kBonusLook = 0.4;    // after the bonus popup has opened
+constexpr double kVideoWait = 3.0;    // how long a requested video may take to report
+constexpr int kBonusTries = 2;        // then the popup is closed without the bonus
+constexpr double kContinueLook = 0.5;
+// A phase that takes longer than this (game seconds) is stuck: the session stops.
+constexpr double kPhaseLimit = 400.0;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Rounded(double value, double unit) {
+    return std::round(value / unit) * unit;
+}
+
+std::string ClockText() {
+    const DateTime now = DeviceClock::Now();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    return text;
+}
+
+}  // namespace
+
+AutoplaySession::AutoplaySession(const ArenaOptions& options, ScriptedTouches* touches, std::FILE* out)
+    : options_(options), touches_(touches), out_(out) {}
+
+bool AutoplaySession::AfterFrame() {
+    const double now = Time::Now();
+    switch (phase_) {
+        case Phase::Launching:
+            if (MainMenu* menu = MainMenu::Instance(); menu != nullptr && menu->ShowCount() > 0) {
+                AttachAutopilot();
+                menuShows_ = menu->ShowCount();
+                phase_ = Phase::Menu;
+                phaseSince_ = now;
+            }
+            break;
+        case Phase::Menu:
+            StepMenu(now);
+            break;
+        case Phase::Match:
+            StepMatch(now);
+            break;
+        case Phase::Results:
+            StepResults(now);
+            break;
+        case Phase::Done:
+            return true;
+    }
+    if (phase_ != Phase::Done && now - phaseSince_ > kPhaseLimit) {
+        Log::Line("Autoplay: stuck for " + std::to_string(static_cast<int>(kPhaseLimit)) +
+                  " s in one step of match " + std::to_string(played_ + 1) + "; the session stops");
+        stuck_ = true;
+        phase_ = Phase::Done;
+    }
+    return phase_ == Phase::Done;
+}
+
+// The autopilot lives in the arena scene, next to the players it steers for.
+void AutoplaySession::AttachAutopilot() {
+    if (autopilot_ != nullptr) {
+        return;
+    }
+    GameObject* object = GameObject::Create("Autopilot");
+    autopilot_ = object->AddComponent<Autopilot>();
+    autopilot_->touches = touches_;
+}
+
+// The first launch opens the privacy screen; the answer is the toggle as the
+// person leaves it, then the close button. "no" flips the toggle on and off
+// again, so the refusal is stored, where "untouched" stores nothing.
+bool AutoplaySession::AnswerPrivacy() {
+    ServiceManager* services = ServiceManager::Instance();
+    if (services == nullptr || !services->isFirstLaunch) {
+        return true;
+    }
+    if (Toggle* toggle = services->analyticsToggle) {
+        if (options_.consent == "yes") {
+            toggle->SetIsOn(true);
+        } else if (options_.consent == "no") {
+            toggle->SetIsOn(!toggle->IsOn());
+            toggle->SetIsOn(false);
+        }
+    } else if (options_.consent != "untouched") {
+        Log::Line("Autoplay: the privacy screen has no consent toggle; closing it untouched");
+    }
+    services->CloseDataCollection();
+    return true;
+}
+
+void AutoplaySession::StepMenu(double now) {
+    if (!privacyAnswered_) {
+        if (now - phaseSince_ < kReadPrivacy) {
+            return;
+        }
+        privacyAnswered_ = AnswerPrivacy();
+        phaseSince_ = now;
+        return;
+    }
+    if (now - phaseSince_ >= kMenuDwell) {
+        BeginMatch(now);
+    }
+}
+
+void AutoplaySession::BeginMatch(double now) {
+    matchStart_ = now;
+    cpuStart_ = ThreadCpuSeconds();
+    if (const GameData* profile = GameData::data) {
+        tilesStart_ = profile->stat_blocks;
+        gemsStart_ = profile->stat_gems;
+        magnetsStart_ = profile->stat_magnets;
+    }
+    falls_.fill(0);
+    falling_.fill(false);
+    maxSize_ = 0;
+    minReady_ = 1 << 30;
+    clock_ = -1;
+    clockSeen_ = false;
+    bonusTries_ = 0;
+    bonusAnswered_ = false;
+    rankPoints_ = -1;
+    bonus_ = false;
+    phase_ = Phase::Match;
+    phaseSince_ = now;
+    MainMenu::Instance()->SelectPlay();
+}
+
+void AutoplaySession::StepMatch(double now) {
+    CountFalls();
+    IngameInfo* clock = IngameInfo::Instance();
+    if (clock == nullptr) {
+        return;
+    }
+    if (clock->Enabled()) {
+        clockSeen_ = true;
+        CountReadyTiles();
+        return;
+    }
+    if (clockSeen_) {
+        EndMatch(now);
+    }
+}
+
+// The fewest ready tiles the floor had at any clock tick: the floor must never run out.
+void AutoplaySession::CountReadyTiles() {
+    const BlockManager* tiles = BlockManager::Instance();
+    if (tiles == nullptr || clock_ == IngameInfo::Instance()->timeLeft) {
+        return;
+    }
+    clock_ = IngameInfo::Instance()->timeLeft;
+    int32_t ready = 0;
+    for (const Block* block : tiles->blocks) {
+        ready += block->isRestore && block->isActive ? 1 : 0;
+    }
+    tileCount_ = static_cast<int32_t>(tiles->blocks.size());
+    minReady_ = std::min(minReady_, ready);
+}
+
+void AutoplaySession::CountFalls() {
+    PlayersManager* roster = PlayersManager::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    for (size_t id = 0; id < falls_.size() && id < roster->playerMoves.size(); ++id) {
+        const bool falling = roster->playerMoves[id]->isFall;
+        if (falling && !falling_[id]) {
+            falls_[id]++;
+        }
+        falling_[id] = falling;
+    }
+    if (!roster->playerMoves.empty()) {
+        maxSize_ = std::max(maxSize_, roster->playerMoves[0]->CurrentSize());
+    }
+}
+
+// The clock reached zero: the final ranking stands (the results screen's own
+// update has already run in that frame). The device clock moves on here, so
+// the next main-menu display finds the later day.
+void AutoplaySession::EndMatch(double now) {
+    const IngameInfo* clock = IngameInfo::Instance();
+    ranking_ = clock->scoresIDs;
+    for (size_t id = 0; id < scores_.size(); ++id) {
+        scores_[id] = id < PlayersManager::playerDatas.size() ? PlayersManager::playerDatas[id]->score : 0;
+    }
+    if (options_.daysBetweenMatches > 0) {
+        DeviceClock::Advance(static_cast<double>(options_.daysBetweenMatches) * 86400.0);
+    }
+    phase_ = Phase::Results;
+    phaseSince_ = now;
+}
+
+void AutoplaySession::StepResults(double now) {
+    MainMenu* menu = MainMenu::Instance();
+    if (menu->ShowCount() > menuShows_) {
+        menuShows_ = menu->ShowCount();
+        FinishMatch(now);
+        return;
+    }
+    GameResults* results = GameResults::Instance();
+    if (results == nullptr) {
+        return;
+    }
+    const double waited = now - phaseSince_;
+    if (!bonusAnswered_) {
+        // The popup opens 1 s after the results; the person reads it, then answers.
+        if (waited < 1.0 + kBonusLook + kVideoWait * bonusTries_) {
+            return;
+        }
+        if (results->reward_video) {
+            bonusAnswered_ = true;
+        } else if (options_.bonus == "take" && bonusTries_ < kBonusTries) {
+            bonusTries_++;
+            results->ShowRewardAds();
+        } else {
+            results->CloseRewardAds();
+            bonusAnswered_ = true;
+        }
+        if (bonusAnswered_) {
+            phaseSince_ = now;
+        }
+        return;
+    }
+    if (waited >= kContinueLook && results->but_cont != nullptr && results->but_cont->Interactable()) {
+        rankPoints_ = results->rank_data + (results->reward_video ? 10 : 0);
+        bonus_ = results->reward_video;
+        results->but_cont->Click();
+    }
+}
+
+void AutoplaySession::FinishMatch(double now) {
+    played_++;
+    if (out_ != nullptr && options_.report == "json") {
+        const std::string line = ReportLine(now);
+        std::fputs(line.c_str(), out_);
+        std::fputc('\n', out_);
+        std::fflush(out_);
+    }
+    if (played_ >= options_.matches) {
+        phase_ = Phase::Done;
+        return;
+    }
+    phase_ = Phase::Menu;
+    phaseSince_ = now;
+}
+
+std::string AutoplaySession::ReportLine(double now) const {
+    nlohmann::ordered_json line;
+    line["match"] = played_;
+    line["seed"] = options_.seed;
+    int32_t placement = 0;
+    for (size_t i = 0; i < ranking_.size(); ++i) {
+        if (ranking_[i] == 0) {
+            placement = static_cast<int32_t>(i);
+        }
+    }
+    line["placement"] = placement;
+    line["scores"] = scores_;
+    line["ranking"] = ranking_;
+    const GameData* profile = GameData::data;
+    nlohmann::ordered_json human;
+    human["tiles"] = profile != nullptr ? profile->stat_blocks - tilesStart_ : 0;
+    human["gems"] = profile != nullptr ? profile->stat_gems - gemsStart_ : 0;
+    human["magnets"] = profile != nullptr ? profile->stat_magnets - magnetsStart_ : 0;
+    human["falls"] = falls_[0];
+    human["max_size"] = maxSize_;
+    line["human"] = human;
+    line["falls"] = falls_;
+    nlohmann::ordered_json floor;
+    floor["tiles"] = tileCount_;
+    floor["min_ready"] = minReady_ == (1 << 30) ? 0 : minReady_;
+    line["floor"] = floor;
+    line["sim_seconds"] = Rounded(now - matchStart_, 0.001);
+    line["cpu_seconds"] = Rounded(ThreadCpuSeconds() - cpuStart_, 0.0001);
+    if (rankPoints_ >= 0) {
+        line["rank_points"] = rankPoints_;
+        line["bonus"] = bonus_;
+    }
+    if (profile != nullptr) {
+        nlohmann::ordered_json saved;
+        saved["name"] = profile->player_name;
+        saved["rank"] = profile->rank;
+        saved["rank_stage"] = profile->stat_rankId;
+        saved["best_score"] = profile->best_score;
+        saved["gems"] = profile->stat_gems;
+        saved["magnets"] = profile->stat_magnets;
+        saved["tiles"] = profile->stat_blocks;
+        saved["seconds_in_lead"] = profile->stat_king;
+        saved["best_day_streak"] = profile->stat_days;
+        saved["skin"] = profile->skin_selected;
+        int32_t unlocked = 0;
+        for (bool skin : profile->skinUnlock) {
+            unlocked += skin ? 1 : 0;
+        }
+        saved["skins_unlocked"] = unlocked;
+        line["profile"] = saved;
+    }
+    line["wins"] = SettingsStore::GetInt("wins", 0);
+    line["day"] = SettingsStore::GetInt("day", 0);
+    line["clock"] = ClockText();
+    return line.dump();
+}
+
+}  // namespace arena

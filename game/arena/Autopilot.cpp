@@ -1,0 +1,499 @@
+#include "game/arena/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "game/arena/Block.h"
+#include "game/arena/BlockManager.h"
+#include "game/arena/ItemLoot.h"
+#include "game/arena/ItemMagnet.h"
+#include "game/arena/ItemsManager.h"
+#include "game/arena/PlayerMove.h"
+#include "game/arena/SmoothDamp.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/ScriptedTouches.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+
+namespace {
+
+constexpr float kLane = 2.0f;            // tiles and lanes lie this far apart
+constexpr float kHorizon = 1.4f;         // seconds a plan looks ahead
+constexpr float kPlanStep = 0.025f;      // seconds per step of a plan (under a tile at top speed)
+constexpr float kSwipeLatency = 0.05f;   // a swipe reaches the body about three frames later
+constexpr float kBranchTimes[] = {0.25f, 0.5f, 0.8f};  // when a plan may turn once more
+constexpr float kFallCost = 25.0f;       // a fall loses three seconds of tiles and the speed
+constexpr float kGemWorth = 1.0f;
+constexpr float kMagnetWorth = 2.5f;     // its point and the gems it pulls in
+constexpr float kKeepBonus = 0.3f;       // a person does not turn for nothing
+constexpr float kReversePenalty = 0.4f;  // nor turn about without a reason
+constexpr float kSinkMargin = 0.2f;      // a touched tile still carries a body this long after it starts to sink
+constexpr float kAirborneLift = 0.15f;   // above the standing height by this much, the body is in the air
+constexpr int32_t kSwipeWait = 10;       // frames a swipe may take to reach the body
+constexpr int32_t kContestCells = 10;    // how far ahead another body's lane is marked
+constexpr float kSwipePixels = 64.0f;    // a drag well past the recognition distance
+constexpr int kFinger = 1;
+
+float Worth(float t) {
+    return 1.0f / (1.0f + 1.5f * t);
+}
+
+}  // namespace
+
+void Autopilot::Start() {
+    BindScene();
+}
+
+bool Autopilot::BindScene() {
+    PlayersManager* roster = PlayersManager::Instance();
+    if (roster == nullptr || roster->playerMoves.empty() || BlockManager::Instance() == nullptr) {
+        return false;
+    }
+    body_ = roster->playerMoves[0];
+    others_.assign(roster->playerMoves.begin() + 1, roster->playerMoves.end());
+    MapFloor();
+    return body_ != nullptr;
+}
+
+// The grid is read off the tiles themselves: they lie on lanes kLane apart.
+void Autopilot::MapFloor() {
+    const std::vector<Block*>& blocks = BlockManager::Instance()->blocks;
+    if (blocks.empty()) {
+        return;
+    }
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    for (Block* block : blocks) {
+        const glm::vec3 p = block->Owner()->Position();
+        low = glm::min(low, glm::vec2(p.x, p.z));
+        high = glm::max(high, glm::vec2(p.x, p.z));
+    }
+    spacing_ = kLane;
+    origin_ = low;
+    columns_ = static_cast<int32_t>(std::lround((high.x - low.x) / spacing_)) + 1;
+    rows_ = static_cast<int32_t>(std::lround((high.y - low.y) / spacing_)) + 1;
+    tileTop_ = StaticValues::block_initOffset;
+    const size_t count = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    cells_.assign(count, nullptr);
+    cellBonus_.assign(count, 0.0f);
+    cellContest_.assign(count, 1e9f);
+    visited_.assign(count, 0u);
+    marked_.reserve(count);
+    for (Block* block : blocks) {
+        const glm::vec3 p = block->Owner()->Position();
+        const int32_t cell = CellAt(glm::vec2(p.x, p.z));
+        if (cell >= 0) {
+            cells_[static_cast<size_t>(cell)] = block;
+        }
+    }
+    // The jump as the body flies it: 0.5 s towards 30 up, 0.5 s towards 55 down, then straight down.
+    curveStep_ = Time::FixedDeltaTime();
+    jumpCurve_.clear();
+    float y = 0.0f;
+    float speed = 25.0f;
+    float velocity = 0.0f;
+    for (float t = 0.0f; t < 3.0f; t += curveStep_) {
+        if (t < 1.0f) {
+            const float target = t < 0.5f ? 30.0f : -StaticValues::player_down;
+            speed = SmoothDamp::Step(speed, target, velocity, 0.25f, curveStep_);
+        } else {
+            speed = -StaticValues::player_down;
+        }
+        y += speed * curveStep_;
+        jumpCurve_.push_back(y);
+    }
+}
+
+void Autopilot::MapPickups() {
+    ItemsManager* items = ItemsManager::Instance();
+    pickups_.clear();
+    if (items == nullptr) {
+        return;
+    }
+    pickupVariant_ = items->CurrentVariant();
+    for (ItemLoot* loot : items->Loot(pickupVariant_)) {
+        const glm::vec3& home = loot->HomePosition();
+        pickups_.push_back({loot, CellAt(glm::vec2(home.x, home.z)), kGemWorth});
+    }
+    for (ItemMagnet* magnet : items->Magnets(pickupVariant_)) {
+        const glm::vec3& home = magnet->HomePosition();
+        pickups_.push_back({magnet, CellAt(glm::vec2(home.x, home.z)), kMagnetWorth});
+    }
+}
+
+void Autopilot::Update() {
+    if (body_ == nullptr && !BindScene()) {
+        return;
+    }
+    if (cells_.empty()) {
+        MapFloor();
+        if (cells_.empty()) {
+            return;
+        }
+    }
+    if (ItemsManager* items = ItemsManager::Instance(); items != nullptr && items->CurrentVariant() != pickupVariant_) {
+        MapPickups();
+    }
+    Watch();
+    if (!body_->Enabled() || body_->isFall || touches == nullptr) {
+        return;
+    }
+    framesSinceSwipe_++;
+    const double now = Time::Now();
+    if (now < nextLook_ || !touches->Idle()) {
+        return;
+    }
+    nextLook_ = now + lookInterval;
+    Decide();
+}
+
+// Mirrors the body's own jump clock: it counts while the body is enabled and
+// restarts with each jump, so a plan knows when the next automatic jump can come.
+void Autopilot::Watch() {
+    const bool jumping = body_->IsJumping();
+    if (jumping && !wasJumping_) {
+        jumpClock_ = 0.0f;
+        jumpBase_ = body_->ThisTransform()->Position().y;
+        sinceJump_ = 0.0f;
+    }
+    wasJumping_ = jumping;
+    if (body_->Enabled()) {
+        sinceJump_ += Time::DeltaTime();
+        jumpClock_ += Time::DeltaTime();
+    }
+}
+
+void Autopilot::Decide() {
+    current_ = CurrentHeading();
+    const Heading current = current_;
+    MarkContested();
+    float bestValue = -1e9f;
+    Heading best = current;
+    for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
+        const Heading heading = static_cast<Heading>(h);
+        float value = PlanValue(heading);
+        if (heading == current) {
+            value += kKeepBonus;
+        } else if (Reverse(heading, current)) {
+            value -= kReversePenalty;
+        }
+        if (value > bestValue) {
+            bestValue = value;
+            best = heading;
+        }
+    }
+    ClearMarks();
+    if (best != current && Time::Now() >= lastSwipe_ + swipeGap) {
+        Swipe(best);
+    }
+}
+
+// The best of: this heading all the way, or this heading and one more turn later.
+float Autopilot::PlanValue(Heading first) const {
+    const Heading current = current_;
+    const bool turned = first != current;
+    float best = -1e9f;
+    for (int32_t branch = -1; branch < static_cast<int32_t>(std::size(kBranchTimes)); ++branch) {
+        for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
+            const Heading second = static_cast<Heading>(h);
+            // A straight plan keeps its heading; a turning one changes it.
+            if ((branch < 0) != (second == first)) {
+                continue;
+            }
+            Probe probe;
+            const glm::vec3 p = body_->ThisTransform()->Position();
+            probe.position = glm::vec2(p.x, p.z);
+            probe.sinceJump = sinceJump_;
+            probe.airborne = body_->IsJumping() || p.y > StandHeight() + kAirborneLift;
+            if (body_->IsJumping()) {
+                probe.jumpClock = jumpClock_;
+                probe.jumpBase = jumpBase_;
+            } else if (probe.airborne) {
+                probe.jumpClock = 1.0f;  // coming straight down
+                probe.jumpBase = p.y - JumpHeight(1.0f);
+            }
+            planStamp_++;
+            float t = 0.0f;
+            if (turned) {
+                Advance(probe, current, kSwipeLatency, t, false);
+                t += kSwipeLatency;
+            }
+            const float split = branch < 0 ? kHorizon : kBranchTimes[branch];
+            Advance(probe, first, split - t, t, turned);
+            if (branch >= 0 && !probe.fell) {
+                Advance(probe, second, kHorizon - split, split, true);
+            }
+            const float value = probe.value + Ending(probe, branch < 0 ? first : second);
+            best = std::max(best, value);
+        }
+    }
+    return best;
+}
+
+// Plays the plan forward for seconds along heading; a turn first pulls the
+// body onto the nearest lane across its new way, as the body does.
+void Autopilot::Advance(Probe& probe, Heading heading, float seconds, float startTime, bool turned) const {
+    if (turned) {
+        if (heading == kPlusX || heading == kMinusX) {
+            probe.position.y = std::round(probe.position.y / kLane) * kLane;
+        } else {
+            probe.position.x = std::round(probe.position.x / kLane) * kLane;
+        }
+    }
+    for (float t = 0.0f; t < seconds && !probe.fell; t += kPlanStep) {
+        Step(probe, heading, startTime + t);
+    }
+}
+
+bool Autopilot::Step(Probe& probe, Heading heading, float t) const {
+    const float factor = BodySpeed();
+    probe.position += Direction(heading) * (StaticValues::player_move * factor * kPlanStep);
+    probe.sinceJump += kPlanStep;
+    if (probe.airborne) {
+        probe.jumpClock += kPlanStep;
+        const float y = probe.jumpBase + JumpHeight(probe.jumpClock) * factor;
+        if (probe.jumpClock < 0.6f || y > StandHeight()) {
+            return true;
+        }
+        probe.airborne = false;
+        probe.lastCell = -2;
+    }
+    const int32_t cell = CellAt(probe.position);
+    if (cell == probe.lastCell) {
+        return true;
+    }
+    probe.lastCell = cell;
+    if (!Solid(cell, t)) {
+        if (probe.sinceJump > StaticValues::jumpDelay) {
+            probe.airborne = true;
+            probe.jumpClock = 0.0f;
+            probe.jumpBase = StaticValues::jumpHeigh;
+            probe.sinceJump = 0.0f;
+            return true;
+        }
+        probe.fell = true;
+        probe.value -= kFallCost * Worth(t);
+        return false;
+    }
+    const size_t index = static_cast<size_t>(cell);
+    if (visited_[index] == planStamp_) {
+        return true;
+    }
+    visited_[index] = planStamp_;
+    const float share = cellContest_[index] < t ? 0.3f : 1.0f;
+    if (Ready(cell)) {
+        probe.value += Worth(t) * share;
+    }
+    probe.value += cellBonus_[index] * Worth(t) * share;
+    return true;
+}
+
+// What lies beyond the horizon: a flight still has to land, and a body on the
+// floor is better off with floor ahead of it.
+float Autopilot::Ending(const Probe& probe, Heading heading) const {
+    if (probe.fell) {
+        return 0.0f;
+    }
+    Probe rest = probe;
+    float t = kHorizon;
+    while (rest.airborne && !rest.fell && t < kHorizon + 2.0f) {
+        Step(rest, heading, t);
+        t += kPlanStep;
+    }
+    if (rest.fell) {
+        return rest.value - probe.value;
+    }
+    float room = 0.0f;
+    const glm::vec2 step = Direction(heading) * kLane;
+    glm::vec2 at = rest.position;
+    for (int32_t i = 0; i < 4; ++i) {
+        at += step;
+        if (!Solid(CellAt(at), t)) {
+            break;
+        }
+        room += 0.15f;
+    }
+    return rest.value - probe.value + room;
+}
+
+// Where the other bodies are about to run: a ready tile another body reaches
+// first is worth less.
+void Autopilot::MarkContested() {
+    for (const Pickup& pickup : pickups_) {
+        if (pickup.cell >= 0 && pickup.item->IsAvailable() && !pickup.item->IsFlying()) {
+            if (cellBonus_[static_cast<size_t>(pickup.cell)] == 0.0f &&
+                cellContest_[static_cast<size_t>(pickup.cell)] > 1e8f) {
+                marked_.push_back(pickup.cell);
+            }
+            cellBonus_[static_cast<size_t>(pickup.cell)] += pickup.worth;
+        }
+    }
+    for (PlayerMove* other : others_) {
+        if (other == nullptr || !other->Enabled() || other->isFall || other->Body() == nullptr) {
+            continue;
+        }
+        const Heading heading = VelocityHeading(other);
+        if (heading == kNone) {
+            continue;
+        }
+        const glm::vec3 p = other->ThisTransform()->Position();
+        const float speed = StaticValues::player_move * std::max(other->Speed(), 1.0f);
+        const glm::vec2 step = Direction(heading) * kLane;
+        glm::vec2 at(p.x, p.z);
+        for (int32_t i = 0; i < kContestCells; ++i) {
+            const int32_t cell = CellAt(at);
+            if (cell >= 0) {
+                const size_t index = static_cast<size_t>(cell);
+                if (cellBonus_[index] == 0.0f && cellContest_[index] > 1e8f) {
+                    marked_.push_back(cell);
+                }
+                cellContest_[index] = std::min(cellContest_[index], static_cast<float>(i) * kLane / speed);
+            }
+            at += step;
+        }
+    }
+}
+
+void Autopilot::ClearMarks() {
+    for (int32_t cell : marked_) {
+        cellBonus_[static_cast<size_t>(cell)] = 0.0f;
+        cellContest_[static_cast<size_t>(cell)] = 1e9f;
+    }
+    marked_.clear();
+}
+
+// A finger goes down in the lower middle of the screen, drags well past the
+// recognition distance over two frames and lifts: screen up is world +Z and
+// screen right world +X, whatever the camera shows.
+void Autopilot::Swipe(Heading heading) {
+    const glm::vec2 from(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.35f);
+    glm::vec2 way(0.0f);
+    switch (heading) {
+        case kPlusX:
+            way = {1.0f, 0.0f};
+            break;
+        case kMinusX:
+            way = {-1.0f, 0.0f};
+            break;
+        case kPlusZ:
+            way = {0.0f, 1.0f};
+            break;
+        case kMinusZ:
+        case kNone:
+            way = {0.0f, -1.0f};
+            break;
+    }
+    touches->Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2).Release(kFinger);
+    pendingSwipe_ = heading;
+    framesSinceSwipe_ = 0;
+    lastSwipe_ = Time::Now();
+    swipes_++;
+}
+
+int32_t Autopilot::CellAt(glm::vec2 position) const {
+    const int32_t column = static_cast<int32_t>(std::floor((position.x - origin_.x) / spacing_ + 0.5f));
+    const int32_t row = static_cast<int32_t>(std::floor((position.y - origin_.y) / spacing_ + 0.5f));
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) {
+        return -1;
+    }
+    return row * columns_ + column;
+}
+
+// Whether a body arriving in inSeconds finds floor under it: a ready or
+// rising tile, or a touched one that has not yet gone down.
+bool Autopilot::Solid(int32_t cell, float inSeconds) const {
+    if (cell < 0) {
+        return false;
+    }
+    const Block* block = cells_[static_cast<size_t>(cell)];
+    if (block == nullptr) {
+        return false;
+    }
+    if (block->isRestore) {
+        return true;
+    }
+    return block->isActive && block->Timer() + inSeconds < StaticValues::block_downDelay + kSinkMargin;
+}
+
+bool Autopilot::Ready(int32_t cell) const {
+    const Block* block = cells_[static_cast<size_t>(cell)];
+    return block != nullptr && block->isRestore && block->isActive;
+}
+
+float Autopilot::JumpHeight(float seconds) const {
+    if (jumpCurve_.empty()) {
+        return 0.0f;
+    }
+    const size_t index = std::min(jumpCurve_.size() - 1, static_cast<size_t>(std::max(0.0f, seconds) / curveStep_));
+    if (seconds > static_cast<float>(jumpCurve_.size()) * curveStep_) {
+        return jumpCurve_.back() - StaticValues::player_down * (seconds - static_cast<float>(jumpCurve_.size()) * curveStep_);
+    }
+    return jumpCurve_[index];
+}
+
+float Autopilot::StandHeight() const {
+    const std::vector<SphereCollider*>& spheres = body_->Spheres();
+    const float radius = spheres.empty() ? 0.5f : spheres[0]->Radius();
+    return tileTop_ + radius * body_->ThisTransform()->LocalScale().y;
+}
+
+float Autopilot::BodySpeed() const {
+    return body_->Speed() > 0.0f ? body_->Speed() : 1.0f;
+}
+
+// The way the body goes, or the way it was last swiped while that swipe is on its way.
+Autopilot::Heading Autopilot::CurrentHeading() {
+    const Heading moving = VelocityHeading(body_);
+    if (moving != kNone) {
+        lastHeading_ = moving;
+    }
+    if (pendingSwipe_ != kNone && (moving == pendingSwipe_ || framesSinceSwipe_ >= kSwipeWait)) {
+        pendingSwipe_ = kNone;
+    }
+    return pendingSwipe_ != kNone ? pendingSwipe_ : lastHeading_;
+}
+
+Autopilot::Heading Autopilot::VelocityHeading(const PlayerMove* body) {
+    const Rigidbody* rb = body->Body();
+    if (rb == nullptr) {
+        return kNone;
+    }
+    const glm::vec3 v = rb->Velocity();
+    if (std::fabs(v.x) > std::fabs(v.z) && std::fabs(v.x) > 1.0f) {
+        return v.x > 0.0f ? kPlusX : kMinusX;
+    }
+    if (std::fabs(v.z) > 1.0f) {
+        return v.z > 0.0f ? kPlusZ : kMinusZ;
+    }
+    return kNone;
+}
+
+glm::vec2 Autopilot::Direction(Heading heading) {
+    switch (heading) {
+        case kPlusX:
+            return {1.0f, 0.0f};
+        case kMinusX:
+            return {-1.0f, 0.0f};
+        case kPlusZ:
+            return {0.0f, 1.0f};
+        case kMinusZ:
+            return {0.0f, -1.0f};
+        case kNone:
+            break;
+    }
+    return {0.0f, 0.0f};
+}
+
+bool Autopilot::Reverse(Heading a, Heading b) {
+    return (a == kPlusX && b == kMinusX) || (a == kMinusX && b == kPlusX) || (a == kPlusZ && b == kMinusZ) ||
+           (a == kMinusZ && b == kPlusZ);
+}
+
+}  // namespace arena

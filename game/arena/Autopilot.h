@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace arena {
+
+class Block;
+class ItemPickup;
+class PlayerMove;
+class ScriptedTouches;
+
+// Plays the human player for headless runs the way a person would: it watches
+// the floor ahead of the body (ready tiles, holes, gems, magnets, the other
+// players' lanes), weighs each of the four directions, with one more turn later
+// on, over the next second and a half, and steers only by swiping on the touch
+// screen (press, a short drag, release), which ControlManager turns into input
+// like any other finger. It reads the game's state and never sets it.
+class Autopilot : public Component {
+public:
+    ScriptedTouches* touches = nullptr;  // where its fingers go; owned by the InputSystem
+    float lookInterval = 1.0f / 30.0f;   // seconds between two looks at the floor
+    float swipeGap = 0.0f;               // seconds at least between two swipes
+
+    void Start() override;
+    void Update() override;
+
+    // Swipes made since the autopilot started.
+    long Swipes() const { return swipes_; }
+
+    enum Heading : int32_t { kPlusX = 0, kMinusX = 1, kPlusZ = 2, kMinusZ = 3, kNone = 4 };
+
+private:
+    // The body and floor as one plan sees them while it is played forward.
+    struct Probe {
+        glm::vec2 position{0.0f};  // x, z
+        bool airborne = false;
+        float jumpClock = 0.0f;   // seconds since the current jump started (while airborne)
+        float jumpBase = 0.0f;    // height the jump started from
+        float sinceJump = 0.0f;   // seconds counted towards the next automatic jump
+        int32_t lastCell = -1;
+        float value = 0.0f;
+        bool fell = false;
+    };
+
+    bool BindScene();
+    void MapFloor();
+    void MapPickups();
+    void Watch();
+    void Decide();
+    void MarkContested();
+    void ClearMarks();
+    float PlanValue(Heading first) const;
+    void Advance(Probe& probe, Heading heading, float seconds, float startTime, bool turned) const;
+    bool Step(Probe& probe, Heading heading, float t) const;
+    float Ending(const Probe& probe, Heading heading) const;
+    void Swipe(Heading heading);
+
+    int32_t CellAt(glm::vec2 position) const;
+    bool Solid(int32_t cell, float inSeconds) const;
+    bool Ready(int32_t cell) const;
+    float JumpHeight(float seconds) const;
+    float StandHeight() const;
+    float BodySpeed() const;
+    Heading CurrentHeading();
+    static Heading VelocityHeading(const PlayerMove* body);
+    static glm::vec2 Direction(Heading heading);
+    static bool Reverse(Heading a, Heading b);
+
+    PlayerMove* body_ = nullptr;
+    std::vector<PlayerMove*> others_;
+
+    // The floor grid of the layout: one tile (or none) per cell.
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    float spacing_ = 2.0f;
+    glm::vec2 origin_{0.0f};
+    float tileTop_ = 2.0f;
+    std::vector<Block*> cells_;
+    // Pickups of the layout in play, each with its cell, and the cells' worth for this decision.
+    struct Pickup {
+        ItemPickup* item = nullptr;
+        int32_t cell = -1;
+        float worth = 0.0f;
+    };
+    std::vector<Pickup> pickups_;
+    int32_t pickupVariant_ = -1;
+    std::vector<float> cellBonus_;     // pickups lying on the cell
+    std::vector<float> cellContest_;   // another body is about to run over it
+    std::vector<int32_t> marked_;      // cells whose bonus or contest is set
+    mutable std::vector<uint32_t> visited_;  // per cell: the plan that last scored it
+    mutable uint32_t planStamp_ = 0;
+
+    // The height of a jump over time, at the physics step (from the body's own rules).
+    std::vector<float> jumpCurve_;
+    float curveStep_ = 0.02f;
+
+    // What was seen of the body.
+    bool wasJumping_ = false;
+    float sinceJump_ = 0.0f;
+    float jumpClock_ = 0.0f;
+    float jumpBase_ = 0.0f;
+    Heading lastHeading_ = kNone;
+    Heading current_ = kNone;       // the heading the plans of this decision start from
+    Heading pendingSwipe_ = kNone;  // swiped, not yet taken by the body
+    int32_t framesSinceSwipe_ = 0;
+    double nextLook_ = 0.0;
+    double lastSwipe_ = -1e9;
+    long swipes_ = 0;
+};
+
+}  // namespace arena
