@@ -83,7 +83,7 @@ void ParticleSystem::SetStartColor(const glm::vec4& color) {
 void ParticleSystem::SetColorOverLifetime(const Gradient& gradient) {
     effect_.colorOverLifetime.enabled = true;
     effect_.colorOverLifetime.gradient = gradient;
-    WriteInstances();
+    instancesStale_ = true;
 }
 
 // --- Playback -----------------------------------------------------------------------
@@ -218,7 +218,8 @@ glm::mat4 ParticleSystem::RenderMatrix() const {
 
 void ParticleSystem::Simulate(float deltaTime) {
     const glm::vec3 here = EmitterPosition();
-    if (paused_ || !(deltaTime > 0.0f)) {
+    // A stopped system with nothing left to move has nothing to do (most effects wait in pools).
+    if (paused_ || !(deltaTime > 0.0f) || (!playing_ && count_ == 0)) {
         lastPosition_ = here;
         return;
     }
@@ -243,7 +244,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     if (playing_ && CycleFinished() && count_ == 0) {
         playing_ = false;
     }
-    WriteInstances();
+    instancesStale_ = true;
 }
 
 void ParticleSystem::Step(const EmitterStep& emitter, const glm::vec3& gravity) {
@@ -419,7 +420,14 @@ void ParticleSystem::WriteInstance(int index) {
 // The per-frame pass over every live particle: the modules are copied out
 // first so the loop holds them in registers instead of re-reading the effect
 // after every store.
-void ParticleSystem::WriteInstances() {
+const ParticleInstance* ParticleSystem::Instances() const {
+    if (instancesStale_) {
+        WriteInstances();
+    }
+    return instances_.data();
+}
+
+void ParticleSystem::WriteInstances() const {
     const bool tint = effect_.colorOverLifetime.enabled;
     const bool grow = effect_.sizeOverLifetime.enabled;
     const Gradient gradient = effect_.colorOverLifetime.gradient;
@@ -433,6 +441,7 @@ void ParticleSystem::WriteInstances() {
         const float size = grow ? p.startSize * curve.Evaluate(t) : p.startSize;
         out[i] = ParticleInstance{p.position, size, color, p.velocity, p.rotation};
     }
+    instancesStale_ = false;
 }
 
 }  // namespace arena

@@ -75,9 +75,10 @@ public:
     float PlaybackTime() const { return time_; }
 
     // --- Render data ----------------------------------------------------------
-    // ParticleCount() instances, contiguous, rewritten by every simulation; the array stays in
+    // ParticleCount() instances, contiguous, brought up to date when asked for after a
+    // simulation (headless runs, which draw nothing, never pay for them); the array stays in
     // place for the system's life (only SetEffect with a new pool size moves it).
-    const ParticleInstance* Instances() const { return instances_.data(); }
+    const ParticleInstance* Instances() const;
     // Takes instance positions to the scene: the object's placement for local simulation, else
     // identity.
     glm::mat4 RenderMatrix() const;
@@ -127,11 +128,12 @@ private:
     void EmitInterval(float t0, float t1, float span, float offset, const EmitterStep& emitter);
     void Spawn(const EmitterStep& emitter, float moment);
     void WriteInstance(int index);
-    void WriteInstances();
+    void WriteInstances() const;
 
     ParticleEffect effect_;
     std::vector<Particle> particles_;          // the pool; the first count_ are alive, oldest first
-    std::vector<ParticleInstance> instances_;  // render copy of the live particles, same order
+    mutable std::vector<ParticleInstance> instances_;  // render copy of the live particles, same order
+    mutable bool instancesStale_ = false;              // the particles moved since instances_ was written
     int count_ = 0;
     ParticleRandom random_;
 
