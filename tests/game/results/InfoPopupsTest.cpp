@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "tests/game/results/ResultsArena.h"
+#include "tests/platform/particles/AllocationCounter.h"
 
 namespace arena {
 namespace {
@@ -117,6 +118,31 @@ TEST(PlayerTextUI, PoolsGoRoundAndRestartTheOldestLabel) {
     texts.PlayMagnet({8.0f, 0.0f, 2.0f});
     EXPECT_EQ(texts.pos_magnet->Position(), glm::vec3(8.0f, 0.0f, 2.0f));
     EXPECT_LT(texts.anim_magnet->StateTime(), 0.01f);
+}
+
+// Tiles and pickups ask for labels many times a second in play: taking one and playing it to its
+// end allocates nothing.
+TEST(PlayerTextUI, PlayingLabelsAllocatesNothing) {
+    ResultsArena arena;
+    PlayerTextUI& texts = *PlayerTextUI::Instance();
+    texts.PlayPlatform(glm::vec3(0.0f));  // anything made on first use is made now
+    texts.PlayEnergy(glm::vec3(0.0f));
+    texts.PlayMagnet(glm::vec3(0.0f));
+    test::AllocationCounter counter;
+    for (int i = 0; i < 40; ++i) {
+        const glm::vec3 at(2.0f * static_cast<float>(i), 0.0f, 2.0f);
+        texts.PlayPlatform(at);
+        texts.PlayEnergy(at);
+        texts.PlayMagnet(at);
+    }
+    for (int step = 0; step < 90; ++step) {
+        for (Animator* anim : texts.anims_platform) {
+            anim->Advance(1.0f / 60.0f);
+        }
+        texts.anim_magnet->Advance(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(texts.anim_magnet->Enabled()) << "played to its end";
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
