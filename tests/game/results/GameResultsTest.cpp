@@ -1,4 +1,5 @@
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,9 +9,14 @@
 #include "game/shell/IngameInfo.h"
 #include "game/shell/StaticValues.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedTouches.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "tests/game/results/ResultsArena.h"
 #include "tests/game/shell/ArenaMatch.h"
@@ -23,6 +29,10 @@ using test::ResultsArena;
 
 std::string RewardLabel(const ResultsArena& arena) {
     return arena.Results().text_reward->GetText();
+}
+
+const GameObject* ScreenRoot(UIManager::id id) {
+    return UIManager::uiAnim.at(static_cast<size_t>(id))->Owner();
 }
 
 // "+", the points, "strs" (built in steps: GCC 12 warns wrongly on one chained expression).
@@ -177,6 +187,39 @@ TEST(GameResults, ContinueStaysLockedUntilTheOfferIsAnswered) {
         arena.Seconds(10.0);
         EXPECT_TRUE(ResultsArena::Shown(Id::MainMenu));
     }
+}
+
+// The same with a finger: while the offer is up its backdrop takes the touches meant for
+// continue; once it is answered a tap on continue goes through.
+TEST(GameResults, ATapReachesContinueOnlyOnceTheOfferIsAnswered) {
+    ResultsArena arena;
+    auto* touches = arena.game.rt.AddSystem(std::make_unique<InputSystem>())
+                        ->SetSource(std::make_unique<ScriptedTouches>());
+    arena.game.rt.AddSystem(std::make_unique<EventSystem>());
+    auto tap = [&](const Button* button) {
+        const glm::vec2 at = button->Owner()->GetComponent<RectTransform>()->ScreenRect().Center();
+        touches->Tap(0, at);
+        arena.game.Frames(3);
+    };
+    UIManager::HideUI(Id::MainMenu);
+    UIManager::HideUI(Id::Privacy);
+    arena.Seconds(3.0);
+    ResultsArena::PlaceHuman(1);
+    GameResults& results = ResultsArena::Results();
+    results.ShowResults();
+    arena.Seconds(1.5);
+    ASSERT_TRUE(ResultsArena::Shown(Id::IncreaseReward));
+    tap(results.but_cont);
+    EXPECT_TRUE(ResultsArena::Shown(Id::GameResults)) << "the tap did not get through";
+
+    const GameObject* offer = ScreenRoot(Id::IncreaseReward);
+    const Button* noThanks = offer->Find("Panel/Card/NoThanks")->GetComponent<Button>();
+    tap(noThanks);
+    EXPECT_FALSE(ResultsArena::Shown(Id::IncreaseReward));
+    EXPECT_EQ(results.text_reward->GetText(), RewardText(10));
+    arena.Seconds(0.5);
+    tap(results.but_cont);
+    EXPECT_FALSE(ResultsArena::Shown(Id::GameResults));
 }
 
 // A video reported twice pays once.
