@@ -2,12 +2,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "content/AutoplaySession.h"
 #include "content/SceneCatalog.h"
+#include "content/ScreenshotTour.h"
 #include "content/audio/SoundBank.h"
+#include "game/shell/BackButton.h"
+#include "platform/app/DesktopApp.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
@@ -50,6 +54,39 @@ DateTime ClockOption(const std::string& text) {
     return DateTime::FromParts(part(0, 4), part(5, 2), part(8, 2), part(11, 2), part(14, 2));
 }
 
+// The game in a window: opened before the first scene, so the screens take the window's shape
+// from the start. Escape is the phone's back button; F12 saves a picture into the data folder.
+class GameWindow {
+public:
+    GameWindow(Runtime& runtime, const ArenaOptions& options) : app_(runtime) {
+        if (options.headless) {
+            return;
+        }
+        DesktopApp::Settings settings;
+        settings.fullscreen = options.fullscreen;
+        settings.frames = options.frames;
+        settings.onBack = [] {
+            if (BackButton* back = BackButton::Instance()) {
+                back->Press();
+            }
+        };
+        settings.stop = [this] { return stop_ && stop_(); };
+        settings.screenshotDir = DataDirectory::Path();
+        open_ = app_.Open(settings);
+    }
+    bool Open() const { return open_; }
+    // Plays until the window closes or stop says so; then the game hears that it quits (and saves).
+    void Run(std::function<bool()> stop) {
+        stop_ = std::move(stop);
+        app_.Run();
+    }
+
+private:
+    DesktopApp app_;
+    std::function<bool()> stop_;
+    bool open_ = false;
+};
+
 }  // namespace
 
 void ArenaLauncher::Configure(const ArenaOptions& options) {
@@ -69,6 +106,9 @@ void ArenaLauncher::Configure(const ArenaOptions& options) {
 }
 
 int ArenaLauncher::Run(const ArenaOptions& given) {
+    if (!given.screenshots.empty()) {
+        return ScreenshotTour::Run(given);
+    }
     ArenaOptions options = given;  // with the seed fixed, so a report can name it
     if (!options.seedGiven) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -93,12 +133,14 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
         runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
     }
     SceneCatalog::RegisterAll(runtime);
+    GameWindow window(runtime, options);
     runtime.LoadScene("start");
 
     HeadlessApp::Settings run;
     run.frames = options.frames;
-    if (!options.headless) {
-        Log::Line("The game window is not built yet: running headless in real time (Ctrl-C quits and saves)");
+    if (!options.headless && !window.Open()) {
+        Log::Line("No window can open here (no display): running headless in real time instead; "
+                  "Ctrl-C quits and saves, --headless runs at full speed");
         run.realTime = true;
     }
     // A clock set by the options runs on in game time, so the run does not depend on the wall clock.
@@ -113,7 +155,11 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
         }
         return session != nullptr && session->AfterFrame();
     };
-    HeadlessApp::Run(runtime, run);
+    if (window.Open()) {
+        window.Run(run.stop);
+    } else {
+        HeadlessApp::Run(runtime, run);
+    }
     SettingsStore::Close();
     return session != nullptr && session->Stuck() ? 4 : 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/app/DesktopApp.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,15 @@ double Seconds() {
 
 int FingerOf(SDL_FingerID id) { return 1 + static_cast<int>(static_cast<uint64_t>(id) % 64); }
 
+// With no display SDL falls back to its offscreen driver, whose windows nobody sees; that is a
+// window only when asked for by name (tests and tools set SDL_VIDEODRIVER=offscreen).
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || (asked != nullptr && driver != nullptr && std::strcmp(asked, driver) == 0);
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp(Runtime& runtime) : runtime_(runtime) {}
@@ -46,6 +57,9 @@ bool DesktopApp::Open(const Settings& settings) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     context_ = GlContext::Create(options);
+    if (context_ != nullptr && !OnADisplay()) {
+        context_.reset();  // an invisible window nobody could play in
+    }
     if (context_ == nullptr) {
         Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
         return false;

@@ -1,0 +1,429 @@
+#include "content/ScreenshotTour.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "content/ArenaLauncher.h"
+#include "content/SceneCatalog.h"
+#include "game/arena/Autopilot.h"
+#include "game/arena/PlayerMove.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MenuSettings.h"
+#include "game/menus/SkinSelection.h"
+#include "game/results/GameResults.h"
+#include "game/services/ServiceManager.h"
+#include "game/shell/BackButton.h"
+#include "game/shell/GameData.h"
+#include "game/shell/IngameInfo.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/UIAnimation.h"
+#include "game/shell/UIManager.h"
+#include "platform/app/OffscreenRenderer.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedTouches.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/services/AdvertisingService.h"
+#include "platform/services/SocialSdk.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+namespace {
+
+namespace fs = std::filesystem;
+using id = UIManager::id;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The pictures, in the order the tour reaches them.
+const std::vector<std::string> kNames = {
+    "Privacy",       "InfoPopups-rank", "MainMenu",    "SkinSelection-unlocked", "SkinSelection-locked",
+    "Settings",      "Credits",         "LoadingScreen", "GameBegin",            "InfoPopups-skin",
+    "IngameInfo",    "Boom",            "GameResults", "IncreaseReward",         "AdsTime",
+    "GameResults-rewarded",
+};
+
+// A profile a few evenings into the game: Silver, a handful of skins, one tile
+// short of the next tile skin (the match's first touch unlocks it).
+void GiveProfile(GameData& profile) {
+    profile.player_name = "Mika";
+    profile.rank = 130;
+    profile.best_score = 412;
+    profile.stat_gems = 310;
+    profile.stat_magnets = 42;
+    profile.stat_blocks = 2999;
+    profile.stat_king = 120;
+    profile.stat_days = 1;
+    profile.skin_selected = 2;
+    profile.skinUnlock[2] = true;   // skin 7: 250 gems
+    profile.skinUnlock[17] = true;  // skin 22: a day streak of 1
+}
+
+bool Shown(id screen) {
+    const auto index = static_cast<size_t>(screen);
+    return index < UIManager::uiAnim.size() && UIManager::uiAnim[index] != nullptr &&
+           UIManager::uiAnim[index]->IsShown();
+}
+
+Button* InteractableButton(id screen) {
+    const auto index = static_cast<size_t>(screen);
+    if (index >= UIManager::uiAnim.size() || UIManager::uiAnim[index] == nullptr) {
+        return nullptr;
+    }
+    for (Button* button : UIManager::uiAnim[index]->Owner()->GetComponentsInChildren<Button>()) {
+        if (button->IsInteractable()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The scripted session: each step brings the game to the next pictures.
+class Steps {
+public:
+    Steps(ScreenshotTour& tour, const ScreenshotTour::Stop& stop) : tour_(tour), stop_(stop) {}
+
+    int Play() {
+        FirstLaunch();
+        Menu();
+        Carousel();
+        SettingsScreens();
+        Match();
+        Results();
+        Finish();
+        return missing_;
+    }
+
+private:
+    // First launch: the data-collection question comes before anything else.
+    void FirstLaunch() {
+        tour_.Wait(1.0);
+        Capture("Privacy", id::Privacy);
+        if (ServiceManager* services = ServiceManager::Instance()) {
+            services->CloseDataCollection();
+        }
+        tour_.Wait(0.6);
+    }
+
+    // The returning player's menu: the stored points lift the rank, which raises its popup once.
+    void Menu() {
+        if (GameData::data != nullptr) {
+            GiveProfile(*GameData::data);
+        }
+        MainMenu::Instance()->Show();
+        tour_.Wait(1.2);
+        Capture("InfoPopups-rank", id::InfoPopups);
+        tour_.WaitUntil([] { return !Shown(id::InfoPopups); }, 8.0, "the new-rank popup to close");
+        tour_.Wait(0.6);
+        Capture("MainMenu", id::MainMenu);
+    }
+
+    void Carousel() {
+        SkinSelection* skins = SkinSelection::Instance();
+        if (skins == nullptr) {
+            Skip("SkinSelection-unlocked", "no skin carousel in the scene");
+            Skip("SkinSelection-locked", "no skin carousel in the scene");
+            return;
+        }
+        skins->Show();
+        tour_.Wait(1.2);
+        Capture("SkinSelection-unlocked", id::SkinSelection);
+        // Three steps right of skin 2 is skin 5, the first skin with a task, still locked here.
+        for (int i = 0; i < 3; ++i) {
+            tour_.Tap(skins->but_right);
+            tour_.Wait(0.25);
+        }
+        tour_.Wait(1.0);
+        Capture("SkinSelection-locked", id::SkinSelection);
+        Back();
+        tour_.Wait(0.4);
+        MainMenu::Instance()->Show();
+        tour_.Wait(0.8);
+    }
+
+    void SettingsScreens() {
+        MenuSettings* settings = MenuSettings::Instance();
+        if (settings == nullptr) {
+            Skip("Settings", "no settings screen in the scene");
+            Skip("Credits", "no settings screen in the scene");
+            return;
+        }
+        UIManager::ShowUI(id::Settings);
+        tour_.Wait(0.8);
+        Capture("Settings", id::Settings);
+        settings->SelectCredits();
+        tour_.Wait(0.8);
+        Capture("Credits", id::Credits);
+        Back();
+        tour_.Wait(0.4);
+        Back();
+        tour_.Wait(0.6);
+    }
+
+    void Match() {
+        MainMenu::Instance()->SelectPlay();
+        tour_.Wait(1.5);
+        Capture("LoadingScreen", id::LoadingScreen);
+        if (!tour_.WaitUntil([] { return Shown(id::GameBegin); }, 10.0, "the countdown")) {
+            return;
+        }
+        tour_.Wait(1.4);
+        Capture("GameBegin", id::GameBegin);
+        if (!tour_.WaitUntil([] { return IngameInfo::Instance()->Enabled(); }, 6.0, "\"Go!\"")) {
+            return;
+        }
+        StartAutopilot();
+        // The first tile the human runs over is the 3000th: the tile skin unlocks at once.
+        if (tour_.WaitUntil([] { return Shown(id::InfoPopups); }, 6.0, "the new-skin popup")) {
+            tour_.Wait(0.8);
+            Capture("InfoPopups-skin", id::InfoPopups);
+        } else {
+            Skip("InfoPopups-skin", "no skin was unlocked");
+        }
+        tour_.Wait(30.0);
+        Capture("IngameInfo", id::IngameInfo);
+        Fall();
+    }
+
+    // Lets go of the body: it runs on until it leaves the floor.
+    void Fall() {
+        autopilot_->SetEnabled(false);
+        if (tour_.WaitUntil([] { return Shown(id::Boom); }, 30.0, "the human player to fall")) {
+            tour_.Wait(0.5);
+            Capture("Boom", id::Boom);
+        } else {
+            Skip("Boom", "the human player did not fall");
+        }
+        autopilot_->SetEnabled(true);
+    }
+
+    void Results() {
+        if (!tour_.WaitUntil([] { return Shown(id::GameResults); }, 130.0, "the end of the match")) {
+            Skip("GameResults", "the match did not end");
+            return;
+        }
+        // Before the bonus offer, which comes a second after the results.
+        tour_.Wait(0.7);
+        Capture("GameResults", id::GameResults, false);
+        if (!tour_.WaitUntil([] { return Shown(id::IncreaseReward); }, 3.0, "the bonus offer")) {
+            return;
+        }
+        tour_.Wait(0.8);
+        Capture("IncreaseReward", id::IncreaseReward);
+        // The player takes the bonus: the sponsored clip plays, and its end grants the points.
+        GameResults::Instance()->ShowRewardAds();
+        if (tour_.WaitUntil([] { return Shown(id::AdsTime); }, 5.0, "the sponsored clip")) {
+            tour_.Wait(2.0);
+            Capture("AdsTime", id::AdsTime);
+        } else {
+            Skip("AdsTime", "no clip played");
+        }
+        if (!tour_.WaitUntil([] { return !Shown(id::IncreaseReward) && !Shown(id::AdsTime); }, 15.0,
+                             "the bonus to be granted")) {
+            Skip("GameResults-rewarded", "the bonus offer did not close");
+            return;
+        }
+        tour_.Wait(1.2);
+        Capture("GameResults-rewarded", id::GameResults);
+        tour_.Tap(InteractableButton(id::GameResults));
+    }
+
+    void Finish() {
+        tour_.WaitUntil([] { return Shown(id::MainMenu); }, 15.0, "the menu after the clip");
+        tour_.Wait(0.5);
+    }
+
+    void StartAutopilot() {
+        GameObject* object = GameObject::Create("Autopilot");
+        autopilot_ = object->AddComponent<Autopilot>();
+        autopilot_->touches = &tour_.Touches();
+    }
+
+    void Back() {
+        if (BackButton* back = BackButton::Instance()) {
+            back->Press();
+        }
+        tour_.Wait(kDt);
+    }
+
+    void Capture(const std::string& name, id screen, bool afterPopups = true) {
+        // A popup raised by the game meanwhile closes by itself: the picture waits for it.
+        if (afterPopups && screen != id::InfoPopups && Shown(id::InfoPopups)) {
+            tour_.WaitUntil([] { return !Shown(id::InfoPopups); }, 10.0, "a popup to close");
+            tour_.Wait(0.5);
+        }
+        if (!Shown(screen)) {
+            Skip(name, "its screen is not shown");
+            return;
+        }
+        stop_(name, static_cast<int>(screen));
+    }
+
+    void Skip(const std::string& name, const std::string& why) {
+        missing_++;
+        std::fprintf(stderr, "arena: no picture of %s: %s\n", name.c_str(), why.c_str());
+        Log::Line("TOUR no picture of " + name + ": " + why);
+    }
+
+    ScreenshotTour& tour_;
+    const ScreenshotTour::Stop& stop_;
+    Autopilot* autopilot_ = nullptr;
+    int missing_ = 0;
+};
+
+// A fresh data folder for the tour's own profile, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "arena-tour-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+        }
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+ScreenshotTour::ScreenshotTour(int width, int height)
+    : width_(width > 0 ? width : 1080), height_(height > 0 ? height : 1920), runtime_(std::make_unique<Runtime>()) {}
+
+ScreenshotTour::~ScreenshotTour() {
+    offscreen_.reset();
+    runtime_.reset();
+    Screen::Reset();
+}
+
+bool ScreenshotTour::Boot() {
+    Screen::SetSize(width_, height_);
+    touches_ = runtime_->AddSystem(std::make_unique<InputSystem>())->SetSource(std::make_unique<ScriptedTouches>());
+    runtime_->AddSystem(std::make_unique<EventSystem>());
+    runtime_->AddSystem(std::make_unique<PhysicsWorld>());
+    render_ = runtime_->AddSystem(std::make_unique<RenderSystem>());
+    runtime_->AddSystem(std::make_unique<AudioSystem>(AudioSystem::Settings{AudioBackend::Silent}));
+    runtime_->AddSystem(std::make_unique<AdvertisingService>());
+    runtime_->AddSystem(std::make_unique<SocialSdk>());
+    render_->SetAutoRender(false);
+    offscreen_ = std::make_unique<OffscreenRenderer>(*render_);
+    if (!offscreen_->Available()) {
+        std::fprintf(stderr,
+                     "arena: the pictures need an OpenGL ES 3.0 context on the offscreen video driver "
+                     "(Mesa's EGL); none could be made here\n");
+        return false;
+    }
+    SceneCatalog::RegisterAll(*runtime_);
+    runtime_->LoadScene("start");
+    return WaitUntil([] { return MainMenu::Instance() != nullptr; }, 10.0, "the arena scene");
+}
+
+int ScreenshotTour::Play(const Stop& stop) {
+    Steps steps(*this, stop);
+    return steps.Play();
+}
+
+bool ScreenshotTour::Render(int width, int height, Bitmap& out) {
+    return offscreen_ != nullptr && offscreen_->Capture(width, height, out);
+}
+
+void ScreenshotTour::Wait(double seconds) {
+    for (double t = 0.0; t < seconds; t += kDt) {
+        runtime_->Frame(kDt);
+    }
+}
+
+bool ScreenshotTour::WaitUntil(const std::function<bool()>& done, double limit, const char* what) {
+    for (double t = 0.0; t < limit; t += kDt) {
+        if (done()) {
+            return true;
+        }
+        runtime_->Frame(kDt);
+    }
+    Log::Line(std::string("TOUR waited in vain for ") + what);
+    return done();
+}
+
+void ScreenshotTour::Tap(Button* button) {
+    if (button == nullptr) {
+        Log::Line("TOUR no button to tap");
+        return;
+    }
+    touches_->Tap(0, RectTransform::Ensure(button->Owner())->ScreenRect().Center());
+    Wait(3 * kDt);
+}
+
+const std::vector<std::string>& ScreenshotTour::PictureNames() {
+    return kNames;
+}
+
+int ScreenshotTour::Run(const ArenaOptions& options) {
+    // No display is needed or wanted: the pictures come from the offscreen (EGL) driver.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        setenv("XDG_RUNTIME_DIR", fs::temp_directory_path().c_str(), 0);
+    }
+    std::error_code error;
+    fs::create_directories(options.screenshots, error);
+    if (error || !fs::is_directory(options.screenshots)) {
+        std::fprintf(stderr, "arena: cannot make the folder %s for the pictures\n", options.screenshots.c_str());
+        return 1;
+    }
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        std::fprintf(stderr, "arena: no temporary folder for the tour's profile\n");
+        return 1;
+    }
+    ArenaOptions tour = options;
+    tour.dataDir = scratch.Path();
+    tour.seedGiven = true;
+    tour.seed = options.seedGiven ? options.seed : 7u;
+    tour.lang = options.lang.empty() ? "en" : options.lang;
+    ArenaLauncher::Configure(tour);
+    int missing = 0;
+    int unwritten = 0;
+    {
+        ScreenshotTour run(options.width, options.height);
+        if (!run.Boot()) {
+            SettingsStore::Close();
+            return 1;
+        }
+        missing = run.Play([&run, &options, &unwritten](const std::string& name, int) {
+            const std::string path = (fs::path(options.screenshots) / (name + ".png")).string();
+            Bitmap picture;
+            if (!run.Render(run.Width(), run.Height(), picture) || !Screenshot::WritePng(path, picture)) {
+                std::fprintf(stderr, "arena: the picture %s could not be written\n", path.c_str());
+                unwritten++;
+                return;
+            }
+            std::printf("%s\n", path.c_str());
+        });
+        run.GetRuntime().NotifyQuit();
+    }
+    SettingsStore::Close();
+    return missing + unwritten == 0 ? 0 : 1;
+}
+
+}  // namespace arena
