@@ -328,7 +328,7 @@ void BuildResults(const Screen& screen, const Tuning& t) {
     results->anim_results = BuildBoardStates(board, results->anim_reward);
 
     results->but_cont =
-        MakeButton(screen.panel, "Continue", kBottom, {0.0f, 250.0f}, {640.0f, 190.0f},
+        MakeButton(screen.panel, "Continue", kBottom, {0.0f, 280.0f}, {640.0f, 190.0f},
                    t.look.Color("button"), "results.continue", 76.0f, t.look.Color("buttonText"));
     results->anim_but_cont = BuildContinueStates(results->but_cont);
     results->but_cont->onClick.AddListener([results] { results->Continue(); });
@@ -363,9 +363,11 @@ void BuildBonusOffer(const Screen& screen, const Tuning& t) {
 
 // --- Popups ----------------------------------------------------------------------
 
+// A banner along the bottom edge: over the results it leaves the rows, the reward and the
+// continue button in view.
 GameObject* PopupCard(GameObject* parent, const std::string& name, const Tuning& t) {
     Image* card =
-        Panel(parent, name, kCenter, {0.0f, 120.0f}, {760.0f, 460.0f}, t.look.Color("popup"));
+        Panel(parent, name, kBottom, {0.0f, 95.0f}, {860.0f, 150.0f}, t.look.Color("popup"));
     return card->Owner();
 }
 
@@ -373,16 +375,16 @@ void BuildPopups(const Screen& screen, const Tuning& t) {
     auto* popups = screen.root->AddComponent<InfoPopups>();
     // Popups only inform: nothing on them takes touches, so the screens below stay usable.
     GameObject* rank = PopupCard(screen.panel, "NewRank", t);
-    Label(rank, "Title", kTop, {0.0f, -90.0f}, {700.0f, 100.0f}, 70.0f, t.look.Color("popupAccent"),
-          "popup.newRank");
-    popups->img_newRank =
-        Panel(rank, "Medal", kCenter, {0.0f, -50.0f}, {240.0f, 240.0f}, glm::vec4(1.0f), false);
+    Label(rank, "Title", kCenter, {70.0f, 0.0f}, {640.0f, 120.0f}, 66.0f,
+          t.look.Color("popupAccent"), "popup.newRank");
+    popups->img_newRank = Panel(rank, "Medal", {0.0f, 0.5f}, {30.0f, 10.0f}, {170.0f, 170.0f},
+                                glm::vec4(1.0f), false);
     popups->img_newRank->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
     popups->img_newRank->preserveAspect = true;
     popups->anim_newRank = AddPopStates(rank, 0.35f);
 
     GameObject* skin = PopupCard(screen.panel, "NewSkin", t);
-    Label(skin, "Title", kCenter, glm::vec2(0.0f), {700.0f, 260.0f}, 76.0f,
+    Label(skin, "Title", kCenter, glm::vec2(0.0f), {800.0f, 120.0f}, 66.0f,
           t.look.Color("popupAccent"), "popup.newSkin");
     popups->anim_newSkin = AddPopStates(skin, 0.35f);
 }
