@@ -56,17 +56,17 @@ void InputSystem::OnFrameBegin() {
         out.push_back(t);
     }
     // Emit in the fingers' index order, not in the order the source reported them.
-    std::vector<Touch> ordered;
-    ordered.reserve(out.size());
+    // Both lists keep their storage from frame to frame, so steady input allocates nothing.
+    ordered_.clear();
     for (const Finger& f : fingers_) {
         for (const Touch& t : out) {
             if (t.fingerId == f.fingerId) {
-                ordered.push_back(t);
+                ordered_.push_back(t);
                 break;
             }
         }
     }
-    out.swap(ordered);
+    out.swap(ordered_);
 }
 
 void InputSystem::Apply(const TouchContact& c, std::vector<Touch>& out) {

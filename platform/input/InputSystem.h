@@ -44,6 +44,7 @@ private:
     std::vector<Finger> fingers_;
     std::vector<TouchContact> contacts_;
     std::vector<bool> reported_;
+    std::vector<Touch> ordered_;  // the frame's touches in the fingers' order, swapped into Input
 };
 
 }  // namespace arena

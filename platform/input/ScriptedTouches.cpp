@@ -69,12 +69,13 @@ ScriptedTouches& ScriptedTouches::Tap(int fingerId, glm::vec2 position) {
 
 bool ScriptedTouches::Idle() const {
     return std::all_of(scripts_.begin(), scripts_.end(),
-                       [](const Script& s) { return s.steps.empty(); });
+                       [](const Script& s) { return s.Done(); });
 }
 
 void ScriptedTouches::Clear() {
     for (auto& s : scripts_) {
         s.steps.clear();
+        s.next = 0;
         if (s.down) {
             Release(s.fingerId);
         }
@@ -84,11 +85,11 @@ void ScriptedTouches::Clear() {
 // One frame of one finger's script; returns true when the finger is to be reported.
 bool ScriptedTouches::Advance(Script& script, TouchContact& contact) {
     contact.fingerId = script.fingerId;
-    if (script.steps.empty()) {
+    if (script.Done()) {
         contact.position = script.position;
         return script.down;
     }
-    Step& step = script.steps.front();
+    Step& step = script.steps[script.next];
     if (step.done == 0) {
         step.from = script.position;
     }
@@ -118,8 +119,9 @@ bool ScriptedTouches::Advance(Script& script, TouchContact& contact) {
             break;
     }
     contact.position = script.position;
-    if (step.done >= step.frames) {
-        script.steps.pop_front();
+    if (step.done >= step.frames && ++script.next == script.steps.size()) {
+        script.steps.clear();
+        script.next = 0;
     }
     return report;
 }

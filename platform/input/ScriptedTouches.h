@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -50,7 +49,11 @@ private:
         int fingerId = 0;
         bool down = false;
         glm::vec2 position{0.0f};
-        std::deque<Step> steps;
+        // A queue that keeps its storage: a script that runs dry is cleared, not freed, so
+        // a driver that swipes all match long allocates nothing once warmed up.
+        std::vector<Step> steps;
+        size_t next = 0;  // the step playing now
+        bool Done() const { return next >= steps.size(); }
     };
     Script& ScriptOf(int fingerId);
     ScriptedTouches& Push(int fingerId, Step step);

@@ -93,7 +93,8 @@ void Canvas::RootCanvases(std::vector<Canvas*>& out, RenderMode mode) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Serials are unique, so the order is total and an in-place sort gives the stable order.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                                   : a->enableSerial_ < b->enableSerial_;
     });
@@ -105,7 +106,8 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 
 void Canvas::CollectDrawOrder(std::vector<Graphic*>& out) {
     out.clear();
-    std::vector<Canvas*> roots;
+    // Kept between calls: a touch on the screen asks for the draw order, and must not allocate.
+    static std::vector<Canvas*> roots;
     RootCanvases(roots);
     for (const Canvas* c : roots) {
         c->CollectGraphics(out);
