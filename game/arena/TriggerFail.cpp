@@ -27,7 +27,12 @@ void TriggerFail::OnTriggerEnter(Collider* other) {
     const size_t index = static_cast<size_t>(id);
     if (index < roster->playerMoves.size() && roster->playerMoves[index] != nullptr &&
         roster->playerMoves[index]->isFall) {
-        Log::Line("FALL VOLUME ignored player " + colTag + ": already falling");
+        // Said once per run: a line per repeat would also cost an allocation in the middle of play.
+        static bool told = false;
+        if (!told) {
+            told = true;
+            Log::Line("FALL VOLUME ignores repeated reports of a falling body (first from player " + colTag + ")");
+        }
         return;
     }
     roster->FallPlayer(id);
