@@ -9,7 +9,7 @@
 //   x_realtime      its inverse: how many times faster than real time (target 500)
 //   play_x_realtime the same for the played part alone, "Go!" to the end of the clock
 //   allocs/frame    heap allocations (operator new) per frame from one second after
-//                   "Go!" to the end of the clock (target 0)
+//                   "Go!" until the clock runs out (target 0)
 //   alloc_frames    frames in that window that allocated at all
 //
 // ARENA_BENCH_TRACE=N prints the call stacks of the first N allocations in that
@@ -33,10 +33,12 @@
 #include "game/menus/MainMenu.h"
 #include "game/shell/IngameInfo.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/i18n/Localization.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedTouches.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -174,6 +176,7 @@ public:
         DataDirectory::Set(folder_);
         Log::SetFile(DataDirectory::File("arena.log"));
         SettingsStore::Open(DataDirectory::File("settings.json"));
+        Localization::Load(Assets::Dir(), "en");
         Random::InitState(1);
         // Every sound made before the clock runs, as the game's worker does at start-up.
         SoundBank::Shared().MakeInBackground();
@@ -243,15 +246,16 @@ public:
             if (counted && traceAllocations > 0) {
                 gTraceLeft = traceAllocations;
                 traceAllocations = 0;
-                gTracing = true;
             }
+            gTracing = counted && gTraceLeft.load() > 0;
             runtime_->Frame(kFrame);
             gTracing = false;
             if (playing) {
                 f.playCpu += ThreadCpuSeconds() - frameCpu;
                 f.playSim += static_cast<double>(kFrame);
             }
-            if (counted) {
+            // The frame in which the clock runs out opens the results screen: not play any more.
+            if (counted && IngameInfo::Instance()->Enabled()) {
                 const long allocations = gAllocations.load() - before;
                 f.playFrames++;
                 f.playAllocations += allocations;
