@@ -18,6 +18,8 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Screen.h"
 
 namespace arena {
@@ -152,7 +154,65 @@ void DesktopApp::HandleWindow(const SDL_Event& event) {
     }
 }
 
+InputField* DesktopApp::Editing() {
+    EventSystem* events = EventSystem::Current();
+    return events != nullptr ? events->FocusedInputField() : nullptr;
+}
+
+// While a text field has the focus the keyboard types into it; the keys that steer and go back
+// then edit instead.
+bool DesktopApp::HandleEditKey(const SDL_Event& event) {
+    InputField* field = Editing();
+    if (field == nullptr) {
+        return false;
+    }
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            field->Backspace();
+            break;
+        case SDLK_DELETE:
+            field->DeleteForward();
+            break;
+        case SDLK_LEFT:
+            field->MoveCaret(-1);
+            break;
+        case SDLK_RIGHT:
+            field->MoveCaret(1);
+            break;
+        case SDLK_HOME:
+            field->SetCaretPosition(0);
+            break;
+        case SDLK_END:
+            field->SetCaretPosition(field->Length());
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            field->Submit();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+// The system's text entry (and on-screen keyboard) is open exactly while a field is edited.
+void DesktopApp::FollowTextEntry() {
+    const bool wanted = Editing() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+}
+
 void DesktopApp::HandleKey(const SDL_Event& event) {
+    if (HandleEditKey(event)) {
+        return;
+    }
     if (event.key.repeat != 0) {
         return;
     }
@@ -195,6 +255,11 @@ void DesktopApp::Handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             HandleKey(event);
+            break;
+        case SDL_TEXTINPUT:
+            if (InputField* field = Editing()) {
+                field->InsertText(event.text.text);
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (feed && event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -271,6 +336,7 @@ bool DesktopApp::Step() {
     if (touches_ != nullptr) {
         swipes_.Step(*touches_);
     }
+    FollowTextEntry();
     if (Device::SleepTimeout() < 0) {
         SDL_DisableScreenSaver();
     } else {

@@ -11,6 +11,7 @@ union SDL_Event;
 namespace arena {
 
 class GlContext;
+class InputField;
 class PointerTouches;
 class RenderSystem;
 class Runtime;
@@ -19,7 +20,8 @@ class Runtime;
 // optionally full screen) with an OpenGL ES 3.0 context, driving the runtime
 // at the target frame rate. The left mouse button is one finger, touch-screen
 // fingers are fingers, arrow keys are swipes, Escape is the back button.
-// Focus changes and quitting reach the game as they would on a phone.
+// Focus changes and quitting reach the game as they would on a phone. While a
+// text field is being edited the keyboard types into it (Enter or Escape ends).
 class DesktopApp {
 public:
     struct Settings {
@@ -61,6 +63,9 @@ private:
     void Handle(const SDL_Event& event);
     void HandleWindow(const SDL_Event& event);
     void HandleKey(const SDL_Event& event);
+    bool HandleEditKey(const SDL_Event& event);
+    void FollowTextEntry();
+    static InputField* Editing();
     void Resize();
     void Pace();
     glm::vec2 MouseToScreen(int x, int y) const;
