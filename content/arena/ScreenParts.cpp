@@ -362,11 +362,12 @@ Text* ScreenParts::MakeShadowText(GameObject* parent, const std::string& name, g
 void ScreenParts::StyleButton(Button* button, const glm::vec4& face) {
     button->transition = Selectable::Transition::ColorTint;
     button->colors.normalColor = glm::vec4(1.0f);
-    button->colors.pressedColor = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
-    // Greyed and faint, whatever the face colour: a yellow face reads as a dull olive.
-    const float grey = (face.r + face.g + face.b) / 3.0f;
-    const float dim = grey > 0.0f ? std::min(0.55f / grey, 1.0f) : 1.0f;
-    button->colors.disabledColor = glm::vec4(dim * 0.75f, dim * 0.75f, dim * 0.8f, 0.55f);
+    // Pressed: a bright face darkens, a dark one lights up, so the press shows on either.
+    const float light = glm::dot(glm::vec3(face), glm::vec3(0.299f, 0.587f, 0.114f));
+    button->colors.pressedColor = light < 0.3f ? glm::vec4(1.35f, 1.35f, 1.35f, 1.0f) : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    // Disabled: grey and faint, whatever the face colour.
+    button->colors.disabledColor = glm::vec4(0.85f, 0.85f, 0.85f, 0.6f);
+    button->colors.disabledGreyness = 0.85f;
 }
 
 Button* ScreenParts::MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,

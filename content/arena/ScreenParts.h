@@ -89,7 +89,7 @@ public:
                               glm::vec2 position, glm::vec2 size, const glm::vec4& face,
                               const std::string& label, float fontSize,
                               const glm::vec4& labelColor, Picture shape = Pill);
-    // What a button's looks are, for buttons made elsewhere that want the same feel.
+    // The pressed and disabled looks of MakeButton, for buttons made elsewhere (face: their colour).
     static void StyleButton(Button* button, const glm::vec4& face);
 };
 

@@ -53,6 +53,10 @@ Canvas* Graphic::RootCanvas() const {
 
 glm::vec4 Graphic::DrawColor() const {
     glm::vec4 c = color * tint;
+    if (greyness > 0.0f) {
+        const float grey = glm::dot(glm::vec3(c), glm::vec3(0.299f, 0.587f, 0.114f));
+        c = glm::vec4(glm::mix(glm::vec3(c), glm::vec3(grey), std::min(greyness, 1.0f)), c.a);
+    }
     c.a *= CanvasGroup::AlphaAt(Owner());
     return c;
 }

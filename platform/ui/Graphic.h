@@ -20,6 +20,8 @@ public:
     bool raycastTarget = true;
     // Set by a widget's colour transition (pressed, disabled); multiplies color.
     glm::vec4 tint{1.0f};
+    // Set by a widget's colour transition: how far (0..1) the colour turns to its own grey.
+    float greyness = 0.0f;
 
     RectTransform* Rect() const;
     Canvas* RootCanvas() const;

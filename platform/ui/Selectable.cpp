@@ -80,6 +80,7 @@ void Selectable::ApplyTransition() {
         targetGraphic->tint = state_ == State::Pressed    ? colors.pressedColor
                               : state_ == State::Disabled ? colors.disabledColor
                                                           : colors.normalColor;
+        targetGraphic->greyness = state_ == State::Disabled ? colors.disabledGreyness : 0.0f;
         return;
     }
     if (transition != Transition::Animation) {

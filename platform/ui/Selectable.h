@@ -23,6 +23,7 @@ public:
         glm::vec4 normalColor{1.0f};
         glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
         glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+        float disabledGreyness = 0.0f;  // 0..1: how far a disabled target turns grey
     };
     struct AnimationTriggers {
         std::string normalTrigger = "Normal";
