@@ -98,6 +98,20 @@ class Steps {
 public:
     Steps(ScreenshotTour& tour, const ScreenshotTour::Stop& stop) : tour_(tour), stop_(stop) {}
 
+    bool IntoMatch(double seconds) {
+        if (ServiceManager* services = ServiceManager::Instance()) {
+            services->CloseDataCollection();
+        }
+        tour_.Wait(0.5);
+        MainMenu::Instance()->SelectPlay();
+        if (!tour_.WaitUntil([] { return IngameInfo::Instance()->Enabled(); }, 15.0, "\"Go!\"")) {
+            return false;
+        }
+        StartAutopilot();
+        tour_.Wait(seconds);
+        return Shown(id::IngameInfo);
+    }
+
     int Play() {
         FirstLaunch();
         Menu();
@@ -343,6 +357,12 @@ bool ScreenshotTour::Boot() {
 int ScreenshotTour::Play(const Stop& stop) {
     Steps steps(*this, stop);
     return steps.Play();
+}
+
+bool ScreenshotTour::PlayInto(double seconds) {
+    const Stop none = [](const std::string&, int) {};
+    Steps steps(*this, none);
+    return steps.IntoMatch(seconds);
 }
 
 bool ScreenshotTour::Render(int width, int height, Bitmap& out) {

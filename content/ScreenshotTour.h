@@ -39,6 +39,9 @@ public:
     bool Boot();
     // Plays the whole tour, calling stop at each picture; the number of pictures it could not reach.
     int Play(const Stop& stop);
+    // Answers the privacy question, starts a match and plays seconds of it with the autopilot
+    // steering (benchmarks of a match frame); false when the match did not start.
+    bool PlayInto(double seconds);
 
     // --- What a stop may do ---------------------------------------------------------------
     bool Render(int width, int height, Bitmap& out);

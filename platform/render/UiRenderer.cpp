@@ -24,6 +24,8 @@ namespace arena {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kAtlasSize = 2048;
+constexpr int kMargin = 8;  // atlas pixels around each picture: its mipmaps stay clear of its neighbours
 constexpr float kItalicSlant = 0.2f;
 
 const char* kUiVertex = R"(
@@ -42,7 +44,7 @@ void main() {
 const char* kUiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
-in vec2 vUv;
+in highp vec2 vUv;  // a 2048-texel atlas needs more than half floats to hit its texels
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -101,8 +103,75 @@ bool UiRenderer::Prepare(const GlApi& gl) {
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
     gl.BindVertexArray(0);
-    white_ = Upload(Bitmap(1, 1, glm::u8vec4(255)));
-    fontTexture_ = Upload(Font::Default().Atlas());
+    ResetAtlas();
+    return true;
+}
+
+void UiRenderer::ResetAtlas() {
+    const GlApi& gl = *gl_;
+    if (atlas_ == 0) {
+        gl.GenTextures(1, &atlas_);
+        gl.BindTexture(GL_TEXTURE_2D, atlas_);
+        const Bitmap clear(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      clear.Bytes().data());
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    for (GLuint texture : ownTextures_) {
+        gl.DeleteTextures(1, &texture);
+    }
+    ownTextures_.clear();
+    sprites_.clear();
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+    // The font first (it is always in use), then a white block for plain rectangles.
+    if (!Pack(Font::Default().Atlas(), font_)) {
+        font_ = Region{Upload(Font::Default().Atlas())};
+        ownTextures_.push_back(font_.texture);
+    }
+    Region block;
+    if (!Pack(Bitmap(4, 4, glm::u8vec4(255)), block)) {
+        block = Region{Upload(Bitmap(4, 4, glm::u8vec4(255)))};
+        ownTextures_.push_back(block.texture);
+    }
+    // Every picture coordinate of a plain rectangle samples the block's middle.
+    white_ = Region{block.texture, block.offset + block.scale * 0.5f, glm::vec2(0.0f)};
+    spriteVersion_ = SpriteLibrary::Version();
+}
+
+bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
+    const int w = picture.Width() + 2 * kMargin;
+    const int h = picture.Height() + 2 * kMargin;
+    if (shelfX_ + w > kAtlasSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (w > kAtlasSize || shelfY_ + h > kAtlasSize) {
+        return false;
+    }
+    // The margin repeats the picture's edge pixels, as clamping to its edge would.
+    Bitmap padded(w, h);
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - kMargin, 0, picture.Height() - 1);
+        for (int x = 0; x < w; ++x) {
+            padded.SetPixel(x, y, picture.Pixel(std::clamp(x - kMargin, 0, picture.Width() - 1), sy));
+        }
+    }
+    const GlApi& gl = *gl_;
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.Bytes().data());
+    const float size = static_cast<float>(kAtlasSize);
+    out.texture = atlas_;
+    out.offset = glm::vec2(static_cast<float>(shelfX_ + kMargin), static_cast<float>(shelfY_ + kMargin)) / size;
+    out.scale = glm::vec2(static_cast<float>(picture.Width()), static_cast<float>(picture.Height())) / size;
+    shelfX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    atlasChanged_ = true;
     return true;
 }
 
@@ -123,22 +192,22 @@ GLuint UiRenderer::Upload(const Bitmap& picture) {
     return texture;
 }
 
-GLuint UiRenderer::SpriteTexture(const std::string& sheet, int index) {
+const UiRenderer::Region* UiRenderer::SpriteRegion(const std::string& sheet, int index) {
     if (spriteVersion_ != SpriteLibrary::Version()) {
-        for (auto& entry : sprites_) {
-            gl_->DeleteTextures(1, &entry.second);
-        }
-        sprites_.clear();
-        spriteVersion_ = SpriteLibrary::Version();
+        ResetAtlas();  // a sheet changed: its old pictures go, everything in use is packed anew
     }
     const auto key = std::make_pair(sheet, index);
     if (auto found = sprites_.find(key); found != sprites_.end()) {
-        return found->second;
+        return found->second.texture != 0 ? &found->second : nullptr;
     }
     const Bitmap* picture = SpriteLibrary::Find(sheet, index);
-    const GLuint texture = picture != nullptr ? Upload(*picture) : 0;
-    sprites_[key] = texture;
-    return texture;
+    Region region;
+    if (picture != nullptr && !Pack(*picture, region)) {
+        region = Region{Upload(*picture)};
+        ownTextures_.push_back(region.texture);
+    }
+    const Region& stored = sprites_[key] = region;
+    return stored.texture != 0 ? &stored : nullptr;
 }
 
 glm::vec4 UiRenderer::ToClip(const Placement& where, const glm::vec2& local) const {
@@ -158,30 +227,30 @@ void UiRenderer::Use(GLuint texture) {
 }
 
 void UiRenderer::AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3],
-                             const glm::vec4& color, GLuint texture) {
-    Use(texture);
+                             const glm::vec4& color, const Region& region) {
+    Use(region.texture);
     for (int i = 0; i < 3; ++i) {
-        vertices_.push_back({ToClip(where, p[i]), uv[i], color});
+        vertices_.push_back({ToClip(where, p[i]), region.offset + uv[i] * region.scale, color});
     }
     batches_.back().count += 3;
 }
 
 void UiRenderer::AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4],
-                         const glm::vec4& color, GLuint texture) {
+                         const glm::vec4& color, const Region& region) {
     const glm::vec2 a[3] = {corners[0], corners[1], corners[2]};
     const glm::vec2 ua[3] = {uvs[0], uvs[1], uvs[2]};
     const glm::vec2 b[3] = {corners[0], corners[2], corners[3]};
     const glm::vec2 ub[3] = {uvs[0], uvs[2], uvs[3]};
-    AddTriangle(where, a, ua, color, texture);
-    AddTriangle(where, b, ub, color, texture);
+    AddTriangle(where, a, ua, color, region);
+    AddTriangle(where, b, ub, color, region);
 }
 
 void UiRenderer::DrawImage(const Image& image, const Placement& where) {
     Rect r = image.Rect()->LocalRect();
-    GLuint texture = white_;
+    const Region* region = &white_;
     if (image.sprite.IsSet()) {
-        texture = SpriteTexture(image.sprite.sheet, image.sprite.index);
-        if (texture == 0) {
+        region = SpriteRegion(image.sprite.sheet, image.sprite.index);
+        if (region == nullptr) {
             return;  // a sprite that does not exist shows nothing, as an unset picture would
         }
         if (image.preserveAspect) {
@@ -196,7 +265,7 @@ void UiRenderer::DrawImage(const Image& image, const Placement& where) {
     if (color.a <= 0.0f) {
         return;
     }
-    if (image.type == Image::Type::Sliced && image.sprite.IsSet() && DrawSliced(image, r, color, texture, where)) {
+    if (image.type == Image::Type::Sliced && image.sprite.IsSet() && DrawSliced(image, r, color, *region, where)) {
         return;
     }
     const float fill = image.type == Image::Type::Filled ? image.FillAmount() : 1.0f;
@@ -217,7 +286,7 @@ void UiRenderer::DrawImage(const Image& image, const Placement& where) {
             const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
             const glm::vec2 p[3] = {c, BorderPoint(r, a0), BorderPoint(r, a1)};
             const glm::vec2 uv[3] = {uvAt(p[0]), uvAt(p[1]), uvAt(p[2])};
-            AddTriangle(where, p, uv, color, texture);
+            AddTriangle(where, p, uv, color, *region);
         }
         return;
     }
@@ -236,10 +305,10 @@ void UiRenderer::DrawImage(const Image& image, const Placement& where) {
     for (int i = 0; i < 4; ++i) {
         uvs[i] = uvAt(corners[i]);
     }
-    AddQuad(where, corners, uvs, color, texture);
+    AddQuad(where, corners, uvs, color, *region);
 }
 
-bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, GLuint texture,
+bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, const Region& region,
                             const Placement& where) {
     const Bitmap* picture = SpriteLibrary::Find(image.sprite.sheet, image.sprite.index);
     const glm::vec4 border = SpriteLibrary::Border(image.sprite.sheet, image.sprite.index);
@@ -269,7 +338,7 @@ bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& 
                                       {us[column], vs[row + 1]},
                                       {us[column + 1], vs[row + 1]},
                                       {us[column + 1], vs[row]}};
-            AddQuad(where, corners, uvs, color, texture);
+            AddQuad(where, corners, uvs, color, region);
         }
     }
     return true;
@@ -292,7 +361,7 @@ void UiRenderer::DrawTextShadow(const Text& text, const Placement& where) {
         }
         glm::vec2 uvs[4];
         UvCorners(g.uvMin, g.uvMax, uvs);
-        AddQuad(where, corners, uvs, color, fontTexture_);
+        AddQuad(where, corners, uvs, color, font_);
     }
 }
 
@@ -316,12 +385,12 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
         Corners(g.min, g.max, corners);
         glm::vec2 uvs[4];
         if (g.sprite >= 0) {
-            const GLuint texture = SpriteTexture(text.spriteSheet, g.sprite);
-            if (texture == 0) {
+            const Region* sprite = SpriteRegion(text.spriteSheet, g.sprite);
+            if (sprite == nullptr) {
                 continue;
             }
             UvCorners(glm::vec2(0.0f), glm::vec2(1.0f), uvs);
-            AddQuad(where, corners, uvs, g.color, texture);
+            AddQuad(where, corners, uvs, g.color, *sprite);
             continue;
         }
         if (g.italic) {
@@ -330,7 +399,7 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
             corners[2].x += slant;
         }
         UvCorners(g.uvMin, g.uvMax, uvs);
-        AddQuad(where, corners, uvs, g.color, fontTexture_);
+        AddQuad(where, corners, uvs, g.color, font_);
     }
 }
 
@@ -443,6 +512,12 @@ void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats
                                                                        2.0f * s / static_cast<float>(Screen::Height()), 1.0f));
         DrawCanvas(*canvas, toClip);
     }
+    // Pictures packed above need their smaller copies once, before anything samples them.
+    if (atlasChanged_) {
+        gl.BindTexture(GL_TEXTURE_2D, atlas_);
+        gl.GenerateMipmap(GL_TEXTURE_2D);
+        atlasChanged_ = false;
+    }
     // Texture uploads above may have happened mid-way; the quads all go to the picture being drawn.
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     gl.UseProgram(program_.Id());
@@ -453,12 +528,11 @@ void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats
 
 void UiRenderer::ReleaseGl() {
     if (gl_ != nullptr) {
-        for (auto& entry : sprites_) {
-            gl_->DeleteTextures(1, &entry.second);
+        for (GLuint texture : ownTextures_) {
+            gl_->DeleteTextures(1, &texture);
         }
-        if (white_ != 0) {
-            gl_->DeleteTextures(1, &white_);
-            gl_->DeleteTextures(1, &fontTexture_);
+        if (atlas_ != 0) {
+            gl_->DeleteTextures(1, &atlas_);
         }
         if (vao_ != 0) {
             gl_->DeleteVertexArrays(1, &vao_);
@@ -467,7 +541,9 @@ void UiRenderer::ReleaseGl() {
         program_.Release();
     }
     sprites_.clear();
-    white_ = fontTexture_ = vao_ = buffer_ = 0;
+    ownTextures_.clear();
+    white_ = font_ = Region{};
+    atlas_ = vao_ = buffer_ = 0;
     gl_ = nullptr;
     failed_ = false;
 }

@@ -24,8 +24,9 @@ class Text;
 // (labels over bodies, turned to face the camera), then the screen canvases in
 // their order. Images are coloured rectangles or sprites (simple, filled
 // horizontally, vertically or radially); texts are laid out with the default
-// font and their inline sprites. Masks clip to their rectangles. Quads of one
-// texture and clip go out in one draw call. Owns its GL objects.
+// font and their inline sprites. Masks clip to their rectangles. The font and
+// every picture in use share one atlas texture, so quads of one clip go out in
+// one draw call, whatever mix of labels, panels and icons they are. Owns its GL objects.
 class UiRenderer : public RenderOverlay {
 public:
     void DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) override;
@@ -38,6 +39,12 @@ private:
         glm::vec4 clip;
         glm::vec2 uv;
         glm::vec4 color;
+    };
+    // Where a picture lies in a texture: atlas coordinates = offset + picture coordinates * scale.
+    struct Region {
+        GLuint texture = 0;
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
     };
     struct Batch {
         GLuint texture;
@@ -57,26 +64,38 @@ private:
     void DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bool screen);
     void DrawImage(const Image& image, const Placement& where);
     // A sliced image's nine parts; false when the sprite has no border (drawn simple instead).
-    bool DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, GLuint texture, const Placement& where);
+    bool DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, const Region& region,
+                    const Placement& where);
     void DrawText(const Text& text, const Placement& where);
     void DrawTextShadow(const Text& text, const Placement& where);
     void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
-                 GLuint texture);
+                 const Region& region);
     void AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color,
-                     GLuint texture);
+                     const Region& region);
     void Use(GLuint texture);
     glm::vec4 ToClip(const Placement& where, const glm::vec2& local) const;
     GLuint Upload(const Bitmap& picture);
-    GLuint SpriteTexture(const std::string& sheet, int index);
+    // The picture's place in the atlas (packed on first use), or its own texture when the atlas is
+    // full; null when the sprite does not exist.
+    const Region* SpriteRegion(const std::string& sheet, int index);
+    void ResetAtlas();
+    // Packs a picture into the atlas with an edge-extended margin; false when it does not fit.
+    bool Pack(const Bitmap& picture, Region& out);
     void Flush(RenderStats& stats);
 
     const GlApi* gl_ = nullptr;
     GlProgram program_;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
-    GLuint white_ = 0;
-    GLuint fontTexture_ = 0;
-    std::map<std::pair<std::string, int>, GLuint> sprites_;
+    GLuint atlas_ = 0;
+    std::vector<GLuint> ownTextures_;  // pictures that did not fit into the atlas
+    Region white_;
+    Region font_;
+    std::map<std::pair<std::string, int>, Region> sprites_;
+    int shelfX_ = 0;       // the atlas fills shelf by shelf, left to right
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool atlasChanged_ = false;  // mipmaps are due before the next draw
     uint32_t spriteVersion_ = 0;
     bool failed_ = false;
     bool billboards_ = true;

@@ -1,0 +1,210 @@
+// One frame of a real match at phone resolution (1080 x 1920) on the offscreen
+// GL context (llvmpipe here): the arena scene after 25 s of play with the
+// autopilot steering, every body, name label, the crown, pickups, effects and
+// the in-match screen. Reports per frame the median time (game tick, drawing
+// and the GPU's work), the CPU time without the wait for the GPU, draw calls
+// and triangles; and, for comparison, the median time of drawing the same
+// triangles in a single draw call. Targets: at most 40 draw calls, and a frame
+// within twice the single draw. ARENA_BENCH_PNG=path writes the frame.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "content/ArenaLauncher.h"
+#include "content/ScreenshotTour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace arena {
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr int kFrames = 40;
+constexpr float kDt = 1.0f / 60.0f;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Whether a world sphere touches the view of viewProj (the six planes of its frustum).
+bool InView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
+    const glm::vec4 row[4] = {
+        {viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]},
+        {viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]},
+        {viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]},
+        {viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]},
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = row[3] + side * row[axis];
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The game, configured in a scratch folder and played into the middle of a match, once.
+struct Match {
+    Match() {
+        char pattern[] = "/tmp/arena-bench-XXXXXX";
+        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        ArenaOptions options;
+        options.dataDir = folder;
+        options.seedGiven = true;
+        options.seed = 7;
+        options.lang = "en";
+        ArenaLauncher::Configure(options);
+        Log::SetQuiet(true);
+        tour = std::make_unique<ScreenshotTour>(kWidth, kHeight);
+        ready = tour->Boot() && tour->PlayInto(25.0);
+    }
+    ~Match() {
+        tour.reset();
+        SettingsStore::Close();
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+    std::string folder;
+    std::unique_ptr<ScreenshotTour> tour;
+    bool ready = false;
+};
+
+Match& TheMatch() {
+    static Match match;
+    return match;
+}
+
+void BM_MatchFrame(benchmark::State& state) {
+    Match& match = TheMatch();
+    if (!match.ready) {
+        state.SkipWithError("no GL context or the match did not start");
+        return;
+    }
+    Runtime& runtime = match.tour->GetRuntime();
+    RenderSystem& render = match.tour->Renderer();
+    std::vector<double> frame;
+    std::vector<double> cpu;
+    std::vector<double> tick;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            const Clock::time_point start = Clock::now();
+            runtime.Frame(kDt);
+            const Clock::time_point ticked = Clock::now();
+            render.RenderOffscreen(kWidth, kHeight);
+            const Clock::time_point submitted = Clock::now();
+            render.WaitForGpu();
+            const Clock::time_point done = Clock::now();
+            frame.push_back(Ms(start, done));
+            cpu.push_back(Ms(start, submitted));
+            tick.push_back(Ms(start, ticked));
+        }
+    }
+    const RenderStats& stats = render.LastFrame();
+    state.counters["median_ms"] = Median(frame);
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["tick_ms"] = Median(tick);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["ui_draw_calls"] = stats.overlayDrawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["particles"] = stats.particles;
+    if (const char* png = std::getenv("ARENA_BENCH_PNG")) {
+        Bitmap picture;
+        render.RenderToImage(kWidth, kHeight, picture);
+        Screenshot::WritePng(png, picture);
+    }
+}
+
+// The frame's triangles in one mesh with one material: every renderer in view merged, topped
+// up to the frame's count (screens, labels and particles are quads too): the floor of what
+// drawing them can cost. Post-processing stays as it was.
+void BM_SameTrianglesOneDrawCall(benchmark::State& state) {
+    Match& match = TheMatch();
+    if (!match.ready) {
+        state.SkipWithError("no GL context or the match did not start");
+        return;
+    }
+    RenderSystem& render = match.tour->Renderer();
+    render.RenderOffscreen(kWidth, kHeight);
+    const long target = render.LastFrame().triangles;
+    const Camera* camera = Camera::Main();
+    const glm::mat4 viewProj =
+        camera->ProjectionMatrix(static_cast<float>(kWidth) / static_cast<float>(kHeight)) * camera->ViewMatrix();
+    auto merged = std::make_shared<Mesh>();
+    std::vector<MeshRenderer*> hidden;
+    for (MeshRenderer* renderer : MeshRenderer::Live()) {
+        if (!renderer->WillDraw()) {
+            continue;
+        }
+        const glm::mat4 model = renderer->LocalToWorld();
+        glm::vec3 centre;
+        float radius = 0.0f;
+        renderer->WorldSphere(model, centre, radius);
+        if (InView(viewProj, centre, radius)) {
+            merged->Append(*renderer->GetMesh(), model);
+        }
+        renderer->SetVisible(false);
+        hidden.push_back(renderer);
+    }
+    const Mesh one = *merged;
+    while (merged->TriangleCount() < target && one.TriangleCount() > 0) {
+        merged->Append(one);
+    }
+    // Exactly the frame's count: the surplus of the last copy is cut off.
+    merged->Indices().resize(static_cast<size_t>(std::min<long>(target, merged->TriangleCount())) * 3);
+    merged->Changed();
+    auto material = std::make_shared<Material>(ShaderKind::Lit, "Merged");
+    GameObject* object = GameObject::Create("Merged");
+    object->AddComponent<MeshRenderer>(merged, material);
+    render.SetUiEnabled(false);
+    std::vector<double> frame;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            const Clock::time_point start = Clock::now();
+            render.RenderOffscreen(kWidth, kHeight);
+            render.WaitForGpu();
+            frame.push_back(Ms(start, Clock::now()));
+        }
+    }
+    const RenderStats& stats = render.LastFrame();
+    state.counters["median_ms"] = Median(frame);
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    render.SetUiEnabled(true);
+    GameObject::Destroy(object);
+    for (MeshRenderer* renderer : hidden) {
+        renderer->SetVisible(true);
+    }
+}
+
+BENCHMARK(BM_MatchFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameTrianglesOneDrawCall)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace arena
+
+BENCHMARK_MAIN();
