@@ -217,9 +217,12 @@ private:
     // Lets go of the body: it runs on until it leaves the floor.
     void Fall() {
         autopilot_->SetEnabled(false);
+        // A fall of the autopilot's own may be under way: the picture is of a fresh one.
+        tour_.WaitUntil([] { return !Shown(id::Boom); }, 4.0, "the human player to be back");
         if (tour_.WaitUntil([] { return Shown(id::Boom); }, 30.0, "the human player to fall")) {
+            // The body is out for 3 s: no waiting for a popup to close first.
             tour_.Wait(0.5);
-            Capture("Boom", id::Boom);
+            Capture("Boom", id::Boom, false);
         } else {
             Skip("Boom", "the human player did not fall");
         }
