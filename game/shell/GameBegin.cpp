@@ -4,6 +4,7 @@
 
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/MusicManager.h"
+#include "game/services/ServiceManager.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/UIManager.h"
@@ -54,6 +55,10 @@ void GameBegin::TimerGo() {
     // Stays readable while the countdown screen plays its hide state.
     if (text_count != nullptr) {
         text_count->SetText("Go!");
+    }
+    if (ServiceManager* services = ServiceManager::Instance()) {
+        services->SocialCustomEvent("MatchStarted");
+        services->ProgressEventStart();
     }
 }
 

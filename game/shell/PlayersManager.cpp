@@ -5,6 +5,7 @@
 #include "game/arena/EnemyControl.h"
 #include "game/arena/King.h"
 #include "game/arena/PlayerMove.h"
+#include "game/menus/SkinSelection.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/SkinManager.h"
 #include "game/shell/GameData.h"
@@ -159,6 +160,9 @@ void PlayersManager::AddScore(int32_t id) {
         return;
     }
     playerDatas[static_cast<size_t>(id)]->score += StaticValues::Score;
+    if (id == 0) {
+        RefreshScoreTasks();
+    }
 }
 
 void PlayersManager::AddScore(int32_t id, int32_t score) {
@@ -173,6 +177,15 @@ void PlayersManager::DeductScore(int32_t id) {
         return;
     }
     playerDatas[static_cast<size_t>(id)]->score -= 1;
+    if (id == 0) {
+        RefreshScoreTasks();
+    }
+}
+
+void PlayersManager::RefreshScoreTasks() {
+    if (SkinSelection* skins = SkinSelection::Instance()) {
+        skins->RefreshScores(playerDatas[0]->score);
+    }
 }
 
 void PlayersManager::LootCollect(int32_t id) {
@@ -180,6 +193,9 @@ void PlayersManager::LootCollect(int32_t id) {
         ShakeCamera();
         if (GameData::data != nullptr) {
             GameData::data->stat_gems++;
+        }
+        if (SkinSelection* skins = SkinSelection::Instance()) {
+            skins->RefreshGems();
         }
     }
     AddScore(id);
@@ -190,6 +206,9 @@ void PlayersManager::MagnetCollect(int32_t id) {
         ShakeCamera();
         if (GameData::data != nullptr) {
             GameData::data->stat_magnets++;
+        }
+        if (SkinSelection* skins = SkinSelection::Instance()) {
+            skins->RefreshMagnet();
         }
     }
     if (PlayerMove* body = Body(id)) {
@@ -218,6 +237,9 @@ void PlayersManager::UpdateKingPlayer(int32_t id) {
     }
     if (id == 0 && GameData::data != nullptr) {
         GameData::data->stat_king++;
+        if (SkinSelection* skins = SkinSelection::Instance()) {
+            skins->RefreshKing();
+        }
     }
 }
 

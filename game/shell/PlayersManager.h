@@ -81,6 +81,8 @@ public:
 
 private:
     bool isPlayerFall(int32_t id) const;
+    // The human's match score changed: the score tasks of the skin carousel look again.
+    void RefreshScoreTasks();
     bool ValidId(int32_t id) const;
     PlayerMove* Body(int32_t id) const;
     EnemyControl* Bot(int32_t id) const;
