@@ -154,7 +154,7 @@ private:
             Skip("SkinSelection-locked", "no skin carousel in the scene");
             return;
         }
-        skins->Show();
+        MainMenu::Instance()->SelectSkins();
         tour_.Wait(1.2);
         Capture("SkinSelection-unlocked", id::SkinSelection);
         // Three steps right of skin 2 is skin 5, the first skin with a task, still locked here.
@@ -164,9 +164,7 @@ private:
         }
         tour_.Wait(1.0);
         Capture("SkinSelection-locked", id::SkinSelection);
-        Back();
-        tour_.Wait(0.4);
-        MainMenu::Instance()->Show();
+        Back();  // the carousel's close: back to the menu
         tour_.Wait(0.8);
     }
 
@@ -177,7 +175,7 @@ private:
             Skip("Credits", "no settings screen in the scene");
             return;
         }
-        UIManager::ShowUI(id::Settings);
+        MainMenu::Instance()->SelectSettings();
         tour_.Wait(0.8);
         Capture("Settings", id::Settings);
         settings->SelectCredits();

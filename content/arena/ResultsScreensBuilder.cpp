@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/arena/ArenaContext.h"
-#include "content/arena/MenuIcons.h"
 #include "game/menus/DaysManager.h"
 #include "game/menus/MainMenu.h"
 #include "game/results/GameResults.h"
@@ -87,17 +86,13 @@ Text* Label(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::
     return text;
 }
 
-Sprite Icon(MenuIcons::Index index) {
-    return Sprite{MenuIcons::kSheet, static_cast<int>(index)};
-}
-
 // A picture that takes no touches; rounded unless it is a plain backdrop.
 Image* Panel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
              glm::vec2 size, const glm::vec4& color, bool rounded = true) {
     Image* image = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
     image->raycastTarget = false;
     if (rounded) {
-        image->sprite = Icon(MenuIcons::Panel);
+        ScreenParts::Round(image);
     }
     return image;
 }
@@ -105,12 +100,14 @@ Image* Panel(GameObject* parent, const std::string& name, glm::vec2 anchor, glm:
 Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
                    glm::vec2 position, glm::vec2 size, const glm::vec4& color, const char* term,
                    float fontSize, const glm::vec4& textColor) {
+    // The shared look: a capsule on a lip, darker pressed, grey disabled.
+    ScreenParts::MakePanel(parent, name + " Lip", anchor, position + glm::vec2(0.0f, -12.0f), size,
+                           glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), ScreenParts::Pill);
     Image* back = ScreenParts::MakeImage(parent, name, anchor, position, size, color);
-    back->sprite = Icon(MenuIcons::Pill);
+    ScreenParts::Round(back, ScreenParts::Pill);
     auto* button = back->Owner()->AddComponent<Button>();
     button->targetGraphic = back;
-    button->colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
-    button->colors.disabledColor = glm::vec4(0.6f, 0.6f, 0.6f, 0.4f);
+    ScreenParts::StyleButton(button, color);
     Text* label = Label(back->Owner(), "Label", kCenter, glm::vec2(0.0f),
                         size - glm::vec2(40.0f, 10.0f), fontSize, textColor, term);
     label->wordWrap = false;
@@ -158,7 +155,7 @@ Animator* AddPopStates(GameObject* object, float seconds) {
 void BuildNameField(MainMenu* menu, GameObject* panel, const Tuning& t) {
     Image* back = ScreenParts::MakeImage(panel, "Name", kTop, {0.0f, -170.0f}, {760.0f, 120.0f},
                                          t.look.Color("field"));
-    back->sprite = Icon(MenuIcons::Panel);
+    ScreenParts::Round(back, ScreenParts::Pill);
     auto* field = back->Owner()->AddComponent<InputField>();
     field->characterLimit = 20;
     field->textComponent = Label(back->Owner(), "Text", kCenter, glm::vec2(0.0f), {700.0f, 100.0f},
@@ -173,7 +170,7 @@ void BuildNameField(MainMenu* menu, GameObject* panel, const Tuning& t) {
 
 void BuildRankCard(MainMenu* menu, GameObject* panel, const Tuning& t) {
     GameObject* card =
-        Panel(panel, "Rank", kTop, {0.0f, -470.0f}, {900.0f, 280.0f}, t.look.Color("card"))
+        Panel(panel, "Rank", kTop, {0.0f, -400.0f}, {900.0f, 270.0f}, t.look.Color("card"))
             ->Owner();
     menu->rank_image =
         Panel(card, "Medal", {0.0f, 0.5f}, {40.0f, 0.0f}, {210.0f, 210.0f}, glm::vec4(1.0f), false);
@@ -184,6 +181,7 @@ void BuildRankCard(MainMenu* menu, GameObject* panel, const Tuning& t) {
     menu->rank_slider =
         ScreenParts::MakeBar(card, "Progress", kCenter, {110.0f, -10.0f}, {580.0f, 44.0f},
                              t.look.Color("barBack"), t.look.Color("barFill"), 20.0f);
+    ScreenParts::RoundOff(menu->rank_slider);
     menu->text_rankGoal = Label(card, "Goal", kCenter, {110.0f, -80.0f}, {600.0f, 70.0f}, 44.0f,
                                 t.look.Color("text"));
     menu->text_rankGoal->wordWrap = false;

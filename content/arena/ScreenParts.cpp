@@ -308,32 +308,32 @@ void ScreenParts::RegisterPictures() {
     SpriteLibrary::SetBorder(kSheet, Shadow, glm::vec4(0.5f * kShadowPixels - 4.0f));
 }
 
-Image* ScreenParts::MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor,
-                              glm::vec2 position, glm::vec2 size, const glm::vec4& color,
-                              Picture shape) {
+void ScreenParts::RoundOff(Slider* bar) {
+    if (Image* back = bar->Owner()->GetComponent<Image>()) {
+        Round(back, Pill);
+    }
+    if (bar->fillRect != nullptr) {
+        if (Image* fill = bar->fillRect->Owner()->GetComponent<Image>()) {
+            Round(fill, Pill);
+        }
+    }
+}
+
+void ScreenParts::Round(Image* image, Picture shape) {
     RegisterPictures();
-    Image* image = MakeImage(parent, name, anchor, position, size, color);
-    image->raycastTarget = false;
     image->sprite = Sprite{kSheet, shape};
     image->type = Image::Type::Sliced;
     // A capsule's ends are always half its height: a scale far beyond any rectangle, fitted down.
     image->sliceScale = shape == Pill ? 100.0f : kCorner / kRoundedRadius;
-    return image;
 }
 
-void ScreenParts::RoundOff(Slider* bar) {
-    RegisterPictures();
-    auto round = [](Image* image) {
-        if (image != nullptr) {
-            image->sprite = Sprite{kSheet, Pill};
-            image->type = Image::Type::Sliced;
-            image->sliceScale = 100.0f;
-        }
-    };
-    round(bar->Owner()->GetComponent<Image>());
-    if (bar->fillRect != nullptr) {
-        round(bar->fillRect->Owner()->GetComponent<Image>());
-    }
+Image* ScreenParts::MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const glm::vec4& color,
+                              Picture shape) {
+    Image* image = MakeImage(parent, name, anchor, position, size, color);
+    image->raycastTarget = false;
+    Round(image, shape);
+    return image;
 }
 
 Image* ScreenParts::MakeShadow(GameObject* parent, const std::string& name, glm::vec2 anchor,

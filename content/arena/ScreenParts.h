@@ -72,6 +72,8 @@ public:
     // Draws and registers the sheet; later calls do nothing.
     static void RegisterPictures();
 
+    // Gives an image made elsewhere the shared rounded look (a Sliced Rounded or Pill picture).
+    static void Round(Image* image, Picture shape = Rounded);
     // A rounded panel (a Sliced image of Rounded, or Pill) that lets touches through.
     static Image* MakePanel(GameObject* parent, const std::string& name, glm::vec2 anchor,
                             glm::vec2 position, glm::vec2 size, const glm::vec4& color,
