@@ -9,6 +9,7 @@
 #include "content/AutoplaySession.h"
 #include "content/SceneCatalog.h"
 #include "content/ScreenshotTour.h"
+#include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
 #include "game/shell/BackButton.h"
 #include "platform/app/DesktopApp.h"
@@ -73,6 +74,9 @@ public:
         settings.stop = [this] { return stop_ && stop_(); };
         settings.screenshotDir = DataDirectory::Path();
         open_ = app_.Open(settings);
+        if (open_) {
+            ShadowGround::Attach(*app_.Renderer());
+        }
     }
     bool Open() const { return open_; }
     // Plays until the window closes or stop says so; then the game hears that it quits (and saves).

@@ -10,6 +10,7 @@
 
 #include "content/ArenaLauncher.h"
 #include "content/SceneCatalog.h"
+#include "content/ShadowGround.h"
 #include "game/arena/Autopilot.h"
 #include "game/arena/PlayerMove.h"
 #include "game/menus/MainMenu.h"
@@ -208,6 +209,11 @@ private:
             Skip("InfoPopups-skin", "no skin was unlocked");
         }
         tour_.Wait(30.0);
+        // In full swing: the body on the floor for a while, not out after a fall.
+        for (int tries = 0; tries < 4 && !Playing(); ++tries) {
+            tour_.WaitUntil([] { return !Shown(id::Boom); }, 4.0, "the human player to be back");
+            tour_.Wait(1.5);
+        }
         Capture("IngameInfo", id::IngameInfo);
         Fall();
     }
@@ -261,6 +267,10 @@ private:
     void Finish() {
         tour_.WaitUntil([] { return Shown(id::MainMenu); }, 15.0, "the menu after the clip");
         tour_.Wait(0.5);
+    }
+
+    static bool Playing() {
+        return !Shown(id::Boom) && !PlayersManager::Instance()->playerMoves.at(0)->isFall;
     }
 
     void StartAutopilot() {
@@ -343,6 +353,7 @@ bool ScreenshotTour::Boot() {
     runtime_->AddSystem(std::make_unique<AdvertisingService>());
     runtime_->AddSystem(std::make_unique<SocialSdk>());
     render_->SetAutoRender(false);
+    ShadowGround::Attach(*render_);
     offscreen_ = std::make_unique<OffscreenRenderer>(*render_);
     if (!offscreen_->Available()) {
         std::fprintf(stderr,
