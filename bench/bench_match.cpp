@@ -227,40 +227,47 @@ public:
         long allocatingFrames = 0;
     };
 
-    // Plays one match, menu to menu.
+    // Plays one match, menu to menu. The CPU clock is read only where play starts and ends,
+    // so the measuring costs next to nothing.
     Figures PlayMatch(int traceAllocations) {
         Figures f;
         const int played = session_->MatchesPlayed();
         const double cpu0 = ThreadCpuSeconds();
         const double sim0 = Time::Now();
         double goAt = -1.0;
+        double playCpu0 = 0.0;
+        bool wasPlaying = false;
         while (session_->MatchesPlayed() == played) {
             const IngameInfo* clock = IngameInfo::Instance();
             const bool playing = clock != nullptr && clock->Enabled();
-            if (playing && goAt < 0.0) {
+            if (playing && !wasPlaying) {
                 goAt = Time::Now();
+                playCpu0 = ThreadCpuSeconds();
             }
             const bool counted = playing && Time::Now() - goAt >= 1.0;
-            const long before = gAllocations.load();
-            const double frameCpu = ThreadCpuSeconds();
             if (counted && traceAllocations > 0) {
                 gTraceLeft = traceAllocations;
                 traceAllocations = 0;
             }
+            const long before = gAllocations.load();
             gTracing = counted && gTraceLeft.load() > 0;
             runtime_->Frame(kFrame);
             gTracing = false;
-            if (playing) {
-                f.playCpu += ThreadCpuSeconds() - frameCpu;
-                f.playSim += static_cast<double>(kFrame);
-            }
+            const bool stillPlaying = IngameInfo::Instance()->Enabled();
             // The frame in which the clock runs out opens the results screen: not play any more.
-            if (counted && IngameInfo::Instance()->Enabled()) {
+            if (counted && stillPlaying) {
                 const long allocations = gAllocations.load() - before;
                 f.playFrames++;
                 f.playAllocations += allocations;
                 f.allocatingFrames += allocations > 0 ? 1 : 0;
             }
+            if (playing) {
+                f.playSim += static_cast<double>(kFrame);
+                if (!stillPlaying) {
+                    f.playCpu += ThreadCpuSeconds() - playCpu0;
+                }
+            }
+            wasPlaying = playing && stillPlaying;
             session_->AfterFrame();
         }
         f.cpu = ThreadCpuSeconds() - cpu0;

@@ -170,6 +170,8 @@ void Autopilot::Watch() {
     }
 }
 
+// Picks the heading whose plans promise most, with a little loyalty to the
+// current one, and swipes for it when it differs.
 void Autopilot::Decide() {
     current_ = CurrentHeading();
     const Heading current = current_;
@@ -190,7 +192,7 @@ void Autopilot::Decide() {
         }
     }
     ClearMarks();
-    if (best != current && Time::Now() >= lastSwipe_ + swipeGap) {
+    if (current != kNone && best != current) {
         Swipe(best);
     }
 }
@@ -199,6 +201,8 @@ void Autopilot::Decide() {
 float Autopilot::PlanValue(Heading first) const {
     const Heading current = current_;
     const bool turned = first != current;
+    // A turn reaches the body only after the eye, the finger and the touch screen.
+    const float latency = kSwipeLatency + perceptionDelay;
     float best = -1e9f;
     for (int32_t branch = -1; branch < static_cast<int32_t>(std::size(kBranchTimes)); ++branch) {
         for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
@@ -207,34 +211,40 @@ float Autopilot::PlanValue(Heading first) const {
             if ((branch < 0) != (second == first)) {
                 continue;
             }
-            Probe probe;
-            const glm::vec3 p = body_->ThisTransform()->Position();
-            probe.position = glm::vec2(p.x, p.z);
-            probe.sinceJump = sinceJump_;
-            probe.airborne = body_->IsJumping() || p.y > StandHeight() + kAirborneLift;
-            if (body_->IsJumping()) {
-                probe.jumpClock = jumpClock_;
-                probe.jumpBase = jumpBase_;
-            } else if (probe.airborne) {
-                probe.jumpClock = 1.0f;  // coming straight down
-                probe.jumpBase = p.y - JumpHeight(1.0f);
-            }
+            Probe probe = Root();
             planStamp_++;
             float t = 0.0f;
             if (turned) {
-                Advance(probe, current, kSwipeLatency, t, false);
-                t += kSwipeLatency;
+                Advance(probe, current, latency, t, false);
+                t += latency;
             }
-            const float split = branch < 0 ? kHorizon : kBranchTimes[branch];
+            const float split = branch < 0 ? kHorizon : std::max(kBranchTimes[branch], t);
             Advance(probe, first, split - t, t, turned);
             if (branch >= 0 && !probe.fell) {
                 Advance(probe, second, kHorizon - split, split, true);
             }
-            const float value = probe.value + Ending(probe, branch < 0 ? first : second);
-            best = std::max(best, value);
+            Finish(probe, branch < 0 ? first : second);
+            best = std::max(best, probe.value);
         }
     }
     return best;
+}
+
+// The body as it is now, as the start of every plan.
+Autopilot::Probe Autopilot::Root() const {
+    Probe probe;
+    const glm::vec3 p = body_->ThisTransform()->Position();
+    probe.position = glm::vec2(p.x, p.z);
+    probe.sinceJump = sinceJump_;
+    probe.airborne = body_->IsJumping() || p.y > StandHeight() + kAirborneLift;
+    if (body_->IsJumping()) {
+        probe.jumpClock = jumpClock_;
+        probe.jumpBase = jumpBase_;
+    } else if (probe.airborne) {
+        probe.jumpClock = 1.0f;  // coming straight down
+        probe.jumpBase = p.y - JumpHeight(1.0f);
+    }
+    return probe;
 }
 
 // Plays the plan forward for seconds along heading; a turn first pulls the
@@ -297,30 +307,24 @@ bool Autopilot::Step(Probe& probe, Heading heading, float t) const {
 
 // What lies beyond the horizon: a flight still has to land, and a body on the
 // floor is better off with floor ahead of it.
-float Autopilot::Ending(const Probe& probe, Heading heading) const {
-    if (probe.fell) {
-        return 0.0f;
-    }
-    Probe rest = probe;
+void Autopilot::Finish(Probe& probe, Heading heading) const {
     float t = kHorizon;
-    while (rest.airborne && !rest.fell && t < kHorizon + 2.0f) {
-        Step(rest, heading, t);
+    while (probe.airborne && !probe.fell && t < kHorizon + 2.0f) {
+        Step(probe, heading, t);
         t += kPlanStep;
     }
-    if (rest.fell) {
-        return rest.value - probe.value;
+    if (probe.fell) {
+        return;
     }
-    float room = 0.0f;
     const glm::vec2 step = Direction(heading) * kLane;
-    glm::vec2 at = rest.position;
+    glm::vec2 at = probe.position;
     for (int32_t i = 0; i < 4; ++i) {
         at += step;
         if (!Solid(CellAt(at), t)) {
             break;
         }
-        room += 0.15f;
+        probe.value += 0.15f;
     }
-    return rest.value - probe.value + room;
 }
 
 // Where the other bodies are about to run: a ready tile another body reaches
@@ -390,10 +394,12 @@ void Autopilot::Swipe(Heading heading) {
             way = {0.0f, -1.0f};
             break;
     }
-    touches->Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2).Release(kFinger);
+    // The finger moves a moment after the eye has seen the reason.
+    const float frame = std::max(Time::UnscaledDeltaTime(), 1.0f / 240.0f);
+    const int wait = static_cast<int>(std::lround(perceptionDelay / frame));
+    touches->Wait(kFinger, wait).Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2).Release(kFinger);
     pendingSwipe_ = heading;
     framesSinceSwipe_ = 0;
-    lastSwipe_ = Time::Now();
     swipes_++;
 }
 

@@ -24,8 +24,11 @@ class ScriptedTouches;
 class Autopilot : public Component {
 public:
     ScriptedTouches* touches = nullptr;  // where its fingers go; owned by the InputSystem
-    float lookInterval = 1.0f / 30.0f;   // seconds between two looks at the floor
-    float swipeGap = 0.0f;               // seconds at least between two swipes
+    float lookInterval = 1.0f / 30.0f;  // seconds between two looks at the floor
+    // Seconds from seeing a reason to turn to the finger going down: a quick person's reaction.
+    // It is what keeps the autopilot human: without it, it dodges nearly every hole and wins
+    // every match by far.
+    float perceptionDelay = 0.15f;
 
     void Start() override;
     void Update() override;
@@ -56,9 +59,10 @@ private:
     void MarkContested();
     void ClearMarks();
     float PlanValue(Heading first) const;
+    Probe Root() const;
     void Advance(Probe& probe, Heading heading, float seconds, float startTime, bool turned) const;
     bool Step(Probe& probe, Heading heading, float t) const;
-    float Ending(const Probe& probe, Heading heading) const;
+    void Finish(Probe& probe, Heading heading) const;
     void Swipe(Heading heading);
 
     int32_t CellAt(glm::vec2 position) const;
@@ -110,7 +114,7 @@ private:
     Heading pendingSwipe_ = kNone;  // swiped, not yet taken by the body
     int32_t framesSinceSwipe_ = 0;
     double nextLook_ = 0.0;
-    double lastSwipe_ = -1e9;
+
     long swipes_ = 0;
 };
 
