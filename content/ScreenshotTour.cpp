@@ -110,6 +110,10 @@ public:
         }
         StartAutopilot();
         tour_.Wait(seconds);
+        for (int tries = 0; tries < 4 && !Playing(); ++tries) {
+            tour_.WaitUntil([] { return !Shown(id::Boom); }, 4.0, "the human player to be back");
+            tour_.Wait(1.5);
+        }
         return Shown(id::IngameInfo);
     }
 
