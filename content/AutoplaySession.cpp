@@ -316,17 +316,23 @@ std::string AutoplaySession::ReportLine(double now) const {
         nlohmann::ordered_json saved;
         saved["name"] = profile->player_name;
         saved["rank"] = profile->rank;
-        saved["rank_stage"] = profile->stat_rankId;
+        saved["stat_rankId"] = profile->stat_rankId;
         saved["best_score"] = profile->best_score;
-        saved["gems"] = profile->stat_gems;
-        saved["magnets"] = profile->stat_magnets;
-        saved["tiles"] = profile->stat_blocks;
-        saved["seconds_in_lead"] = profile->stat_king;
-        saved["best_day_streak"] = profile->stat_days;
-        saved["skin"] = profile->skin_selected;
-        int32_t unlocked = 0;
-        for (bool skin : profile->skinUnlock) {
-            unlocked += skin ? 1 : 0;
+        saved["stat_gems"] = profile->stat_gems;
+        saved["stat_magnets"] = profile->stat_magnets;
+        saved["stat_blocks"] = profile->stat_blocks;
+        saved["stat_king"] = profile->stat_king;
+        saved["stat_days"] = profile->stat_days;
+        saved["skin_selected"] = profile->skin_selected;
+        // Skins 0 to 4 are free; task t unlocks skin t + 5.
+        nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();
+        for (int skin = 0; skin < 5; ++skin) {
+            unlocked.push_back(skin);
+        }
+        for (size_t task = 0; task < profile->skinUnlock.size(); ++task) {
+            if (profile->skinUnlock[task]) {
+                unlocked.push_back(static_cast<int>(task) + 5);
+            }
         }
         saved["skins_unlocked"] = unlocked;
         line["profile"] = saved;

@@ -117,7 +117,12 @@ TEST(AutoplaySession, DaysBetweenMatchesMoveTheClockAndTheDayStreak) {
         EXPECT_EQ(session.lines[m]["day"], m + 1) << "one more day in a row after each match";
         EXPECT_EQ(session.lines[m]["bonus"], false);
     }
-    EXPECT_EQ(session.lines[2]["profile"]["best_day_streak"], 3);
+    EXPECT_EQ(session.lines[2]["profile"]["stat_days"], 3);
+    // Streaks of 1 and 3 meet the day tasks 17 and 18: skins 22 and 23.
+    const auto& skins = session.lines[2]["profile"]["skins_unlocked"];
+    EXPECT_NE(std::find(skins.begin(), skins.end(), 22), skins.end());
+    EXPECT_NE(std::find(skins.begin(), skins.end(), 23), skins.end());
+    EXPECT_EQ(std::find(skins.begin(), skins.end(), 24), skins.end());
 }
 
 }  // namespace
