@@ -11,6 +11,7 @@
 #include "game/arena/ItemsManager.h"
 #include "game/arena/PlayerMove.h"
 #include "game/arena/SmoothDamp.h"
+#include "game/arena/StartPositions.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +33,7 @@ constexpr float kBranchTimes[] = {0.25f, 0.5f, 0.8f};  // when a plan may turn o
 constexpr float kFallCost = 25.0f;       // a fall loses three seconds of tiles and the speed
 constexpr float kGemWorth = 1.0f;
 constexpr float kMagnetWorth = 2.5f;     // its point and the gems it pulls in
-constexpr float kKeepBonus = 0.3f;       // a person does not turn for nothing
+constexpr float kKeepBonus = 1.5f;       // a person turns for a clear gain, not for a tile or two
 constexpr float kReversePenalty = 0.4f;  // nor turn about without a reason
 constexpr float kSinkMargin = 0.2f;      // a touched tile still carries a body this long after it starts to sink
 constexpr float kAirborneLift = 0.15f;   // above the standing height by this much, the body is in the air
@@ -40,6 +41,9 @@ constexpr int32_t kSwipeWait = 10;       // frames a swipe may take to reach the
 constexpr int32_t kContestCells = 10;    // how far ahead another body's lane is marked
 constexpr float kSwipePixels = 64.0f;    // a drag well past the recognition distance
 constexpr int kFinger = 1;
+constexpr float kComebackLead = 0.25f;     // seconds before a fallen body returns that its way is chosen
+constexpr int32_t kComebackHoldFrames = 6;  // the finger stays down a little past the return
+constexpr float kRespawnLift = 3.0f;       // a fallen body comes back this far above the respawn point
 
 float Worth(float t) {
     return 1.0f / (1.0f + 1.5f * t);
@@ -142,7 +146,14 @@ void Autopilot::Update() {
         MapPickups();
     }
     Watch();
-    if (!body_->Enabled() || body_->isFall || touches == nullptr) {
+    if (touches == nullptr) {
+        return;
+    }
+    if (body_->isFall) {
+        PrepareComeback();
+        return;
+    }
+    if (!body_->Enabled()) {
         return;
     }
     framesSinceSwipe_++;
@@ -157,6 +168,11 @@ void Autopilot::Update() {
 // Mirrors the body's own jump clock: it counts while the body is enabled and
 // restarts with each jump, so a plan knows when the next automatic jump can come.
 void Autopilot::Watch() {
+    if (body_->isFall && !wasFalling_) {
+        fallStart_ = Time::Now();
+        comebackPlanned_ = false;
+    }
+    wasFalling_ = body_->isFall;
     const bool jumping = body_->IsJumping();
     if (jumping && !wasJumping_) {
         jumpClock_ = 0.0f;
@@ -197,10 +213,49 @@ void Autopilot::Decide() {
     }
 }
 
+// A fallen body comes back at the respawn point going the way it went, unless
+// a finger holds a swipe at that moment. So a moment before the return the
+// person picks the way on from there and keeps the finger down until the body
+// is back.
+void Autopilot::PrepareComeback() {
+    const double elapsed = Time::Now() - fallStart_;
+    if (comebackPlanned_ || elapsed < StaticValues::falldown_time - kComebackLead || !touches->Idle()) {
+        return;
+    }
+    const StartPositions* spawns = StartPositions::Instance();
+    if (spawns == nullptr || spawns->GetRespawn() == nullptr || lastHeading_ == kNone) {
+        return;
+    }
+    comebackPlanned_ = true;
+    comeback_ = true;
+    comebackFrom_ = spawns->GetRespawn()->Position() + glm::vec3(0.0f, kRespawnLift, 0.0f);
+    MarkContested();
+    float bestValue = -1e9f;
+    Heading best = lastHeading_;
+    for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
+        const Heading heading = static_cast<Heading>(h);
+        current_ = heading;  // the way is set before the body is back: no turn to wait for
+        const float value = PlanValue(heading) + (heading == lastHeading_ ? kKeepBonus : 0.0f);
+        if (value > bestValue) {
+            bestValue = value;
+            best = heading;
+        }
+    }
+    ClearMarks();
+    comeback_ = false;
+    if (best == lastHeading_) {
+        return;
+    }
+    const float frame = std::max(Time::UnscaledDeltaTime(), 1.0f / 240.0f);
+    const double left = StaticValues::falldown_time - elapsed;
+    const int hold = static_cast<int>(std::lround(left / frame)) + kComebackHoldFrames;
+    Swipe(best, hold);
+}
+
 // The best of: this heading all the way, or this heading and one more turn later.
 float Autopilot::PlanValue(Heading first) const {
     const Heading current = current_;
-    const bool turned = first != current;
+    const bool turned = first != current && !comeback_;
     // A turn reaches the body only after the eye, the finger and the touch screen.
     const float latency = kSwipeLatency + perceptionDelay;
     float best = -1e9f;
@@ -233,11 +288,11 @@ float Autopilot::PlanValue(Heading first) const {
 // The body as it is now, as the start of every plan.
 Autopilot::Probe Autopilot::Root() const {
     Probe probe;
-    const glm::vec3 p = body_->ThisTransform()->Position();
+    const glm::vec3 p = comeback_ ? comebackFrom_ : body_->ThisTransform()->Position();
     probe.position = glm::vec2(p.x, p.z);
     probe.sinceJump = sinceJump_;
-    probe.airborne = body_->IsJumping() || p.y > StandHeight() + kAirborneLift;
-    if (body_->IsJumping()) {
+    probe.airborne = (!comeback_ && body_->IsJumping()) || p.y > StandHeight() + kAirborneLift;
+    if (!comeback_ && body_->IsJumping()) {
         probe.jumpClock = jumpClock_;
         probe.jumpBase = jumpBase_;
     } else if (probe.airborne) {
@@ -376,7 +431,7 @@ void Autopilot::ClearMarks() {
 // A finger goes down in the lower middle of the screen, drags well past the
 // recognition distance over two frames and lifts: screen up is world +Z and
 // screen right world +X, whatever the camera shows.
-void Autopilot::Swipe(Heading heading) {
+void Autopilot::Swipe(Heading heading, int holdFrames) {
     const glm::vec2 from(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.35f);
     glm::vec2 way(0.0f);
     switch (heading) {
@@ -396,8 +451,9 @@ void Autopilot::Swipe(Heading heading) {
     }
     // The finger moves a moment after the eye has seen the reason.
     const float frame = std::max(Time::UnscaledDeltaTime(), 1.0f / 240.0f);
-    const int wait = static_cast<int>(std::lround(perceptionDelay / frame));
-    touches->Wait(kFinger, wait).Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2).Release(kFinger);
+    const int wait = holdFrames > 0 ? 0 : static_cast<int>(std::lround(perceptionDelay / frame));
+    touches->Wait(kFinger, wait).Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2);
+    touches->Hold(kFinger, holdFrames).Release(kFinger);
     pendingSwipe_ = heading;
     framesSinceSwipe_ = 0;
     swipes_++;

@@ -20,15 +20,17 @@ class ScriptedTouches;
 // players' lanes), weighs each of the four directions, with one more turn later
 // on, over the next second and a half, and steers only by swiping on the touch
 // screen (press, a short drag, release), which ControlManager turns into input
-// like any other finger. It reads the game's state and never sets it.
+// like any other finger. After a fall it picks the way on from the respawn point
+// and holds its swipe until the body is back. It reads the game's state and
+// never sets it.
 class Autopilot : public Component {
 public:
     ScriptedTouches* touches = nullptr;  // where its fingers go; owned by the InputSystem
-    float lookInterval = 1.0f / 30.0f;  // seconds between two looks at the floor
+    float lookInterval = 1.0f / 30.0f;   // seconds between two looks at the floor
     // Seconds from seeing a reason to turn to the finger going down: a quick person's reaction.
     // It is what keeps the autopilot human: without it, it dodges nearly every hole and wins
     // every match by far.
-    float perceptionDelay = 0.15f;
+    float perceptionDelay = 0.18f;
 
     void Start() override;
     void Update() override;
@@ -63,7 +65,9 @@ private:
     void Advance(Probe& probe, Heading heading, float seconds, float startTime, bool turned) const;
     bool Step(Probe& probe, Heading heading, float t) const;
     void Finish(Probe& probe, Heading heading) const;
-    void Swipe(Heading heading);
+    void PrepareComeback();
+    // A drag that lifts at once, or after holdFrames more frames at its end (the swipe stays in force).
+    void Swipe(Heading heading, int holdFrames = 0);
 
     int32_t CellAt(glm::vec2 position) const;
     bool Solid(int32_t cell, float inSeconds) const;
@@ -106,6 +110,11 @@ private:
 
     // What was seen of the body.
     bool wasJumping_ = false;
+    bool wasFalling_ = false;
+    double fallStart_ = 0.0;
+    bool comebackPlanned_ = false;
+    bool comeback_ = false;           // the plans start at the respawn point, not at the body
+    glm::vec3 comebackFrom_{0.0f};
     float sinceJump_ = 0.0f;
     float jumpClock_ = 0.0f;
     float jumpBase_ = 0.0f;
