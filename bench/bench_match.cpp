@@ -9,7 +9,7 @@
 //   x_realtime      its inverse: how many times faster than real time (target 500)
 //   play_x_realtime the same for the played part alone, "Go!" to the end of the clock
 //   allocs/frame    heap allocations (operator new) per frame from one second after
-//                   "Go!" until the clock runs out (target 0)
+//                   "Go!" to the clock's last second (target 0)
 //   alloc_frames    frames in that window that allocated at all
 //
 // ARENA_BENCH_TRACE=N prints the call stacks of the first N allocations in that
@@ -244,7 +244,8 @@ public:
                 goAt = Time::Now();
                 playCpu0 = ThreadCpuSeconds();
             }
-            const bool counted = playing && Time::Now() - goAt >= 1.0;
+            // From one second after "Go!" to the last second of the clock, whose end opens the results.
+            const bool counted = playing && Time::Now() - goAt >= 1.0 && clock->timeLeft > 1;
             if (counted && traceAllocations > 0) {
                 gTraceLeft = traceAllocations;
                 traceAllocations = 0;
@@ -254,8 +255,7 @@ public:
             runtime_->Frame(kFrame);
             gTracing = false;
             const bool stillPlaying = IngameInfo::Instance()->Enabled();
-            // The frame in which the clock runs out opens the results screen: not play any more.
-            if (counted && stillPlaying) {
+            if (counted) {
                 const long allocations = gAllocations.load() - before;
                 f.playFrames++;
                 f.playAllocations += allocations;

@@ -15,8 +15,9 @@ namespace arena {
 namespace {
 
 // The landing sensor reaches about 16 units: the tiles within it at the
-// take-off and those met on the way fit without reallocating.
-constexpr size_t kJumpSpots = 320;
+// take-off (about 200) and those met on the way (a rise crosses up to 30
+// tiles at top speed, sweeping a band 32 units wide) fit without reallocating.
+constexpr size_t kJumpSpots = 1024;
 
 }  // namespace
 
