@@ -14,7 +14,10 @@ cmake --build "$root/build/release" -j "$jobs"
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" --timeout 600
 
 if [ "${ARENA_SKIP_SANITIZERS:-0}" != "1" ]; then
-  cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARENA_TESTS=ON -DARENA_SANITIZE=ON
+  # -O1 without debug info keeps this second build quick on small machines;
+  # the sanitizers' reports still name the functions.
+  cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1" \
+    -DARENA_TESTS=ON -DARENA_BENCH=OFF -DARENA_SANITIZE=ON
   cmake --build "$root/build/asan" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" --timeout 900
