@@ -27,10 +27,11 @@ class Autopilot : public Component {
 public:
     ScriptedTouches* touches = nullptr;  // where its fingers go; owned by the InputSystem
     float lookInterval = 1.0f / 30.0f;   // seconds between two looks at the floor
-    // Seconds from seeing a reason to turn to the finger going down: a quick person's reaction.
-    // It is what keeps the autopilot human: without it, it dodges nearly every hole and wins
-    // every match by far.
-    float perceptionDelay = 0.18f;
+    // Seconds from seeing a reason to turn to the finger going down: an ordinary person's
+    // reaction. It is what keeps the autopilot human: without it, it dodges nearly every hole
+    // and wins every match by far; at 0.18 s it still won 20 of 20 single matches, at 0.35 s
+    // it wins about two in three and the best bot stays close.
+    float perceptionDelay = 0.35f;
 
     void Start() override;
     void Update() override;
