@@ -15,7 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/ArenaLauncher.h"
+#include "bench/support/BenchMatch.h"
 #include "content/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
 #include "game/presentation/ParticleItem.h"
@@ -51,36 +51,8 @@ T Median(std::vector<T> values) {
 }
 
 // The game, configured in a scratch folder and played into the middle of a match, once.
-struct Match {
-    Match() {
-        if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
-        }
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char pattern[] = "/tmp/arena-fxbench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        ArenaOptions options;
-        options.dataDir = folder;
-        options.seedGiven = true;
-        options.seed = 7;
-        options.lang = "en";
-        ArenaLauncher::Configure(options);
-        Log::SetQuiet(true);
-        tour = std::make_unique<ScreenshotTour>(kWidth, kHeight);
-        ready = tour->Boot() && tour->PlayInto(25.0);
-    }
-    ~Match() {
-        tour.reset();
-        SettingsStore::Close();
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-    std::string folder;
-    std::unique_ptr<ScreenshotTour> tour;
-    bool ready = false;
-};
-
-Match& TheMatch() {
-    static Match match;
+bench::BenchMatch& TheMatch() {
+    static bench::BenchMatch match(kWidth, kHeight);
     return match;
 }
 
@@ -134,7 +106,7 @@ void StartLoops(const std::vector<PlayerMove*>& bodies) {
 }
 
 void RunFrames(benchmark::State& state, bool allEffects) {
-    Match& match = TheMatch();
+    bench::BenchMatch& match = TheMatch();
     if (!match.ready) {
         std::printf("No GL context could be made (or the match did not start): nothing measured.\n");
         state.SkipWithError("no GL context or the match did not start");

@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/ArenaLauncher.h"
+#include "bench/support/BenchMatch.h"
 #include "content/ScreenshotTour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -70,37 +70,13 @@ bool InView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
 }
 
 // The game, configured in a scratch folder and played into the middle of a match, once.
-struct Match {
-    Match() {
-        char pattern[] = "/tmp/arena-bench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        ArenaOptions options;
-        options.dataDir = folder;
-        options.seedGiven = true;
-        options.seed = 7;
-        options.lang = "en";
-        ArenaLauncher::Configure(options);
-        Log::SetQuiet(true);
-        tour = std::make_unique<ScreenshotTour>(kWidth, kHeight);
-        ready = tour->Boot() && tour->PlayInto(25.0);
-    }
-    ~Match() {
-        tour.reset();
-        SettingsStore::Close();
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-    std::string folder;
-    std::unique_ptr<ScreenshotTour> tour;
-    bool ready = false;
-};
-
-Match& TheMatch() {
-    static Match match;
+bench::BenchMatch& TheMatch() {
+    static bench::BenchMatch match(kWidth, kHeight);
     return match;
 }
 
 void BM_MatchFrame(benchmark::State& state) {
-    Match& match = TheMatch();
+    bench::BenchMatch& match = TheMatch();
     if (!match.ready) {
         state.SkipWithError("no GL context or the match did not start");
         return;
@@ -143,7 +119,7 @@ void BM_MatchFrame(benchmark::State& state) {
 // up to the frame's count (screens, labels and particles are quads too): the floor of what
 // drawing them can cost. Post-processing stays as it was.
 void BM_SameTrianglesOneDrawCall(benchmark::State& state) {
-    Match& match = TheMatch();
+    bench::BenchMatch& match = TheMatch();
     if (!match.ready) {
         state.SkipWithError("no GL context or the match did not start");
         return;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <stdlib.h>
+
+#include "content/ArenaLauncher.h"
+#include "content/ScreenshotTour.h"
+#include "platform/core/Log.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace arena::bench {
+
+// The real game, offscreen at a phone's size, configured in a scratch folder
+// and played 25 s into a match with seed 7, once per benchmark program.
+struct BenchMatch {
+    BenchMatch(int width, int height) {
+        if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+            setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+        }
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        char pattern[] = "/tmp/arena-bench-XXXXXX";
+        folder = mkdtemp(pattern) != nullptr ? pattern : "";
+        ArenaOptions options;
+        options.dataDir = folder.empty() ? "/tmp/arena-bench" : folder;
+        options.seedGiven = true;
+        options.seed = 7;
+        options.lang = "en";
+        ArenaLauncher::Configure(options);
+        Log::SetQuiet(true);
+        tour = std::make_unique<ScreenshotTour>(width, height);
+        ready = tour->Boot() && tour->PlayInto(25.0);
+    }
+    BenchMatch(const BenchMatch&) = delete;
+    BenchMatch& operator=(const BenchMatch&) = delete;
+    ~BenchMatch() {
+        tour.reset();
+        SettingsStore::Close();
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+
+    std::string folder;
+    std::unique_ptr<ScreenshotTour> tour;
+    bool ready = false;
+};
+
+}  // namespace arena::bench
