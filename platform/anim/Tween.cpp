@@ -4,8 +4,8 @@
 
 namespace arena {
 
-Tween Tween::Float(float from, float to, float duration, std::function<void(float)> setter,
-                   Ease ease) {
+template <class T, class Setter>
+Tween Tween::Between(T from, T to, float duration, Setter setter, Ease ease) {
     Tween t;
     t.duration_ = std::max(0.0f, duration);
     t.ease_ = ease;
@@ -15,32 +15,21 @@ Tween Tween::Float(float from, float to, float duration, std::function<void(floa
         }
     };
     return t;
+}
+
+Tween Tween::Float(float from, float to, float duration, std::function<void(float)> setter,
+                   Ease ease) {
+    return Between(from, to, duration, std::move(setter), ease);
 }
 
 Tween Tween::Vec3(glm::vec3 from, glm::vec3 to, float duration,
                   std::function<void(const glm::vec3&)> setter, Ease ease) {
-    Tween t;
-    t.duration_ = std::max(0.0f, duration);
-    t.ease_ = ease;
-    t.apply_ = [from, to, setter = std::move(setter)](float f) {
-        if (setter) {
-            setter(from + (to - from) * f);
-        }
-    };
-    return t;
+    return Between(from, to, duration, std::move(setter), ease);
 }
 
 Tween Tween::Color(glm::vec4 from, glm::vec4 to, float duration,
                    std::function<void(const glm::vec4&)> setter, Ease ease) {
-    Tween t;
-    t.duration_ = std::max(0.0f, duration);
-    t.ease_ = ease;
-    t.apply_ = [from, to, setter = std::move(setter)](float f) {
-        if (setter) {
-            setter(from + (to - from) * f);
-        }
-    };
-    return t;
+    return Between(from, to, duration, std::move(setter), ease);
 }
 
 float Tween::Progress() const {

@@ -28,6 +28,10 @@ public:
     float Progress() const;
 
 private:
+    // One tween between two values of any type the setter takes.
+    template <class T, class Setter>
+    static Tween Between(T from, T to, float duration, Setter setter, Ease ease);
+
     std::function<void(float)> apply_;  // takes the eased fraction
     float duration_ = 0.0f;
     float elapsed_ = 0.0f;
