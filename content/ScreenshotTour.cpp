@@ -1,5 +1,6 @@
 #include "content/ScreenshotTour.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,10 +9,14 @@
 #include <string>
 #include <system_error>
 
+#include <glm/glm.hpp>
+
 #include "content/ArenaLauncher.h"
 #include "content/SceneCatalog.h"
 #include "content/ShadowGround.h"
 #include "game/arena/Autopilot.h"
+#include "game/arena/Block.h"
+#include "game/arena/BlockManager.h"
 #include "game/arena/PlayerMove.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuSettings.h"
@@ -29,10 +34,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedTouches.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/services/AdvertisingService.h"
@@ -213,11 +220,9 @@ private:
             Skip("InfoPopups-skin", "no skin was unlocked");
         }
         tour_.Wait(30.0);
-        // In full swing: the body on the floor for a while, not out after a fall.
-        for (int tries = 0; tries < 4 && !Playing(); ++tries) {
-            tour_.WaitUntil([] { return !Shown(id::Boom); }, 4.0, "the human player to be back");
-            tour_.Wait(1.5);
-        }
+        // In full swing: the body runs on the floor among ready tiles, not out after a fall, nor
+        // in a jump past the border.
+        tour_.WaitUntil([] { return OnTheFloor(); }, 30.0, "the human player to run on the floor");
         Capture("IngameInfo", id::IngameInfo);
         Fall();
     }
@@ -275,6 +280,31 @@ private:
 
     static bool Playing() {
         return !Shown(id::Boom) && !PlayersManager::Instance()->playerMoves.at(0)->isFall;
+    }
+
+    // The human body stands on a shown tile with most of the floor round it still there.
+    static bool OnTheFloor() {
+        const PlayerMove* human = PlayersManager::Instance()->playerMoves.at(0);
+        if (!Playing() || human->IsJumping() || BlockManager::Instance() == nullptr) {
+            return false;
+        }
+        const glm::vec3 body = human->Owner()->Position();
+        bool under = false;
+        int around = 0;
+        int shown = 0;
+        for (const Block* block : BlockManager::Instance()->blocks) {
+            const glm::vec3 tile = block->Owner()->Position();
+            const float reach = glm::length(glm::vec2(tile.x - body.x, tile.z - body.z));
+            const bool visible = block->Renderer() != nullptr && block->Renderer()->Visible();
+            if (reach < 1.2f) {
+                under = visible && block->isRestore && std::abs(body.y - tile.y) < 3.0f;
+            }
+            if (reach < 8.0f) {
+                around++;
+                shown += visible ? 1 : 0;
+            }
+        }
+        return under && around >= 30 && shown * 3 >= around * 2;
     }
 
     void StartAutopilot() {
@@ -345,6 +375,7 @@ ScreenshotTour::~ScreenshotTour() {
     offscreen_.reset();
     runtime_.reset();
     Screen::Reset();
+    Device::SetGraphicsDeviceType(previousGraphics_);
 }
 
 bool ScreenshotTour::Boot() {
@@ -365,6 +396,9 @@ bool ScreenshotTour::Boot() {
                      "(Mesa's EGL); none could be made here\n");
         return false;
     }
+    // The pictures come from the same OpenGL ES 3.0 renderer a phone's window uses, so the game
+    // chooses its quality as it would there (High and bloom on a fresh profile).
+    Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     SceneCatalog::RegisterAll(*runtime_);
     runtime_->LoadScene("start");
     return WaitUntil([] { return MainMenu::Instance() != nullptr; }, 10.0, "the arena scene");

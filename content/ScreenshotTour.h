@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ArenaOptions.h"
+#include "platform/device/Device.h"
 
 namespace arena {
 
@@ -64,7 +65,6 @@ public:
     void Tap(Button* button);
 
 private:
-
     int width_;
     int height_;
     std::unique_ptr<Runtime> runtime_;
@@ -72,6 +72,8 @@ private:
     ScriptedTouches* touches_ = nullptr;
     // Made after the runtime and destroyed before it: it detaches GL from the runtime's renderer.
     std::unique_ptr<OffscreenRenderer> offscreen_;
+    // What the device reported before the tour took over; given back when it ends.
+    GraphicsInterface previousGraphics_ = Device::GraphicsDeviceType();
 };
 
 }  // namespace arena

@@ -33,7 +33,7 @@ struct CameraRigSettings {
     float menuLookHeight = 0.0f;
     float menuSwayDegrees = 28.0f;
     float menuSwaySeconds = 14.0f;
-    float bloomThreshold = 0.85f;
+    float bloomThreshold = 1.0f;
     float bloomIntensity = 0.7f;
     int msaaSamples = 4;
 

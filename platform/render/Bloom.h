@@ -15,8 +15,8 @@ public:
     Bloom();
     ~Bloom() override;
 
-    // Brightness above which a pixel glows: the largest colour channel plus what
-    // emission and over-lighting add past white (1: only what shines past white glows).
+    // Brightness above which a pixel glows: the largest colour channel plus the
+    // emission of the surface drawn there (1: only what gives off light glows).
     float Threshold() const { return threshold_; }
     void SetThreshold(float threshold) { threshold_ = threshold; }
     // How strongly the glow is added back.

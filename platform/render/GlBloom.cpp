@@ -22,7 +22,7 @@ uniform vec2 uTexel;
 uniform float uThreshold;
 out vec4 fragColor;
 void main() {
-    // Alpha holds how far the scene shone past white (see the scene shader).
+    // Alpha holds the emission of what was drawn there (see the scene shader).
     vec4 c = texture(uSource, vUv + uTexel * vec2(-1.0, -1.0));
     c += texture(uSource, vUv + uTexel * vec2(1.0, -1.0));
     c += texture(uSource, vUv + uTexel * vec2(-1.0, 1.0));

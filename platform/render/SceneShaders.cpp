@@ -70,14 +70,15 @@ void main() {
 #if TIER >= 1
     colour = mix(base.rgb, base.rgb * vLight + vSpecular, uLighting);
 #endif
-    // The picture is 8 bits a channel, so what shines past white (over-lighting, emission)
-    // is kept in the alpha channel for the bloom to find.
-    float excess = max(max(colour.r, max(colour.g, colour.b)) - 1.0, 0.0);
+    // The picture is 8 bits a channel, so what a surface gives off (its emission) is kept in
+    // the alpha channel for the bloom to find. Sunlight on a bright colour is not light of its
+    // own: counted, it made the whole floor glow white under the bloom.
+    float shine = 0.0;
 #if EMISSION
     colour += uEmission.rgb;
-    excess += max(uEmission.r, max(uEmission.g, uEmission.b));
+    shine = max(uEmission.r, max(uEmission.g, uEmission.b));
 #endif
-    fragColor = vec4(colour, mix(1.0, clamp(excess, 0.0, 1.0), uGlow));
+    fragColor = vec4(colour, mix(1.0, clamp(shine, 0.0, 1.0), uGlow));
 }
 )";
 

@@ -11,6 +11,7 @@
 #include "game/arena/PlayerMove.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
 #include "game/shell/UIAnimation.h"
 #include "game/shell/UIManager.h"
 #include "platform/core/GameObject.h"
@@ -353,7 +354,9 @@ TEST_F(ScreensRender, TouchesPressTheButtonUnderThemAndNothingAtTheEdge) {
 
 TEST_F(ScreensRender, TheCameraFollowsTheHumanAndRisesWithItsSize) {
     ASSERT_GT(gFound->sizeLater, 0) << "the human grew during the match";
-    EXPECT_GT(gFound->heightLater, gFound->heightAtStart + 1.0f);
+    // The picture is of the body on the floor, where the rig's height is settled.
+    EXPECT_NEAR(gFound->heightLater - gFound->heightAtStart,
+                static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale, 0.2f);
     EXPECT_NEAR(gFound->bodyOnScreen.x, 0.5f, 0.2f);
     EXPECT_NEAR(gFound->bodyOnScreen.y, 0.5f, 0.25f);
 }
