@@ -12,6 +12,7 @@
 
 #include "content/arena/ArenaContext.h"
 #include "content/arena/MenuIcons.h"
+#include "game/menus/CarouselLocks.h"
 #include "game/menus/MenuSettings.h"
 #include "game/menus/ShaderManager.h"
 #include "game/menus/SkinSelection.h"
@@ -182,7 +183,8 @@ GameObject* MakeCard(const Screen& screen, const MenuLook& ml, glm::vec2 size,
 // The lock pops in over a locked skin ("show") and bursts away over an open one ("hide");
 // "stay" holds whatever it shows.
 Animator* BuildLock(GameObject* parent, const MenuLook& ml) {
-    Image* lock = Picture(parent, "Lock", kCenter, {210.0f, 260.0f}, {150.0f, 150.0f},
+    // Placed on the model under view every frame (CarouselLocks), so its position here is a start.
+    Image* lock = Picture(parent, "Lock", kCenter, glm::vec2(0.0f), {170.0f, 170.0f},
                           MenuIcons::Lock, ml.Color("lock"));
     GameObject* object = lock->Owner();
     const glm::vec4 shown = lock->color;
@@ -206,6 +208,22 @@ Animator* BuildLock(GameObject* parent, const MenuLook& ml) {
     animator->AddAnyStateTransition("hide", "hide", false);
     animator->SetEnabled(false);
     return animator;
+}
+
+// Locked skins stand in the row dimmed, and the lock symbol sits on the one under view.
+void AddCarouselLocks(GameObject* models, const std::vector<GameObject*>& placed,
+                      const MenuLook& ml, ShaderManager* shaders) {
+    auto* locks = models->AddComponent<CarouselLocks>();
+    for (GameObject* model : placed) {
+        MeshRenderer* renderer = model->GetComponent<MeshRenderer>();
+        locks->models.push_back(renderer);
+        if (locks->openMaterial == nullptr && renderer != nullptr) {
+            locks->openMaterial = renderer->GetMaterial();
+        }
+    }
+    locks->lockedMaterial = Material::Create(ShaderKind::Lit, ml.Color("lockedSkin"), "SkinLocked");
+    locks->lockedMaterial->SetFloat("_Lighting", 1.0f);
+    shaders->materials.push_back(locks->lockedMaterial);
 }
 
 // The row of models where the menu model stands, skin i at x = 15 i, each posed as the menu
@@ -271,6 +289,7 @@ void BuildCarouselModels(const ArenaContext& context, const MenuLook& ml,
             shaders->materials.push_back(renderer->GetMaterial());
         }
     }
+    AddCarouselLocks(models, placed, ml, shaders);
     models->SetActive(false);
     selection->obj_skins = models;
     selection->transformSkins = row;
@@ -303,6 +322,23 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
     selection->but_right->onClick.AddListener([selection] { selection->Next(); });
 
     selection->anim_lock = BuildLock(panel, ml);
+    if (auto* locks = selection->obj_skins != nullptr
+                          ? selection->obj_skins->GetComponent<CarouselLocks>()
+                          : nullptr) {
+        locks->lockMark = RectTransform::Ensure(selection->anim_lock->Owner());
+    }
+
+    // The skin's name and its place in the row, on a pill of their own: over the sky on phones,
+    // over the bright floor on tablets.
+    Image* name = ScreenParts::MakePanel(panel, "SkinName", kTop, {0.0f, -300.0f},
+                                         {600.0f, 170.0f}, ml.Color("skinName"));
+    name->raycastTarget = false;
+    selection->text_name = Label(name->Owner(), "Name", kCenter, {0.0f, 28.0f}, {560.0f, 84.0f},
+                                 64.0f, ml.Color("title"));
+    selection->text_name->wordWrap = false;
+    selection->text_index = Label(name->Owner(), "Index", kCenter, {0.0f, -42.0f},
+                                  {560.0f, 52.0f}, 40.0f, ml.Color("taskProgress"));
+    selection->text_index->wordWrap = false;
 
     selection->img_task = ScreenParts::MakePanel(panel, "Task", kBottom, {0.0f, 330.0f},
                                                  {900.0f, 220.0f}, ml.Color("taskPanel"));

@@ -46,7 +46,7 @@ constexpr float kMagnetFieldRadius = 7.0f;  // the field a magnet gives a body (
 const glm::vec3 kTrailOffset{0.0f, -0.35f, 0.0f};  // trails leave the body where it meets the floor
 const glm::vec3 kMenuModelTargetOffset{0.0f, -1.6f, 0.0f};  // below the picture's centre, under the menu's title
 constexpr float kMenuModelScale = 3.2f;
-const glm::vec3 kMenuModelTurn{-14.0f, 24.0f, 0.0f};  // leans in and turns a little: a three-quarter view
+const glm::vec3 kMenuModelTurn{-14.0f, 10.0f, 0.0f};  // leans in and turns a touch: the face stays on the player
 
 // The effect templates the player bodies copy; they only need to outlive the scene build.
 Prefab gBodyMagnetLoop;

@@ -84,6 +84,17 @@ int32_t SkinSelection::TaskStatistic(int32_t task) {
     return 0;
 }
 
+bool SkinSelection::SkinOpen(int32_t skin) {
+    if (skin < kFreeSkins) {
+        return skin >= 0;
+    }
+    return skin < kSkinCount && GameData::data != nullptr && Unlocked(*GameData::data, skin - kFreeSkins);
+}
+
+std::string SkinSelection::NameTerm(int32_t skin) {
+    return "skins.name." + std::to_string(skin);
+}
+
 void SkinSelection::Awake() {
     PublishInstance(this);
     SetEnabled(false);
@@ -137,6 +148,12 @@ void SkinSelection::RefreshData() {
     }
     if (but_right != nullptr) {
         but_right->SetInteractable(current_selection != kSkinCount - 1);
+    }
+    if (text_name != nullptr) {
+        text_name->SetText(Localization::Get(NameTerm(current_selection)));
+    }
+    if (text_index != nullptr) {
+        text_index->SetText(std::to_string(current_selection + 1) + " / " + std::to_string(kSkinCount));
     }
     bool selectable = true;
     if (current_selection >= kFreeSkins) {

@@ -36,6 +36,8 @@ public:
     Text* text_current = nullptr;          // scene data: "value / goal"
     Image* img_task = nullptr;             // scene data: the task panel, shown for task skins
     Animator* anim_lock = nullptr;         // scene data: state "stay", triggers "show" and "hide"
+    Text* text_name = nullptr;             // scene data: the localised name of the skin under view
+    Text* text_index = nullptr;            // scene data: "n / 25", its place in the row
     std::string loc_string;                // the term of the task text under view
     float smoothTime = 0.25f;
     float xVelocity = 0.0f;
@@ -77,6 +79,10 @@ public:
 
     // The profile statistic task t watches (tasks 0 and 1: best_score).
     static int32_t TaskStatistic(int32_t task);
+    // Whether the player may pick the skin: a free one, or one whose task is met.
+    static bool SkinOpen(int32_t skin);
+    // The term of a skin's name ("skins.name.0" to "skins.name.24").
+    static std::string NameTerm(int32_t skin);
 
 private:
     void Hide();
