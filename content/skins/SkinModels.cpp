@@ -1,5 +1,6 @@
 #include "content/skins/SkinModels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -15,6 +16,9 @@ namespace {
 const glm::vec4 kWhite(1.0f);
 const glm::vec4 kPupil(0.07f, 0.07f, 0.09f, 1.0f);
 const glm::vec4 kIvory(1.0f, 0.95f, 0.84f, 1.0f);
+const glm::vec4 kBlush(1.0f, 0.55f, 0.66f, 1.0f);
+const glm::vec4 kSkin(0.98f, 0.8f, 0.64f, 1.0f);
+const glm::vec4 kScarf(0.9f, 0.2f, 0.25f, 1.0f);
 
 // Placement of a part: position, then rotation in degrees about x, y, z, then scale.
 glm::mat4 Place(const glm::vec3& position, const glm::vec3& degrees = glm::vec3(0.0f),
@@ -57,8 +61,10 @@ public:
     static MeshPtr Box(const glm::vec3& size) { return MeshBuilder::Box(size); }
 
     void Add(const MeshPtr& part, const glm::mat4& placement, const glm::vec4& color) {
-        mesh_->Append(*part, placement, color);
+        mesh_->Append(*part, lean_ * placement, color);
     }
+    // Tips every part added afterwards about x (positive: the top goes back, the front looks up).
+    void Lean(float degrees) { lean_ = Place(glm::vec3(0.0f), {degrees, 0.0f, 0.0f}); }
     void Add(const MeshPtr& part, const glm::vec3& position, const glm::vec4& color) {
         Add(part, Place(position), color);
     }
@@ -71,29 +77,62 @@ public:
         }
     }
 
+    // A share of the common footprint for designs that fill their square (cubes, dice).
+    void Fill(float share) { share_ = share; }
+
     MeshPtr Finish(bool faceted = false) {
         if (faceted) {
             mesh_->MakeFlat();
         }
         mesh_->Changed();
+        FitFootprint();
         return mesh_;
     }
 
     const SkinLook& look;
 
 private:
+    // Designs are drawn by eye; this puts each into the same footprint on the floor, so no skin
+    // stands bigger than another whatever its parts add up to.
+    void FitFootprint() {
+        const glm::vec3 low = mesh_->BoundsMin();
+        const glm::vec3 size = mesh_->BoundsMax() - low;
+        const float across = std::max(size.x, size.z);
+        if (across <= 0.0f) {
+            return;
+        }
+        const float scale = SkinModels::kFootprint * share_ / across;
+        const glm::vec3 centre = mesh_->BoundsCenter();
+        const glm::vec3 anchor(centre.x, low.y, centre.z);
+        for (glm::vec3& p : mesh_->Positions()) {
+            p = (p - anchor) * scale + glm::vec3(0.0f, SkinModels::kBottom, 0.0f);
+        }
+        mesh_->Changed();
+    }
+
     bool fine_;
+    float share_ = 1.0f;
+    glm::mat4 lean_{1.0f};
     MeshPtr mesh_;
 };
 
 void Ball(Kit& k) {
     k.Add(k.Sphere(0.55f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.Sphere(0.1f), Place({-0.33f, 0.02f, -0.4f}, {}, {1.0f, 0.6f, 0.5f}), k.look.accent);
-    k.Add(k.Sphere(0.1f), Place({0.33f, 0.02f, -0.4f}, {}, {1.0f, 0.6f, 0.5f}), k.look.accent);
-    k.Eyes(0.17f, 0.2f, -0.44f, 0.13f, k.look.detail);
+    // A curl of hair on top gives the plain ball a silhouette of its own from the match camera.
+    k.Add(k.Cone(0.09f, 0.26f), Place({0.02f, 0.6f, 0.02f}, {-20.0f, 0.0f, -18.0f}), k.look.body);
+    k.Add(k.Sphere(0.07f), glm::vec3(0.06f, 0.7f, 0.0f), k.look.accent);
+    // Big eyes right in the middle of the face, with a dark mouth and rosy cheeks below them:
+    // pale cheeks beside the eyes read as a third eye.
+    k.Eyes(0.18f, 0.12f, -0.45f, 0.15f, k.look.detail);
+    k.Add(k.Sphere(1.0f), Place({0.0f, -0.13f, -0.52f}, {}, {0.1f, 0.05f, 0.04f}), k.look.detail);
+    for (float side : {-1.0f, 1.0f}) {
+        k.Add(k.Sphere(1.0f), Place({side * 0.33f, -0.06f, -0.42f}, {0.0f, side * -35.0f, 0.0f}, {0.09f, 0.06f, 0.04f}),
+              kBlush);
+    }
 }
 
 void Cube(Kit& k) {
+    k.Fill(0.9f);
     k.Add(k.RoundedBox({1.0f, 1.0f, 1.0f}, 0.2f), glm::vec3(0.0f), k.look.body);
     k.Add(k.RoundedBox({1.04f, 0.16f, 1.04f}, 0.06f), glm::vec3(0.0f, -0.22f, 0.0f), k.look.accent);
     k.Add(Kit::Box({0.3f, 0.06f, 0.04f}), glm::vec3(0.0f, 0.0f, -0.51f), k.look.detail);
@@ -149,12 +188,14 @@ void Devil(Kit& k) {
         k.Add(Kit::Box({0.2f, 0.04f, 0.04f}), Place({side * 0.18f, 0.36f, -0.4f}, {0.0f, 0.0f, side * 20.0f}),
               k.look.accent);
     }
-    k.Add(k.Cylinder(0.03f, 0.4f), Place({0.0f, -0.2f, 0.62f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
-    k.Add(k.Cone(0.08f, 0.16f), Place({0.0f, -0.1f, 0.82f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
+    // A short tail: a long one would stretch the footprint and shrink the devil to fit.
+    k.Add(k.Cylinder(0.03f, 0.22f), Place({0.0f, -0.24f, 0.52f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Add(k.Cone(0.07f, 0.14f), Place({0.0f, -0.2f, 0.64f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
     k.Eyes(0.17f, 0.2f, -0.44f, 0.1f, k.look.detail);
 }
 
 void Robot(Kit& k) {
+    k.Fill(0.9f);
     k.Add(k.RoundedBox({0.95f, 0.85f, 0.9f}, 0.14f), glm::vec3(0.0f), k.look.body);
     k.Add(k.RoundedBox({0.72f, 0.24f, 0.08f}, 0.04f), glm::vec3(0.0f, 0.12f, -0.45f), k.look.detail);
     for (float side : {-1.0f, 1.0f}) {
@@ -231,24 +272,38 @@ void Crystal(Kit& k) {
 }
 
 void Donut(Kit& k) {
-    // Stood up with its hole towards the camera, so the icing shows on the front face.
-    k.Add(k.Torus(0.36f, 0.21f), Place({0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}), k.look.body);
-    k.Add(k.Torus(0.36f, 0.19f), Place({0.0f, 0.0f, -0.07f}, {90.0f, 0.0f, 0.0f}, {1.02f, 0.6f, 1.02f}), k.look.accent);
-    static const std::array<glm::vec3, 10> kSprinkles = {{{0.42f, 0.2f, 0}, {-0.4f, 0.26f, 20}, {0.1f, 0.52f, 70},
-                                                           {-0.2f, -0.47f, 120}, {0.36f, -0.33f, 45}, {-0.5f, -0.1f, 95},
-                                                           {0.52f, -0.05f, 150}, {-0.12f, 0.5f, 10}, {0.2f, -0.5f, 60},
-                                                           {-0.42f, 0.3f, 135}}};
+    // Leant back with its hole towards the camera, so the icing shows to the carousel and to the
+    // match camera above alike.
+    k.Lean(40.0f);
+    // A plump ring with a small hole: a thin one leaves nothing to see from the match camera.
+    constexpr float kRing = 0.3f;
+    constexpr float kTube = 0.27f;
+    constexpr float kIcingBack = -0.12f;
+    constexpr float kIcingDepth = 0.16f;
+    constexpr float kIcingShare = 0.8f;
+    k.Add(k.Torus(kRing, kTube), Place({0.0f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f}), k.look.body);
+    // The icing leaves a rim of dough showing round the outside.
+    k.Add(k.Torus(kRing, kTube * kIcingShare), Place({0.0f, 0.0f, kIcingBack}, {90.0f, 0.0f, 0.0f}, {1.0f, kIcingDepth / (kTube * kIcingShare), 1.0f}),
+          k.look.accent);
+    static const std::array<glm::vec3, 10> kSprinkles = {{{0.36f, 0.16f, 0}, {-0.32f, 0.2f, 20}, {0.08f, 0.42f, 70},
+                                                           {-0.16f, -0.38f, 120}, {0.28f, -0.26f, 45}, {-0.4f, -0.08f, 95},
+                                                           {0.42f, -0.04f, 150}, {-0.1f, 0.4f, 10}, {0.16f, -0.4f, 60},
+                                                           {-0.3f, 0.24f, 135}}};
     for (const glm::vec3& s : kSprinkles) {
-        k.Add(Kit::Box({0.09f, 0.025f, 0.025f}), Place({s.x, s.y, -0.3f}, {0.0f, 0.0f, s.z}), k.look.detail);
+        // On the icing's surface, which bulges most over the middle of the tube.
+        const float across = (glm::length(glm::vec2(s.x, s.y)) - kRing) / (kTube * kIcingShare);
+        const float z = kIcingBack - kIcingDepth * std::sqrt(std::max(0.0f, 1.0f - across * across));
+        k.Add(Kit::Box({0.09f, 0.025f, 0.025f}), Place({s.x, s.y, z}, {0.0f, 0.0f, s.z}), k.look.detail);
     }
 }
 
 void Planet(Kit& k) {
-    k.Add(k.Sphere(0.48f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.Torus(0.74f, 0.05f), Place({0.0f, 0.0f, 0.0f}, {-18.0f, 0.0f, 12.0f}, {1.0f, 0.25f, 1.0f}), k.look.accent);
-    k.Add(k.Sphere(1.0f), Place({0.0f, -0.18f, 0.0f}, {}, {0.485f, 0.05f, 0.485f}), k.look.detail);
-    k.Add(k.Sphere(0.09f), glm::vec3(0.62f, 0.45f, 0.1f), k.look.accent);
-    k.Eyes(0.16f, 0.15f, -0.41f, 0.1f);
+    // A snug ring: a wide one would set the footprint and leave the planet itself small.
+    k.Add(k.Sphere(0.5f), glm::vec3(0.0f), k.look.body);
+    k.Add(k.Torus(0.6f, 0.045f), Place({0.0f, -0.02f, 0.0f}, {-14.0f, 0.0f, 14.0f}, {1.0f, 0.3f, 1.0f}), k.look.accent);
+    k.Add(k.Sphere(1.0f), Place({0.0f, -0.2f, 0.0f}, {}, {0.49f, 0.05f, 0.49f}), k.look.detail);
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.3f, 0.0f}, {}, {0.42f, 0.04f, 0.42f}), k.look.detail);
+    k.Eyes(0.17f, 0.1f, -0.44f, 0.11f);
 }
 
 void Pumpkin(Kit& k) {
@@ -268,20 +323,37 @@ void Pumpkin(Kit& k) {
 
 void Knight(Kit& k) {
     k.Add(k.Sphere(0.52f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.Torus(0.52f, 0.04f), Place({0.0f, -0.05f, 0.0f}, {}, {1.0f, 1.0f, 1.0f}), k.look.accent);
-    k.Add(k.RoundedBox({0.56f, 0.09f, 0.12f}, 0.03f), glm::vec3(0.0f, 0.14f, -0.47f), kPupil);
-    k.Add(Kit::Box({0.05f, 0.4f, 0.05f}), glm::vec3(0.0f, 0.1f, -0.52f), k.look.accent);
-    k.Add(k.Cone(0.12f, 0.5f), Place({0.0f, 0.68f, 0.12f}, {-25.0f, 0.0f, 0.0f}), k.look.detail);
-    k.Add(k.Sphere(0.1f), glm::vec3(0.0f, 0.48f, 0.02f), k.look.accent);
+    k.Add(k.Torus(0.5f, 0.045f), Place({0.0f, -0.12f, 0.0f}, {-6.0f, 0.0f, 0.0f}), k.look.accent);
+    // The visor: a dark slit across the face with the eyes shining through it.
+    k.Add(k.RoundedBox({0.66f, 0.16f, 0.2f}, 0.06f), Place({0.0f, 0.12f, -0.42f}, {-8.0f, 0.0f, 0.0f}), kPupil);
+    for (float side : {-1.0f, 1.0f}) {
+        k.Add(k.Sphere(0.055f), glm::vec3(side * 0.14f, 0.13f, -0.52f), kWhite);
+    }
+    k.Add(k.RoundedBox({0.08f, 0.34f, 0.06f}, 0.02f), glm::vec3(0.0f, -0.06f, -0.51f), k.look.accent);
+    // A tall red crest from brow to nape: what tells the knight from the viking in the arena.
+    const glm::vec4 crest[] = {{0.0f, 0.5f, -0.2f, 0.12f}, {0.0f, 0.6f, 0.0f, 0.14f}, {0.0f, 0.56f, 0.2f, 0.13f},
+                               {0.0f, 0.42f, 0.36f, 0.11f}};
+    for (const glm::vec4& c : crest) {
+        k.Add(k.Sphere(1.0f), Place({c.x, c.y, c.z}, {}, {0.08f, c.w * 1.3f, c.w}), k.look.detail);
+    }
 }
 
 void Ninja(Kit& k) {
     k.Add(k.Sphere(0.52f), glm::vec3(0.0f), k.look.body);
-    k.Add(k.RoundedBox({0.56f, 0.2f, 0.2f}, 0.08f), glm::vec3(0.0f, 0.14f, -0.43f), k.look.detail);
-    k.Add(k.Torus(0.43f, 0.06f), Place({0.0f, 0.3f, 0.0f}, {-8.0f, 0.0f, 0.0f}), k.look.accent);
+    // The open strip of the hood: a band of skin where the eyes look out, the one bright thing
+    // on a dark body, so the ninja reads as a face and not as a dark ring.
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.1f, -0.16f}, {-6.0f, 0.0f, 0.0f}, {0.47f, 0.15f, 0.4f}), kSkin);
+    k.Eyes(0.15f, 0.1f, -0.5f, 0.085f);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Sphere(0.055f), glm::vec3(side * 0.13f, 0.15f, -0.54f), kPupil);
-        k.Add(Kit::Box({0.07f, 0.3f, 0.03f}), Place({side * 0.08f, 0.2f, 0.5f}, {30.0f, 0.0f, side * 25.0f}), k.look.accent);
+        k.Add(Kit::Box({0.16f, 0.035f, 0.03f}), Place({side * 0.15f, 0.22f, -0.5f}, {0.0f, 0.0f, side * -14.0f}),
+              k.look.body);
+    }
+    // A red headband knotted at the back, its tails flying out to the sides.
+    k.Add(k.Torus(0.46f, 0.05f), glm::vec3(0.0f, 0.24f, 0.0f), k.look.accent);
+    k.Add(k.Sphere(0.08f), glm::vec3(0.0f, 0.24f, 0.47f), k.look.accent);
+    for (float side : {-1.0f, 1.0f}) {
+        k.Add(k.RoundedBox({0.1f, 0.34f, 0.04f}, 0.02f),
+              Place({side * 0.13f, 0.18f, 0.5f}, {25.0f, side * 30.0f, side * 50.0f}), k.look.accent);
     }
 }
 
@@ -316,29 +388,36 @@ void Octopus(Kit& k) {
 }
 
 void Snowman(Kit& k) {
-    k.Add(k.Sphere(0.45f), glm::vec3(0.0f, -0.18f, 0.0f), k.look.body);
-    k.Add(k.Sphere(0.32f), glm::vec3(0.0f, 0.38f, 0.0f), k.look.body);
-    k.Add(k.Cone(0.05f, 0.24f), Place({0.0f, 0.36f, -0.4f}, {-90.0f, 0.0f, 0.0f}), k.look.accent);
-    k.Add(k.Cylinder(0.3f, 0.04f), glm::vec3(0.0f, 0.64f, 0.0f), k.look.detail);
-    k.Add(k.Cylinder(0.2f, 0.26f), glm::vec3(0.0f, 0.78f, 0.0f), k.look.detail);
+    k.Add(k.Sphere(0.5f), glm::vec3(0.0f, -0.16f, 0.0f), k.look.body);
+    k.Add(k.Sphere(0.34f), glm::vec3(0.0f, 0.4f, 0.0f), k.look.body);
+    k.Add(k.Cone(0.05f, 0.22f), Place({0.0f, 0.38f, -0.42f}, {-90.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Add(k.Torus(0.3f, 0.06f), glm::vec3(0.0f, 0.14f, 0.0f), kScarf);
+    k.Add(k.Cylinder(0.3f, 0.04f), glm::vec3(0.0f, 0.68f, 0.0f), k.look.detail);
+    k.Add(k.Cylinder(0.2f, 0.16f), glm::vec3(0.0f, 0.78f, 0.0f), k.look.detail);
+    k.Add(k.Cylinder(0.205f, 0.04f), glm::vec3(0.0f, 0.72f, 0.0f), kScarf);
     for (float y : {-0.05f, -0.25f}) {
-        k.Add(k.Sphere(0.045f), glm::vec3(0.0f, y, -0.43f), k.look.detail);
+        k.Add(k.Sphere(0.045f), glm::vec3(0.0f, y, -0.48f), k.look.detail);
     }
-    k.Eyes(0.11f, 0.46f, -0.26f, 0.06f);
+    k.Eyes(0.12f, 0.48f, -0.27f, 0.065f);
 }
 
 void Ufo(Kit& k) {
-    k.Add(k.Sphere(1.0f), Place({0.0f, -0.1f, 0.0f}, {}, {0.72f, 0.22f, 0.72f}), k.look.body);
-    k.Add(k.Sphere(0.34f), glm::vec3(0.0f, 0.08f, 0.0f), k.look.accent);
-    for (int i = 0; i < 10; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / 10.0f;
-        k.Add(k.Sphere(0.06f), glm::vec3(std::sin(a) * 0.62f, -0.1f, std::cos(a) * 0.62f), k.look.detail);
+    // A big glass dome on a saucer no wider than a ball: the pilot is what the player sees.
+    k.Add(k.Sphere(1.0f), Place({0.0f, -0.12f, 0.0f}, {}, {0.55f, 0.17f, 0.55f}), k.look.body);
+    k.Add(k.Torus(0.5f, 0.05f), glm::vec3(0.0f, -0.12f, 0.0f), k.look.detail);
+    k.Add(k.Sphere(0.36f), glm::vec3(0.0f, 0.1f, 0.0f), k.look.accent);
+    for (int i = 0; i < 8; ++i) {
+        const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / 8.0f;
+        k.Add(k.Sphere(0.055f), glm::vec3(std::sin(a) * 0.5f, -0.06f, std::cos(a) * 0.5f), k.look.detail);
     }
-    k.Add(k.Cylinder(0.2f, 0.1f), glm::vec3(0.0f, -0.3f, 0.0f), k.look.detail);
-    k.Eyes(0.1f, 0.2f, -0.26f, 0.07f);
+    k.Add(k.Cylinder(0.22f, 0.12f), glm::vec3(0.0f, -0.3f, 0.0f), k.look.body);
+    k.Add(k.Cylinder(0.015f, 0.14f), glm::vec3(0.0f, 0.5f, 0.0f), k.look.body);
+    k.Add(k.Sphere(0.05f), glm::vec3(0.0f, 0.58f, 0.0f), k.look.detail);
+    k.Eyes(0.12f, 0.16f, -0.3f, 0.09f);
 }
 
 void Dice(Kit& k) {
+    k.Fill(0.9f);
     k.Add(k.RoundedBox({0.98f, 0.98f, 0.98f}, 0.16f), glm::vec3(0.0f), k.look.body);
     const auto pip = [&](const glm::vec3& p, const glm::vec4& color) {
         k.Add(k.Sphere(1.0f), Place(p, {}, glm::vec3(0.075f)), color);
@@ -385,17 +464,22 @@ void Viking(Kit& k) {
 }
 
 void Rocket(Kit& k) {
-    k.Add(k.Cylinder(0.32f, 0.56f), glm::vec3(0.0f, -0.05f, 0.0f), k.look.body);
-    k.Add(k.Sphere(0.32f), glm::vec3(0.0f, -0.33f, 0.0f), k.look.body);
-    k.Add(k.Cone(0.33f, 0.42f), glm::vec3(0.0f, 0.44f, 0.0f), k.look.accent);
+    // Leant back as if lifting off, so its window faces the camera above.
+    k.Lean(18.0f);
+    k.Add(k.Cylinder(0.28f, 0.4f), glm::vec3(0.0f, 0.0f, 0.0f), k.look.body);
+    k.Add(k.Sphere(1.0f), Place({0.0f, -0.2f, 0.0f}, {}, {0.28f, 0.16f, 0.28f}), k.look.body);
+    k.Add(k.Cone(0.285f, 0.4f), glm::vec3(0.0f, 0.4f, 0.0f), k.look.accent);
+    k.Add(k.Torus(0.285f, 0.03f), glm::vec3(0.0f, 0.2f, 0.0f), k.look.detail);
     for (int i = 0; i < 3; ++i) {
-        const float a = 120.0f * static_cast<float>(i) + 60.0f;
+        const float a = 120.0f * static_cast<float>(i);  // one fin straight back, none over the window
         const float r = glm::radians(a);
-        k.Add(k.RoundedBox({0.05f, 0.34f, 0.26f}, 0.02f), Place({std::sin(r) * 0.36f, -0.34f, std::cos(r) * 0.36f}, {0.0f, a, 0.0f}),
-              k.look.accent);
+        k.Add(k.RoundedBox({0.06f, 0.3f, 0.2f}, 0.025f),
+              Place({std::sin(r) * 0.32f, -0.2f, std::cos(r) * 0.32f}, {0.0f, a, 0.0f}), k.look.accent);
     }
-    k.Add(k.Torus(0.13f, 0.035f), Place({0.0f, 0.06f, -0.31f}, {90.0f, 0.0f, 0.0f}), k.look.detail);
-    k.Add(k.Sphere(1.0f), Place({0.0f, 0.06f, -0.3f}, {}, {0.12f, 0.12f, 0.05f}), glm::vec4(0.75f, 0.93f, 1.0f, 1.0f));
+    // The round window is the rocket's face: the pilot's eyes look out of it.
+    k.Add(k.Torus(0.15f, 0.035f), Place({0.0f, 0.02f, -0.27f}, {90.0f, 0.0f, 0.0f}), k.look.detail);
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.02f, -0.26f}, {}, {0.14f, 0.14f, 0.06f}), glm::vec4(0.75f, 0.93f, 1.0f, 1.0f));
+    k.Eyes(0.06f, 0.03f, -0.3f, 0.05f);
 }
 
 using Design = void (*)(Kit&);
