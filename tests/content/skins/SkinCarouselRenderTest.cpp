@@ -103,7 +103,7 @@ public:
         for (int skin = 0; skin < SkinSelection::kSkinCount; ++skin) {
             if (skin > 0) {
                 tour_.Tap(selection->but_right);
-                tour_.Wait(0.9);  // the row has slid and the lock has popped in
+                tour_.Wait(0.6);  // the row has slid and the lock has popped in
             }
             walk.skins.push_back(Look(*selection, skin));
         }
