@@ -16,6 +16,7 @@
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
+#include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -35,6 +36,9 @@ constexpr double kBonusLook = 0.4;    // after the bonus popup has opened
 constexpr double kVideoWait = 3.0;    // how long a requested video may take to report
 constexpr int kBonusTries = 2;        // then the popup is closed without the bonus
 constexpr double kContinueLook = 0.5;
+// A fall this soon after a body came back counts as one the respawn caused.
+constexpr double kRespawnWindow = 1.0;
+constexpr float kHalfTile = 1.0f;
 // A phase that takes longer than this (game seconds) is stuck: the session stops.
 constexpr double kPhaseLimit = 400.0;
 
@@ -148,7 +152,12 @@ void AutoplaySession::BeginMatch(double now) {
         magnetsStart_ = profile->stat_magnets;
     }
     falls_.fill(0);
+    respawnFalls_.fill(0);
     falling_.fill(false);
+    returnedAt_.fill(-1e9);
+    belowFor_.fill(0.0);
+    longestBelow_ = 0.0;
+    onFloor_ = 0.0;
     maxSize_ = 0;
     minReady_ = 1 << 30;
     clock_ = -1;
@@ -170,11 +179,46 @@ void AutoplaySession::StepMatch(double now) {
     }
     if (clock->Enabled()) {
         clockSeen_ = true;
+        CountFloorTime();
         CountReadyTiles();
         return;
     }
     if (clockSeen_) {
         EndMatch(now);
+    }
+}
+
+// While the clock runs: how long the human stands on or flies over the floor
+// (over its extent, not past the border), and how long any body in play stays
+// below the tile tops without falling out.
+void AutoplaySession::CountFloorTime() {
+    const PlayersManager* roster = PlayersManager::Instance();
+    const BlockManager* tiles = BlockManager::Instance();
+    if (roster == nullptr || tiles == nullptr) {
+        return;
+    }
+    if (floorHigh_.x < floorLow_.x) {
+        for (const Block* block : tiles->blocks) {
+            const glm::vec3 at = block->Owner()->Position();
+            floorLow_ = glm::min(floorLow_, glm::vec2(at.x, at.z) - glm::vec2(kHalfTile));
+            floorHigh_ = glm::max(floorHigh_, glm::vec2(at.x, at.z) + glm::vec2(kHalfTile));
+        }
+    }
+    const double dt = Time::DeltaTime();
+    for (size_t id = 0; id < belowFor_.size() && id < roster->playerMoves.size(); ++id) {
+        const PlayerMove* body = roster->playerMoves[id];
+        if (body->isFall || !body->Enabled()) {
+            belowFor_[id] = 0.0;
+            continue;
+        }
+        const glm::vec3 p = body->ThisTransform()->Position();
+        const bool below = p.y < StaticValues::block_initOffset;
+        belowFor_[id] = below ? belowFor_[id] + dt : 0.0;
+        longestBelow_ = std::max(longestBelow_, belowFor_[id]);
+        const bool over = p.x >= floorLow_.x && p.z >= floorLow_.y && p.x <= floorHigh_.x && p.z <= floorHigh_.y;
+        if (id == 0 && !below && over) {
+            onFloor_ += dt;
+        }
     }
 }
 
@@ -200,8 +244,13 @@ void AutoplaySession::CountFalls() {
     }
     for (size_t id = 0; id < falls_.size() && id < roster->playerMoves.size(); ++id) {
         const bool falling = roster->playerMoves[id]->isFall;
+        const double now = Time::Now();
         if (falling && !falling_[id]) {
             falls_[id]++;
+            respawnFalls_[id] += now - returnedAt_[id] <= kRespawnWindow ? 1 : 0;
+        }
+        if (!falling && falling_[id]) {
+            returnedAt_[id] = now;
         }
         falling_[id] = falling;
     }
@@ -300,11 +349,14 @@ std::string AutoplaySession::ReportLine(double now) const {
     human["magnets"] = profile != nullptr ? profile->stat_magnets - magnetsStart_ : 0;
     human["falls"] = falls_[0];
     human["max_size"] = maxSize_;
+    human["on_floor_seconds"] = Rounded(onFloor_, 0.01);
     line["human"] = human;
     line["falls"] = falls_;
+    line["respawn_falls"] = respawnFalls_;
     nlohmann::ordered_json floor;
     floor["tiles"] = tileCount_;
     floor["min_ready"] = minReady_ == (1 << 30) ? 0 : minReady_;
+    floor["longest_below_seconds"] = Rounded(longestBelow_, 0.01);
     line["floor"] = floor;
     line["sim_seconds"] = Rounded(now - matchStart_, 0.001);
     line["cpu_seconds"] = Rounded(ThreadCpuSeconds() - cpuStart_, 0.0001);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "content/ArenaOptions.h"
 
 namespace arena {
@@ -45,6 +47,7 @@ private:
     void EndMatch(double now);
     void FinishMatch(double now);
     void CountFalls();
+    void CountFloorTime();
     void CountReadyTiles();
     std::string ReportLine(double now) const;
 
@@ -70,7 +73,14 @@ private:
     int32_t gemsStart_ = 0;
     int32_t magnetsStart_ = 0;
     std::array<int32_t, 7> falls_{};
+    std::array<int32_t, 7> respawnFalls_{};  // falls within kRespawnWindow of the body's return
     std::array<bool, 7> falling_{};
+    std::array<double, 7> returnedAt_{};     // game time of the last return from a fall
+    std::array<double, 7> belowFor_{};       // seconds in a row in play below the tile tops
+    double longestBelow_ = 0.0;              // the longest such run of any body
+    double onFloor_ = 0.0;                   // seconds the human was in play on or above the floor
+    glm::vec2 floorLow_{1e9f};               // the floor's extent on X and Z, read off the tiles once
+    glm::vec2 floorHigh_{-1e9f};
     std::array<int32_t, 7> scores_{};
     std::array<int32_t, 7> ranking_{};
     int32_t maxSize_ = 0;

@@ -10,6 +10,11 @@ class Prefab;
 // the objects a later builder wires its references to. Builders run in the
 // order of ArenaSceneBuilder::Build and fill in what they create.
 struct ArenaContext {
+    // The contact sphere of every body: under one tile, so a body drops through
+    // a lone sunk tile; skin models are made at kModelRadius and scaled to it.
+    static constexpr float kBodyRadius = 0.5f;
+    static constexpr float kModelRadius = 0.5f;
+
     GameObject* presentation = nullptr;  // camera rig, sound, music, effects, lighting
     GameObject* floor = nullptr;         // tiles, pickups, spawn points, kill volume
     GameObject* players = nullptr;       // roster, bodies, bots, crown

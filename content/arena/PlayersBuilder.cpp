@@ -41,7 +41,7 @@ namespace {
 // A body of radius 0.5 drops through a one-tile hole at every size a match
 // reaches (it needs a radius below 1, and grows by 3.25 % a size step) and
 // stands 2.5 high on a tile, a quarter unit above the self-jump line 2.25.
-constexpr float kBodyRadius = 0.5f;
+constexpr float kBodyRadius = ArenaContext::kBodyRadius;
 constexpr float kMagnetRadius = 7.0f;     // the magnet field reaches about three tiles each way
 constexpr float kInnerRadius = 0.35f;     // the inner sphere, which shrinks as the body grows
 constexpr float kSensorRadius = 5.0f;     // a bot notices pickups within two to three tiles

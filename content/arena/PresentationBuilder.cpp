@@ -190,6 +190,7 @@ Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material) {
     ParticleEffect trail = ArenaEffects::Trail(look, 900u + static_cast<unsigned>(skin));
     return Prefab("Skin " + look.name, [mesh, material, trail, name = look.name](GameObject* parent) {
         GameObject* model = GameObject::Create("Skin " + name, parent);
+        model->SetLocalScale(glm::vec3(ArenaContext::kBodyRadius / ArenaContext::kModelRadius));
         model->AddComponent<MeshRenderer>(mesh, material)->SetCastsBlobShadow(true, 0.9f);
         GameObject* trailObject = GameObject::Create("Trail", model);
         trailObject->SetLocalPosition(kTrailOffset);

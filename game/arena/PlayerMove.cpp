@@ -233,6 +233,11 @@ void PlayerMove::FallOut() {
         UIManager::HideUI(UIManager::id::Boom);
     }
     isFall = false;
+    // The jump clock stands still while the body is out, so a body that fell
+    // soon after a jump would come back unable to jump and drop straight through
+    // a hole at the respawn point before anyone could steer. The fall's seconds
+    // count towards the pause between jumps: the body comes back able to jump.
+    jumpDelay += StaticValues::falldown_time;
     SetEnabled(true);
     if (StartPositions* spawns = StartPositions::Instance()) {
         thisTransform->SetPosition(spawns->GetRespawn()->Position() + glm::vec3(0.0f, kRespawnLift, 0.0f));

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/arena/ArenaContext.h"
 #include "content/arena/ArenaLayout.h"
 #include "game/arena/Block.h"
 #include "game/arena/EnemyControl.h"
@@ -45,7 +46,7 @@ public:
     }
     // Where a body of this size rests on the tile at column, row.
     static glm::vec3 OnTile(int column, int row, int size = 0) {
-        const float radius = 0.5f * (1.0f + 0.0325f * static_cast<float>(size));
+        const float radius = ArenaContext::kBodyRadius * (1.0f + 0.0325f * static_cast<float>(size));
         return Layout().TilePosition(column, row) + glm::vec3(0.0f, radius, 0.0f);
     }
     // Gives body id the size step by its score, as the clock's size check would.

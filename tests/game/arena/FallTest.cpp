@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,30 @@ TEST_F(FallFixture, FallThroughASunkTileReachesTheVolumeOnceAndRespawnsAboveTheF
     EXPECT_EQ(falls, 1) << "the volume reported the fall once";
     EXPECT_FALSE(body->isFall);
     EXPECT_GT(body->ThisTransform()->Position().y, 2.0f) << "back on the floor";
+}
+
+// A body that drops out soon after its last jump (here at once: its jump clock
+// starts with Begin) comes back able to jump, so a hole at the respawn point
+// throws it up instead of swallowing it before anyone can steer.
+TEST_F(FallFixture, BodyBackFromAFallJumpsOutOfAHoleAtTheRespawnPoint) {
+    const glm::vec3 respawn = StartPositions::Instance()->GetRespawn()->Position();
+    const glm::vec3 origin = BodyArena::Layout().TilePosition(0, 0);
+    Block* under = arena.Tile(static_cast<int>(std::lround((respawn.x - origin.x) / 2.0f)),
+                              static_cast<int>(std::lround((respawn.z - origin.z) / 2.0f)));
+    ASSERT_NE(under, nullptr);
+    under->OnTriggerEnter(BodyArena::Body(4)->Spheres().at(0));
+    ASSERT_TRUE(arena.RunUntil([&] { return !under->isActive; }, 4.0));
+
+    PlayerMove* body = BodyArena::Body(0);
+    BodyArena::Start(0, BodyArena::OnTile(9, 9), glm::vec2(0.0f));
+    ASSERT_TRUE(arena.RunUntil([&] { return body->isFall; }, 0.5)) << "locked at the start, it drops through";
+    ASSERT_TRUE(arena.RunUntil([&] { return !body->isFall; }, 3.1));
+    const double back = Time::Now();
+    EXPECT_TRUE(arena.RunUntil([&] { return body->IsJumping(); }, 0.3)) << "jumped over the hole it came back to";
+    EXPECT_LT(Time::Now() - back, 0.3);
+    Run(1.0);
+    EXPECT_EQ(falls, 0) << "not dropped straight back into the kill volume";
+    EXPECT_FALSE(under->isActive) << "the hole was still there";
 }
 
 TEST_F(FallFixture, FinishDuringAFallFreezesTheBodyWhereItIsAndHidesTheBoomScreen) {

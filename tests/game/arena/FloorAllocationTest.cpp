@@ -51,8 +51,8 @@ TEST(FloorAllocation, TileCyclesAndPickupReturnsAllocateNothingOnceWarm) {
     }
     std::vector<Block*> rows[2];
     for (int column = 2; column < 20; ++column) {
-        rows[0].push_back(arena.Tile(column, 8));
-        rows[1].push_back(arena.Tile(column, 9));
+        rows[0].push_back(arena.Tile(column, 19));
+        rows[1].push_back(arena.Tile(column, 20));
     }
     PlayTheFloor(arena, human, bot, rows[0]);
     test::AllocationCounter counter;

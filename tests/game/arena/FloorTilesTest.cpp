@@ -45,7 +45,7 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         int column, row;
         bool edge;
     };
-    for (const Case& c : {Case{10, 10, false}, Case{0, 10, true}}) {
+    for (const Case& c : {Case{10, 10, false}, Case{0, 20, true}}) {
         SCOPED_TRACE(c.edge ? "edge tile" : "inner tile");
         FloorArena arena;
         Block* tile = arena.Tile(c.column, c.row);
@@ -100,9 +100,9 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
 
 TEST(FloorTiles, ManagerRestoreBringsBackSunkAndSinkingTilesAndLeavesReadyOnes) {
     FloorArena arena;
-    Block* sunk = arena.Tile(5, 5);
-    Block* sinking = arena.Tile(6, 5);
-    Block* ready = arena.Tile(7, 5);
+    Block* sunk = arena.Tile(5, 20);
+    Block* sinking = arena.Tile(6, 20);
+    Block* ready = arena.Tile(7, 20);
     sunk->OnTriggerEnter(Toucher("2"));
     arena.RunUntil([&] { return !sunk->isActive; }, 3.0);
     const double sunkAt = Time::Now();
@@ -142,7 +142,7 @@ TEST(FloorTiles, BodyCrossingARowScoresEveryTileOnceAndTheNextBodyNothing) {
     FloorArena arena;
     // A lane with no gem or magnet of the visible layout on it, so every point is a tile's.
     const auto& items = arena.Layout().variants[static_cast<size_t>(ItemsManager::Instance()->CurrentVariant())].items;
-    int row = 4;  // clear of the cut corners: the lanes beside it are whole
+    int row = 14;  // where the round floor is wide: from column 1 on, the lanes beside it are whole
     while (std::any_of(items.begin(), items.end(), [&](const ArenaLayout::Item& item) { return item.row == row; })) {
         row++;
     }
@@ -163,6 +163,10 @@ TEST(FloorTiles, BodyCrossingARowScoresEveryTileOnceAndTheNextBodyNothing) {
     int touched = 0;
     for (int column = 0; column < arena.Layout().columns; ++column) {
         const Block* tile = arena.Tile(column, row);
+        if (tile == nullptr || arena.Tile(column, row - 1) == nullptr || arena.Tile(column, row + 1) == nullptr) {
+            EXPECT_LT(column, 2) << "a lane of the test has a gap";
+            continue;
+        }
         if (!tile->isRestore) {
             EXPECT_EQ(tile->Id(), 3) << "column " << column;
             EXPECT_GE(column, 2);

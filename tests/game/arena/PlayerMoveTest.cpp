@@ -13,7 +13,7 @@
 namespace arena::test {
 namespace {
 
-constexpr int kRow = 11;  // an inner row, 22 inner tiles long
+constexpr int kRow = 20;  // the row across the middle of the round floor, 38 inner tiles long
 // A bot's body: nothing else steers it while its bot is off (the touch input
 // rewrites the human's steering every frame).
 constexpr int kId = 2;
@@ -148,7 +148,7 @@ TEST(BodyMove, JumpRisesThenComesDownAndAJumpDuringAJumpChangesNothing) {
     arena.game.Frames(2);
     EXPECT_NEAR(body->Body()->Velocity().y, -55.0f, 0.5f) << "the full downward press at once";
     EXPECT_TRUE(arena.RunUntil([&] { return body->Body()->Velocity().y > -1.0f; }, 0.5)) << "landed";
-    EXPECT_NEAR(body->ThisTransform()->Position().y, 2.5f, 0.05f);
+    EXPECT_NEAR(body->ThisTransform()->Position().y, BodyArena::OnTile(4, 12).y, 0.05f);
 }
 
 TEST(BodyMove, SizeStepsFollowTheScoreAndNeverShrinkUntilReset) {

@@ -16,7 +16,7 @@ constexpr float kFrame = 0.02f;
 // The human's body on the real arena, steered only by scripted touches.
 TEST(SwipeSteering, LShapedDragTurnsTheBodyAndASlowDragKeepsItGoing) {
     BodyArena arena;
-    BodyArena::Start(0, BodyArena::OnTile(8, 2), glm::vec2(0.0f));
+    BodyArena::Start(0, BodyArena::OnTile(10, 14), glm::vec2(0.0f));
     arena.touches->Press(0, {400.0f, 400.0f}).DragTo(0, {460.0f, 400.0f}, 1).Hold(0, 12);
     arena.game.Frames(14, kFrame);
     EXPECT_NEAR(Velocity().x, 45.0f, 1e-2f);

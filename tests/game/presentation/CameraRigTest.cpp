@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/arena/ArenaLayout.h"
 #include "game/presentation/CameraAim.h"
 #include "game/presentation/CameraBrain.h"
 #include "game/presentation/CameraFollow.h"
@@ -150,7 +151,7 @@ TEST(CameraRig, BackInTheMenuTheAnimationAloneMovesTheCamera) {
     arena.Run(2.0);
     const glm::vec3 after = PresentationArena::CameraPosition();
     EXPECT_GT(glm::length(after - before), 0.5f) << "the menu sway moves the camera";
-    const glm::vec3 toCentre = glm::normalize(glm::vec3(25.0f, 2.0f, 25.0f) - after);
+    const glm::vec3 toCentre = glm::normalize(ArenaLayout::Game().Centre() - after);
     EXPECT_GT(glm::dot(PresentationArena::CameraForward(), toCentre), 0.99f) << "it looks at the arena";
 }
 
