@@ -17,10 +17,18 @@ void Text::SetRichText(bool rich) {
     }
 }
 
+void Text::SetSpriteWords(std::vector<TextMarkup::SpriteWord> words) {
+    spriteWords = std::move(words);
+    runsDirty_ = true;
+}
+
 const std::vector<TextRun>& Text::Runs() const {
     // richText is a public field, so a change made without SetRichText is caught here.
     if (runsDirty_ || parsedRich_ != richText) {
         runs_ = richText ? TextMarkup::Parse(text_) : TextMarkup::Literal(text_);
+        if (richText) {
+            TextMarkup::ReplaceWords(runs_, spriteWords);
+        }
         parsedRich_ = richText;
         runsDirty_ = false;
     }

@@ -33,6 +33,10 @@ public:
     bool wordWrap = true;
     std::string font;                     // the font's name; empty is the default font
     std::string spriteSheet = "default";  // the sheet of <sprite=N>
+    // Words of the text drawn as pictures of spriteSheet (rich text only); the text keeps them.
+    std::vector<TextMarkup::SpriteWord> spriteWords;
+    // A line wider than the rectangle (with word wrap off) ends in "…" where it would leave it.
+    bool ellipsis = false;
     // A drop shadow drawn under the glyphs (not under inline sprites) when its alpha is above 0;
     // the offset is in canvas units, and the shadow fades with the label.
     glm::vec4 shadowColor{0.0f};
@@ -44,6 +48,8 @@ public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);
     void SetRichText(bool rich);
+    // Sets the words drawn as pictures (see spriteWords) and parses the text again.
+    void SetSpriteWords(std::vector<TextMarkup::SpriteWord> words);
     // The text split into runs (one plain run when richText is clear).
     const std::vector<TextRun>& Runs() const;
     // The visible characters (sprites as U+FFFC).

@@ -232,4 +232,41 @@ std::string TextMarkup::PlainText(const std::vector<TextRun>& runs) {
     return out;
 }
 
+void TextMarkup::ReplaceWords(std::vector<TextRun>& runs, const std::vector<SpriteWord>& words) {
+    for (const SpriteWord& word : words) {
+        if (word.word.empty()) {
+            continue;
+        }
+        std::vector<TextRun> out;
+        out.reserve(runs.size());
+        for (TextRun& run : runs) {
+            if (run.kind != TextRun::Kind::Text || run.text.find(word.word) == std::string::npos) {
+                out.push_back(std::move(run));
+                continue;
+            }
+            size_t from = 0;
+            for (size_t at = run.text.find(word.word); at != std::string::npos;
+                 at = run.text.find(word.word, from)) {
+                if (at > from) {
+                    TextRun piece = run;
+                    piece.text = run.text.substr(from, at - from);
+                    out.push_back(std::move(piece));
+                }
+                TextRun sprite = run;
+                sprite.kind = TextRun::Kind::Sprite;
+                sprite.text.clear();
+                sprite.spriteIndex = word.sprite;
+                out.push_back(std::move(sprite));
+                from = at + word.word.size();
+            }
+            if (from < run.text.size()) {
+                TextRun rest = run;
+                rest.text = run.text.substr(from);
+                out.push_back(std::move(rest));
+            }
+        }
+        runs = std::move(out);
+    }
+}
+
 }  // namespace arena

@@ -38,6 +38,15 @@ public:
     static std::string Escape(std::string_view text);
     // The visible characters of the runs, with each sprite as one U+FFFC.
     static std::string PlainText(const std::vector<TextRun>& runs);
+
+    // A word a label draws as one of its sheet's pictures, wherever it stands in its text.
+    struct SpriteWord {
+        std::string word;
+        int sprite = -1;
+    };
+    // Splits every text run at each occurrence of a word and puts that word's sprite in its
+    // place, in the run's style. Words are tried in order; an empty word is skipped.
+    static void ReplaceWords(std::vector<TextRun>& runs, const std::vector<SpriteWord>& words);
 };
 
 }  // namespace arena

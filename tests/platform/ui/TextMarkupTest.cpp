@@ -92,5 +92,26 @@ TEST(TextMarkupTest, LabelWithoutRichTextShowsTheMarkupItself) {
     EXPECT_EQ(label->Runs().size(), 2u);
 }
 
+// A label's sprite words become pictures wherever they stand, in the style around them, while
+// the text keeps them; plain labels and empty words change nothing.
+TEST(TextMarkupTest, SpriteWordsDrawAsPicturesAndTheTextKeepsThem) {
+    Runtime rt;
+    Text* label = GameObject::Create("label")->AddComponent<Text>();
+    label->SetText("+30strs");
+    label->SetSpriteWords({{"strs", 4}, {"", 9}});
+    EXPECT_EQ(label->GetText(), "+30strs");
+    EXPECT_EQ(label->Runs(), (std::vector<TextRun>{Plain("+30"), SpriteRun(4)}));
+
+    label->SetText("<color=red>strs a strsstrs</color>");
+    TextRun star = SpriteRun(4);
+    star.hasColor = true;
+    star.color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec4 red = star.color;
+    EXPECT_EQ(label->Runs(), (std::vector<TextRun>{star, Colored(" a ", red), star, star}));
+
+    label->SetRichText(false);
+    EXPECT_EQ(label->Runs(), (std::vector<TextRun>{Plain("<color=red>strs a strsstrs</color>")}));
+}
+
 }  // namespace
 }  // namespace arena
