@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -18,8 +19,14 @@
 namespace arena {
 namespace {
 
-constexpr int kAtlasSize = 1024;
+// The glyphs go into the UI's shared 2048-texel atlas beside its pictures (which keeps 8 texels
+// round each of them): the font is a little narrower than the atlas.
+constexpr int kAtlasWidth = 2032;
+constexpr int kAtlasHeight = 1024;
 constexpr float kBakeSize = 64.0f;
+// Clear texels between glyphs. Small labels are drawn from the atlas's third mipmap, whose texels
+// average 8x8 blocks; with 16 between two glyphs neither reaches into the other's quad.
+constexpr int kGlyphPadding = 16;
 
 // Latin-1 covers the game's languages; the extra ranges are typographic punctuation and the euro sign.
 struct Range {
@@ -74,16 +81,20 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
         Log::Line("Font: " + path + " is not a TrueType font");
         return false;
     }
-    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0);
     stbtt_pack_context pack;
-    if (stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) == 0) {
+    if (stbtt_PackBegin(&pack, coverage.data(), kAtlasWidth, kAtlasHeight, 0, kGlyphPadding, nullptr) == 0) {
         return false;
     }
     stbtt_PackSetOversampling(&pack, 2, 2);
     std::unordered_map<uint32_t, Glyph> glyphs;
+    int usedHeight = 0;
     for (const Range& range : kRanges) {
         std::vector<stbtt_packedchar> packed(static_cast<size_t>(range.count));
-        stbtt_PackFontRange(&pack, tt->file.data(), 0, pixelHeight, range.first, range.count, packed.data());
+        if (stbtt_PackFontRange(&pack, tt->file.data(), 0, pixelHeight, range.first, range.count, packed.data()) == 0) {
+            Log::Line("Font: the atlas has no room for every character from U+" + std::to_string(range.first) +
+                      "; the missing ones show as '?'");
+        }
         for (int i = 0; i < range.count; ++i) {
             const stbtt_packedchar& p = packed[static_cast<size_t>(i)];
             if (p.x1 <= p.x0 && p.xadvance <= 0.0f) {
@@ -93,8 +104,9 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
             g.advance = p.xadvance;
             g.min = glm::vec2(p.xoff, -p.yoff2);
             g.max = glm::vec2(p.xoff2, -p.yoff);
-            g.uvMin = glm::vec2(p.x0, p.y0) / static_cast<float>(kAtlasSize);
-            g.uvMax = glm::vec2(p.x1, p.y1) / static_cast<float>(kAtlasSize);
+            g.uvMin = glm::vec2(p.x0, p.y0);  // texels until the atlas height is known
+            g.uvMax = glm::vec2(p.x1, p.y1);
+            usedHeight = std::max(usedHeight, static_cast<int>(p.y1));
             glyphs[static_cast<uint32_t>(range.first + i)] = g;
         }
     }
@@ -105,8 +117,15 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
     ascent_ = static_cast<float>(ascent) * tt->scale;
     descent_ = static_cast<float>(descent) * tt->scale;
     lineGap_ = static_cast<float>(gap) * tt->scale;
-    atlas_ = Bitmap(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
-    for (size_t i = 0; i < coverage.size(); ++i) {
+    // Only the rows in use, with the padding below the last of them.
+    const int height = std::min(kAtlasHeight, usedHeight + kGlyphPadding);
+    const glm::vec2 texels(static_cast<float>(kAtlasWidth), static_cast<float>(height));
+    for (auto& [codepoint, g] : glyphs) {
+        g.uvMin /= texels;
+        g.uvMax /= texels;
+    }
+    atlas_ = Bitmap(kAtlasWidth, height, glm::u8vec4(255, 255, 255, 0));
+    for (size_t i = 0; i < static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height); ++i) {
         atlas_.Bytes()[i * 4 + 3] = coverage[i];
     }
     glyphs_ = std::move(glyphs);

@@ -1,6 +1,7 @@
 #include "platform/render/TextLayout.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/render/Font.h"
 #include "platform/render/SpriteLibrary.h"
@@ -107,6 +108,39 @@ void BreakLines(const std::vector<Item>& items, const TextLayout::Settings& s, s
     }
 }
 
+// Cuts each line wider than the rectangle so that it ends in an ellipsis inside it; the cut
+// characters stay in items but belong to no line.
+void Shorten(std::vector<Item>& items, std::vector<Line>& lines, const Font& font, const TextLayout::Settings& s) {
+    constexpr uint32_t kEllipsis = 0x2026;
+    Glyph glyph;
+    const bool hasGlyph = font.Find(kEllipsis, glyph);
+    const float bake = std::max(font.BakeSize(), 1.0f);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        Line& line = lines[l];
+        if (!hasGlyph || line.width <= s.rect.width + 0.01f || line.end == line.begin) {
+            continue;
+        }
+        Item mark = items[line.end - 1];
+        mark.codepoint = kEllipsis;
+        mark.sprite = -1;
+        mark.advance = glyph.advance * mark.size / bake;
+        while (line.end > line.begin && (line.width + mark.advance > s.rect.width + 0.01f || IsSpace(items[line.end - 1]))) {
+            line.width -= items[line.end - 1].advance;
+            line.end--;
+        }
+        if (line.end > line.begin) {
+            mark.color = items[line.end - 1].color;
+        }
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(line.end), mark);
+        line.end++;
+        line.width += mark.advance;
+        for (size_t later = l + 1; later < lines.size(); ++later) {
+            lines[later].begin++;
+            lines[later].end++;
+        }
+    }
+}
+
 float LineSize(const std::vector<Item>& items, const Line& line, float fallback) {
     float size = 0.0f;
     for (size_t i = line.begin; i < line.end; ++i) {
@@ -147,6 +181,9 @@ glm::vec2 TextLayout::Lay(const std::vector<TextRun>& runs, const Font& font, co
     Collect(runs, font, s, items);
     std::vector<Line> lines;
     BreakLines(items, s, lines);
+    if (s.ellipsis) {
+        Shorten(items, lines, font, s);
+    }
     const float bake = std::max(font.BakeSize(), 1.0f);
     const float lineFactor = (font.Ascent() - font.Descent() + font.LineGap()) / bake;
     float total = 0.0f;

@@ -27,7 +27,8 @@ struct LaidGlyph {
 
 // Places a label's runs in its rectangle: word wrap, explicit line breaks,
 // per-run sizes and colours, inline sprites, the nine alignments. Text that
-// does not fit keeps flowing below (labels overflow vertically).
+// does not fit keeps flowing below (labels overflow vertically); a line that
+// is too wide runs past the rectangle unless it is shortened with an ellipsis.
 class TextLayout {
 public:
     struct Settings {
@@ -37,6 +38,7 @@ public:
         Rect rect;                    // the label's rectangle in local space
         glm::vec4 color{1.0f};        // the label's colour (a run's own colour takes its alpha from this)
         std::string spriteSheet = "default";
+        bool ellipsis = false;  // a line wider than rect ends in "…" where it would leave it
     };
 
     // Lays the runs out into out (cleared first); returns the size the text takes.

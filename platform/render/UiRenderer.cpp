@@ -26,6 +26,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr int kAtlasSize = 2048;
 constexpr int kMargin = 8;  // atlas pixels around each picture: its mipmaps stay clear of its neighbours
+constexpr int kDeepestMipmap = 3;  // the font's glyph padding covers the blocks of this level
 constexpr float kItalicSlant = 0.2f;
 
 const char* kUiVertex = R"(
@@ -120,6 +121,8 @@ void UiRenderer::ResetAtlas() {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Deeper mipmaps would average neighbouring glyphs and pictures into each other's edges.
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
     }
     for (GLuint texture : ownTextures_) {
         gl.DeleteTextures(1, &texture);
@@ -373,6 +376,7 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
     settings.rect = text.Rect()->LocalRect();
     settings.color = text.DrawColor();
     settings.spriteSheet = text.spriteSheet;
+    settings.ellipsis = text.ellipsis;
     if (settings.color.a <= 0.0f) {
         return;
     }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -186,6 +189,80 @@ TEST(TextLayout, WrapsAlignsAndDecodes) {
     EXPECT_EQ(cps, (std::vector<uint32_t>{'a', 0xE4, 0x20AC, 0xFFFD}));
     TextLayout::Decode("\xE2\x82", cps);
     EXPECT_EQ(cps, (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+}
+
+// A line too wide for its label ends in an ellipsis inside the rectangle, one that fits is left
+// alone, and the ellipsis takes the colour of the text it follows.
+TEST(TextLayout, AnEllipsisShortensALineThatDoesNotFit) {
+    const Font& font = Font::Default();
+    Glyph ellipsis;
+    ASSERT_TRUE(font.Find(0x2026, ellipsis));
+    ASSERT_GT(ellipsis.max.x, ellipsis.min.x) << "the font has the ellipsis itself, not '?'";
+    TextLayout::Settings s;
+    s.fontSize = 40.0f;
+    s.rect = Rect{0, 0, 300, 60};
+    s.alignment = TextAnchor::MiddleLeft;
+    s.wordWrap = false;
+    s.ellipsis = true;
+    std::vector<LaidGlyph> glyphs;
+    struct Case {
+        const char* text;
+        bool shortened;
+    };
+    for (const Case c : {Case{"Mika", false}, Case{"JediAnnihilatorOfTheSeventhFloor", true},
+                         Case{"Jedi Annihilator of floors", true}}) {
+        SCOPED_TRACE(c.text);
+        const glm::vec2 size = TextLayout::Lay(TextMarkup::Literal(c.text), font, s, glyphs);
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_LE(size.x, 300.5f);
+        EXPECT_LE(glyphs.back().max.x, 300.5f);
+        const bool endsInEllipsis = glyphs.back().uvMin == ellipsis.uvMin;
+        EXPECT_EQ(endsInEllipsis, c.shortened);
+    }
+    s.ellipsis = false;
+    EXPECT_GT(TextLayout::Lay(TextMarkup::Literal("JediAnnihilatorOfTheSeventhFloor"), font, s, glyphs).x, 300.0f);
+}
+
+// Every character the font bakes has its own place in the atlas: none is left out for want of
+// room, and no two glyphs come closer than the padding that keeps small labels clean.
+TEST(TextLayout, EveryGlyphHasRoomWithClearTexelsAround) {
+    const Font& font = Font::Default();
+    if (font.BuiltIn()) {
+        GTEST_SKIP() << "no TrueType font on this machine";
+    }
+    const glm::vec2 texels(static_cast<float>(font.Atlas().Width()), static_cast<float>(font.Atlas().Height()));
+    std::vector<std::pair<glm::vec2, glm::vec2>> boxes;
+    for (uint32_t cp : {uint32_t{'Y'}, uint32_t{'r'}, uint32_t{'g'}, uint32_t{0xE4}, uint32_t{0x2026}, uint32_t{0x20AC}}) {
+        Glyph g;
+        ASSERT_TRUE(font.Find(cp, g));
+        Glyph question;
+        font.Find('?', question);
+        EXPECT_TRUE(cp == '?' || g.uvMin != question.uvMin) << "U+" << std::hex << cp << " is baked";
+    }
+    // Every baked glyph's box, grown by half the padding, overlaps no other.
+    for (uint32_t cp = 32; cp < 0x2030; ++cp) {
+        Glyph g;
+        if (cp >= 0x7F && cp < 0xA0) {
+            continue;
+        }
+        if (font.Find(cp, g) && g.max.x > g.min.x && (cp < 0x100 || cp >= 0x2010)) {
+            boxes.push_back({g.uvMin * texels, g.uvMax * texels});
+        }
+    }
+    // One box per place ('?' stands in for every character the font lacks), left to right.
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.x, a.first.y, a.second.x, a.second.y) < std::tie(b.first.x, b.first.y, b.second.x, b.second.y);
+    });
+    boxes.erase(std::unique(boxes.begin(), boxes.end()), boxes.end());
+    int close = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].first.x < boxes[i].second.x + 16.0f; ++j) {
+            const bool apartX = boxes[j].first.x >= boxes[i].second.x + 15.5f || boxes[i].first.x >= boxes[j].second.x + 15.5f;
+            const bool apartY = boxes[j].first.y >= boxes[i].second.y + 15.5f || boxes[i].first.y >= boxes[j].second.y + 15.5f;
+            close += apartX || apartY ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(close, 0);
 }
 
 }  // namespace
