@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/DisabledLook.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -365,9 +366,15 @@ void ScreenParts::StyleButton(Button* button, const glm::vec4& face) {
     // Pressed: a bright face darkens, a dark one lights up, so the press shows on either.
     const float light = glm::dot(glm::vec3(face), glm::vec3(0.299f, 0.587f, 0.114f));
     button->colors.pressedColor = light < 0.3f ? glm::vec4(1.35f, 1.35f, 1.35f, 1.0f) : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
-    // Disabled: grey and faint, whatever the face colour.
-    button->colors.disabledColor = glm::vec4(0.85f, 0.85f, 0.85f, 0.6f);
-    button->colors.disabledGreyness = 0.85f;
+    // Disabled: the one flat look of every screen (DisabledLook), not a tint of the face.
+    button->colors.disabledColor = glm::vec4(1.0f);
+    button->colors.disabledGreyness = 0.0f;
+    if (button->Owner()->GetComponent<DisabledLook>() == nullptr) {
+        auto* look = button->Owner()->AddComponent<DisabledLook>();
+        look->selectable = button;
+        look->faceColor = kDisabledFace;
+        look->inkColor = kDisabledInk;
+    }
 }
 
 Button* ScreenParts::MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,

@@ -85,13 +85,18 @@ public:
     static Text* MakeShadowText(GameObject* parent, const std::string& name, glm::vec2 anchor,
                                 glm::vec2 position, glm::vec2 size, float fontSize,
                                 const glm::vec4& color, float drop = 6.0f);
+    // The look of every button that cannot be used: a flat opaque slate face with muted ink.
+    static constexpr glm::vec4 kDisabledFace{0.28f, 0.30f, 0.37f, 1.0f};
+    static constexpr glm::vec4 kDisabledInk{0.63f, 0.66f, 0.74f, 1.0f};
+
     // A game button: a pill face on a darker lip, and a label. Pressed it darkens and sinks onto
-    // its lip; disabled it turns grey and faint. The face is the button's own object.
+    // its lip; disabled it takes the shared disabled look. The face is the button's own object.
     static Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor,
                               glm::vec2 position, glm::vec2 size, const glm::vec4& face,
                               const std::string& label, float fontSize,
                               const glm::vec4& labelColor, Picture shape = Pill);
-    // The pressed and disabled looks of MakeButton, for buttons made elsewhere (face: their colour).
+    // The pressed and disabled looks of MakeButton, for buttons made elsewhere (face: their colour);
+    // the disabled look also covers the labels and icons put on the button later.
     static void StyleButton(Button* button, const glm::vec4& face);
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 namespace arena {
 namespace {
@@ -42,13 +43,20 @@ protected:
     GameObject* canvas = nullptr;
 };
 
-// A button shows its three states: the face darkens when pressed and turns grey and faint
-// when disabled, on its darker lip; the corners of its capsule stay clear.
+// A button shows its three states: the face darkens when pressed and, disabled, takes the one
+// flat disabled look of every screen, whatever its own colour: an opaque slate face (the lip and
+// background do not show through it) with muted ink; enabled again it is as before. The corners
+// of its capsule stay clear.
 TEST_F(ScreenPartsRender, ButtonsLookNormalPressedAndDisabled) {
     const glm::vec4 yellow(1.0f, 0.72f, 0.0f, 1.0f);
+    const glm::vec4 blue(0.28f, 0.35f, 0.59f, 1.0f);
+    const glm::vec4 ink(0.1f, 0.1f, 0.1f, 1.0f);
     Button* button = ScreenParts::MakeButton(canvas, "Play", {0.5f, 0.5f}, glm::vec2(0.0f), {600.0f, 200.0f},
-                                             yellow, "Play", 80.0f, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+                                             yellow, "Play", 80.0f, ink);
+    Button* other = ScreenParts::MakeButton(canvas, "Other", {0.5f, 0.5f}, {0.0f, -400.0f}, {600.0f, 200.0f},
+                                            blue, "Other", 80.0f, glm::vec4(1.0f));
     const glm::vec2 face{540.0f - 220.0f, 960.0f + 40.0f};  // left of the label, on the face
+    const glm::vec2 otherFace = face + glm::vec2(0.0f, -400.0f);
     const glm::vec2 corner{540.0f - 296.0f, 960.0f + 96.0f};
     const Bitmap normal = Capture(kWidth, kHeight);
     const glm::u8vec4 normalFace = At(normal, face);
@@ -62,10 +70,18 @@ TEST_F(ScreenPartsRender, ButtonsLookNormalPressedAndDisabled) {
     button->OnPointerUp(PointerEvent{});
 
     button->SetInteractable(false);
-    const glm::u8vec4 disabledFace = At(Capture(kWidth, kHeight), face);
-    EXPECT_LT(Saturation(disabledFace), Saturation(normalFace) - 0.4f) << "disabled is grey";
+    other->SetInteractable(false);
+    runtime.Frame(1.0f / 60.0f);
+    const Bitmap disabled = Capture(kWidth, kHeight);
+    EXPECT_TRUE(Near(At(disabled, face), Bytes(ScreenParts::kDisabledFace), 2)) << "an opaque slate face";
+    EXPECT_TRUE(Near(At(disabled, otherFace), Bytes(ScreenParts::kDisabledFace), 2)) << "the same for every button";
+    Text* label = button->Owner()->Find("Label")->GetComponent<Text>();
+    EXPECT_EQ(label->DrawColor(), ScreenParts::kDisabledInk);
+
     button->SetInteractable(true);
+    runtime.Frame(1.0f / 60.0f);
     EXPECT_TRUE(Near(At(Capture(kWidth, kHeight), face), normalFace, 2));
+    EXPECT_EQ(label->DrawColor(), ink);
 }
 
 // A sliced panel keeps its corner radius at any size: a wide and a tall panel have equally
