@@ -102,7 +102,9 @@ struct Poly {
     bool Empty() const { return corners.empty(); }
 };
 
-constexpr float kFar = 0.05f;  // picture units: more than a few pixels
+// Picture units. It must exceed every inset a layer takes off a shape's distance (the body's
+// outline reaches 0.055 out), else the circle's distance shows as a ring around the shape.
+constexpr float kFar = 0.25f;
 
 float Polygon(glm::vec2 p, const Poly& poly) {
     const float bound = glm::length(p - poly.centre) - poly.radius;
@@ -126,6 +128,12 @@ std::vector<glm::vec2> RegularCorners(glm::vec2 c, int sides, float r, float tur
         corners.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
     return corners;
+}
+
+// A bar with round ends: centre, half extents.
+float RoundedBar(glm::vec2 p, glm::vec2 c, glm::vec2 half) {
+    const float r = half.y;
+    return Segment(p, c - glm::vec2(half.x - r, 0.0f), c + glm::vec2(half.x - r, 0.0f)) - r;
 }
 
 // --- the medal's parts ----------------------------------------------------------------------
@@ -189,7 +197,8 @@ Outlines MakeOutlines(int rank, int tier) {
         for (int side = -1; side <= 1; side += 2) {
             for (int f = 0; f < 3; ++f) {
                 const float y = 0.32f - 0.17f * static_cast<float>(f);
-                const float reach = 0.97f - 0.12f * static_cast<float>(f);
+                // The tips stay inside the picture's own square, clear of its neighbours.
+                const float reach = 0.88f - 0.11f * static_cast<float>(f);
                 const float sx = static_cast<float>(side);
                 o.wings.push_back({{0.3f * sx, y + 0.1f}, {reach * sx, y + 0.2f}, {(reach - 0.16f) * sx, y - 0.06f},
                                    {0.3f * sx, y - 0.1f}});
@@ -197,12 +206,13 @@ Outlines MakeOutlines(int rank, int tier) {
         }
     }
     if (rank == 6) {
-        o.behind = StarCorners(kCentre, 16, 0.94f, 0.64f, 0.0f);
-        o.crown = {{-0.42f, 0.48f}, {0.42f, 0.48f}, {0.48f, 0.92f}, {0.22f, 0.68f}, {0.0f, 0.98f},
-                   {-0.22f, 0.68f}, {-0.48f, 0.92f}};
+        o.behind = StarCorners(kCentre, 12, 0.8f, 0.62f, 0.0f);
+        o.crown = {{-0.42f, 0.46f}, {0.42f, 0.46f}, {0.48f, 0.86f}, {0.22f, 0.64f}, {0.0f, 0.9f},
+                   {-0.22f, 0.64f}, {-0.48f, 0.86f}};
     }
-    o.ribbonLeft = {{-0.36f, 0.98f}, {-0.1f, 0.98f}, {0.12f, 0.3f}, {-0.14f, 0.3f}};
-    o.ribbonRight = {{0.36f, 0.98f}, {0.1f, 0.98f}, {-0.12f, 0.3f}, {0.14f, 0.3f}};
+    // The tails hang from a clasp, so the ribbon ends inside the picture instead of at its edge.
+    o.ribbonLeft = {{-0.36f, 0.84f}, {-0.1f, 0.84f}, {0.12f, 0.3f}, {-0.14f, 0.3f}};
+    o.ribbonRight = {{0.36f, 0.84f}, {0.1f, 0.84f}, {-0.12f, 0.3f}, {0.14f, 0.3f}};
     for (const StarPlace& star : StarPlaces(rank, tier)) {
         o.stars.push_back(StarCorners(star.centre, 5, star.size, star.size * 0.45f, 0.0f));
     }
@@ -237,8 +247,10 @@ public:
         const float body = Body(p);
         const float stars = Nearest(p, outlines_.stars);
         // Back to front; each layer goes over what is below with its edge smoothed over one pixel.
+        const float clasp = RoundedBar(p, glm::vec2(0.0f, 0.86f), glm::vec2(0.4f, 0.07f));
         const Layer layers[] = {
             {std::min(Polygon(p, outlines_.ribbonLeft), Polygon(p, outlines_.ribbonRight)), RibbonColor(p)},
+            {clasp, Shade(metal_, -0.45f + 0.5f * (p.y - 0.86f) / 0.07f * 0.5f)},
             {Behind(p), Shade(metal_, -0.22f + 0.3f * p.y)},
             {body - 0.035f, Shade(metal_, -0.55f)},  // dark outline
             {body, Rim(p)},

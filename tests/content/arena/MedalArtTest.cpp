@@ -61,5 +61,37 @@ TEST(MedalArt, NineteenDistinctMedalsInTheirRankColours) {
     EXPECT_GT(diamond.b - diamond.r, bronze.b - bronze.r + 0.3f);
 }
 
+// Each medal stays inside its own square, with a clear border (in a grid of medals no wing or
+// ribbon reaches the next one), and has no stray hairline: apart from the few pixels at the tips
+// of points and wings, every drawn pixel belongs to a shape thicker than a few pixels (a ring
+// round a medal is hundreds of thin pixels).
+TEST(MedalArt, MedalsStayInTheirSquareWithoutHairlines) {
+    MedalArt::Register();
+    constexpr int kBorder = 6;
+    constexpr int kReach = 3;
+    for (int stage = 0; stage < MedalArt::kStages; ++stage) {
+        SCOPED_TRACE(stage);
+        const Bitmap& medal = *SpriteLibrary::Find(MedalArt::kSheet, stage);
+        const int n = medal.Width();
+        int onBorder = 0;
+        int hairline = 0;
+        auto alpha = [&medal, n](int x, int y) {
+            return x < 0 || y < 0 || x >= n || y >= n ? 0 : static_cast<int>(medal.Pixel(x, y).a);
+        };
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int a = alpha(x, y);
+                const bool border = x < kBorder || y < kBorder || x >= n - kBorder || y >= n - kBorder;
+                onBorder += border && a > 0 ? 1 : 0;
+                const bool thinAcross = alpha(x - kReach, y) < 8 && alpha(x + kReach, y) < 8;
+                const bool thinDown = alpha(x, y - kReach) < 8 && alpha(x, y + kReach) < 8;
+                hairline += a > 24 && (thinAcross || thinDown) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(onBorder, 0);
+        EXPECT_LT(hairline, 100) << "pixels of lines thinner than " << 2 * kReach - 1 << " pixels";
+    }
+}
+
 }  // namespace
 }  // namespace arena
