@@ -8,12 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "content/arena/ArenaContext.h"
+#include "content/arena/MenuIcons.h"
+#include "content/arena/RankStarIcon.h"
 #include "game/menus/DaysManager.h"
 #include "game/menus/MainMenu.h"
 #include "game/results/GameResults.h"
 #include "game/results/InfoPopups.h"
 #include "game/results/PlayerTextUI.h"
 #include "game/results/RankMedals.h"
+#include "game/results/ResultRow.h"
 #include "game/shell/DisableAnim.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
@@ -114,18 +117,6 @@ Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor
     return button;
 }
 
-// A centred card over a dimmed screen (the dim also keeps touches from the screens below).
-GameObject* MakeCard(const Screen& screen, const Tuning& t, glm::vec2 size, const char* titleTerm) {
-    Image* dim = Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f),
-                       t.look.Color("dim"), false);
-    dim->raycastTarget = true;
-    RectTransform::Ensure(dim->Owner())->Stretch();
-    Image* card = Panel(screen.panel, "Card", kCenter, glm::vec2(0.0f), size, t.look.Color("card"));
-    Label(card->Owner(), "Title", kTop, {0.0f, -100.0f}, {size.x - 80.0f, 110.0f}, 76.0f,
-          t.look.Color("title"), titleTerm);
-    return card->Owner();
-}
-
 // States over a canvas group and the object's scale: "hidden" first (the default, invisible),
 // then "show" (pops in) and "hide" (shrinks away).
 Animator* AddPopStates(GameObject* object, float seconds) {
@@ -217,11 +208,21 @@ void BuildMainMenu(const ArenaContext& context, const Screen& screen, const Tuni
 
 // --- Results -------------------------------------------------------------------
 
+// The label draws "strs" as the rank-point star, so "+30strs" reads as a number and a star.
+void MarkRankPoints(Text* label) {
+    RankStarIcon::Register();
+    label->spriteSheet = RankStarIcon::kSheet;
+    label->SetSpriteWords({{RankStarIcon::kWord, RankStarIcon::kStar}});
+}
+
 // The reward label: invisible ("hidden", the default) until "show" pops it in.
-Animator* BuildRewardLabel(GameResults* results, GameObject* parent, const Tuning& t) {
-    Text* reward = Label(parent, "Reward", kBottom, {0.0f, 520.0f}, {700.0f, 150.0f}, 120.0f,
+Animator* BuildRewardLabel(GameResults* results, GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                           glm::vec2 size, float fontSize, const Tuning& t) {
+    Text* reward = Label(parent, "Reward", anchor, position, size, fontSize,
                          WithAlpha(t.look.Color("reward"), 0.0f));
     reward->wordWrap = false;
+    reward->alignment = TextAnchor::MiddleRight;
+    MarkRankPoints(reward);
     results->text_reward = reward;
     GameObject* object = reward->Owner();
     const glm::vec4 shown = WithAlpha(reward->color, 1.0f);
@@ -240,26 +241,22 @@ Animator* BuildRewardLabel(GameResults* results, GameObject* parent, const Tunin
     return animator;
 }
 
-// The continue button's own look: "Normal" (the default), "Pressed" and "Disabled", reached by
-// the button's triggers of the same names.
+// The continue button's own states: "Normal" (the default), "Pressed" and "Disabled", reached
+// by the button's triggers of the same names. Its colours when locked are the shared disabled
+// look; the states only move it.
 Animator* BuildContinueStates(Button* button) {
     GameObject* object = button->Owner();
     button->transition = Selectable::Transition::Animation;
-    auto* group = object->AddComponent<CanvasGroup>();
-    auto alpha = [group](const float& a) { group->alpha = a; };
     auto scale = [object](const glm::vec3& s) { object->SetLocalScale(s); };
     auto* animator = object->AddComponent<Animator>();
     AnimationClip normal(0.15f);
-    normal.AddFloat(alpha, {{0.0f, 1.0f}});
     normal.AddVec3(scale, {{0.0f, glm::vec3(1.08f), Ease::OutBack}, {0.15f, glm::vec3(1.0f)}});
     animator->AddState("Normal", std::move(normal));
     AnimationClip pressed(0.1f);
-    pressed.AddFloat(alpha, {{0.0f, 1.0f}});
     pressed.AddVec3(scale, {{0.0f, glm::vec3(1.0f), Ease::EaseOut}, {0.1f, glm::vec3(0.94f)}});
     animator->AddState("Pressed", std::move(pressed));
     AnimationClip disabled(0.2f);
-    disabled.AddFloat(alpha, {{0.0f, 1.0f, Ease::EaseOut}, {0.2f, 0.35f}});
-    disabled.AddVec3(scale, {{0.0f, glm::vec3(1.0f)}});
+    disabled.AddVec3(scale, {{0.0f, glm::vec3(1.0f), Ease::EaseOut}, {0.2f, glm::vec3(0.96f)}});
     animator->AddState("Disabled", std::move(disabled));
     for (const char* state : {"Normal", "Pressed", "Disabled"}) {
         animator->AddAnyStateTransition(state, state, false);
@@ -268,23 +265,55 @@ Animator* BuildContinueStates(Button* button) {
     return animator;
 }
 
-void BuildResultRows(GameResults* results, GameObject* board, const Tuning& t) {
-    const glm::vec2 rowSize{860.0f, 104.0f};
-    for (int row = 0; row < GameResults::kRows; ++row) {
-        const glm::vec2 position{0.0f, -250.0f - static_cast<float>(row) * (rowSize.y + 14.0f)};
-        Image* back = Panel(board, "Row" + std::to_string(row), kTop, position, rowSize,
-                            t.look.Color("card"));
-        Text* place = Label(back->Owner(), "Place", {0.0f, 0.5f}, {24.0f, 0.0f}, {90.0f, 90.0f},
-                            56.0f, t.look.Color("rowPlace"));
-        place->SetText(std::to_string(row + 1));
-        place->wordWrap = false;
-        Text* label =
-            Label(back->Owner(), "Text", {0.0f, 0.5f}, {140.0f, 0.0f},
-                  {rowSize.x - 170.0f, rowSize.y - 10.0f}, 50.0f, t.look.Color("rowText"));
-        label->alignment = TextAnchor::MiddleLeft;
-        label->wordWrap = false;
-        results->text_results.push_back(label);
-    }
+// Where the board's parts go, in canvas units down from the board's top.
+constexpr float kBoardTop = 60.0f;
+constexpr float kBoardHeight = 1060.0f;
+constexpr float kBoardWidth = 940.0f;
+constexpr float kRowsTop = 190.0f;
+constexpr float kRowHeight = 96.0f;
+constexpr float kRowGap = 10.0f;
+constexpr float kRankRowTop = 960.0f;
+
+// One row: place, skin icon, name and points in columns; the label the results write the
+// row's full text to is kept, unseen, for whoever reads it.
+void BuildResultRow(GameResults* results, GameObject* board, int row, const Tuning& t) {
+    const glm::vec2 rowSize{kBoardWidth - 40.0f, kRowHeight};
+    const glm::vec2 position{0.0f, -kRowsTop - static_cast<float>(row) * (kRowHeight + kRowGap)};
+    Image* back = Panel(board, "Row" + std::to_string(row), kTop, position, rowSize, t.look.Color("rowBack"));
+    GameObject* object = back->Owner();
+    auto* columns = object->AddComponent<ResultRow>();
+
+    Text* place = Label(object, "Place", {0.0f, 0.5f}, {22.0f, 0.0f}, {70.0f, 86.0f}, 52.0f, t.look.Color("rowPlace"));
+    place->SetText(std::to_string(row + 1));
+    place->wordWrap = false;
+    columns->img_skin = Panel(object, "Skin", {0.0f, 0.5f}, {104.0f, 0.0f}, {62.0f, 62.0f}, glm::vec4(1.0f), false);
+    columns->img_skin->sprite = Sprite{MenuIcons::kSheet, MenuIcons::Disc};
+    Image* shine = Panel(columns->img_skin->Owner(), "Shine", kCenter, {-9.0f, 10.0f}, {22.0f, 22.0f},
+                         glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), false);
+    shine->sprite = Sprite{MenuIcons::kSheet, MenuIcons::Disc};
+
+    constexpr float kNameX = 190.0f;
+    constexpr float kPointsWidth = 170.0f;
+    columns->text_name = Label(object, "Name", {0.0f, 0.5f}, {kNameX, 0.0f},
+                               {rowSize.x - kNameX - kPointsWidth - 30.0f, 86.0f}, 46.0f, t.look.Color("rowText"));
+    columns->text_name->alignment = TextAnchor::MiddleLeft;
+    columns->text_name->wordWrap = false;
+    columns->text_name->ellipsis = true;
+    columns->text_points = Label(object, "Points", {1.0f, 0.5f}, {-28.0f, 0.0f}, {kPointsWidth, 86.0f}, 50.0f,
+                                 t.look.Color("rowPoints"));
+    columns->text_points->alignment = TextAnchor::MiddleRight;
+    columns->text_points->wordWrap = false;
+
+    // The human's row: a bright edge on its left end besides its own colour.
+    Image* mark = Panel(object, "You", {0.0f, 0.5f}, {6.0f, 0.0f}, {12.0f, kRowHeight - 24.0f}, t.look.Color("rowMark"));
+    ScreenParts::Round(mark, ScreenParts::Pill);
+    columns->obj_mark = mark->Owner();
+    columns->obj_mark->SetActive(false);
+
+    Text* label = Label(object, "Text", kCenter, glm::vec2(0.0f), rowSize - glm::vec2(40.0f, 10.0f), 46.0f,
+                        WithAlpha(t.look.Color("rowText"), 0.0f));
+    label->wordWrap = false;
+    results->text_results.push_back(label);
 }
 
 // The board of rows slides in; its first frame also puts the reward label back to hidden, so a
@@ -292,12 +321,13 @@ void BuildResultRows(GameResults* results, GameObject* board, const Tuning& t) {
 Animator* BuildBoardStates(GameObject* board, Animator* reward) {
     auto* group = board->AddComponent<CanvasGroup>();
     RectTransform* rect = RectTransform::Ensure(board);
+    const glm::vec2 rest = rect->anchoredPosition;
     auto* animator = board->AddComponent<Animator>();
     AnimationClip show(0.5f);
     show.AddFloat([group](const float& a) { group->alpha = a; },
                   {{0.0f, 0.0f, Ease::EaseOut}, {0.3f, 1.0f}});
     show.AddVec2([rect](const glm::vec2& p) { rect->anchoredPosition = p; },
-                 {{0.0f, {0.0f, -160.0f}, Ease::OutBack}, {0.5f, glm::vec2(0.0f)}});
+                 {{0.0f, rest + glm::vec2(0.0f, -160.0f), Ease::OutBack}, {0.5f, rest}});
     show.AddEvent(0.0f, [reward] {
         reward->SetEnabled(true);
         reward->Play("hidden", -1, 0.0f);
@@ -308,49 +338,76 @@ Animator* BuildBoardStates(GameObject* board, Animator* reward) {
 }
 
 void BuildResults(const Screen& screen, const Tuning& t) {
+    MenuIcons::Register();
     auto* results = screen.root->AddComponent<GameResults>();
     Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("dim"),
           false)
         ->Owner()
         ->GetComponent<RectTransform>()
         ->Stretch();
-    GameObject* board = GameObject::Create("Board", screen.panel);
-    RectTransform::Ensure(board)->Stretch();
-    Label(board, "Title", kTop, {0.0f, -130.0f}, {900.0f, 130.0f}, 92.0f, t.look.Color("title"),
+    // One opaque board holds every text of the results: nothing of the arena shows through it.
+    ScreenParts::MakeShadow(screen.panel, "BoardShadow", kTop, {0.0f, -kBoardTop}, {kBoardWidth, kBoardHeight});
+    Image* boardBack = Panel(screen.panel, "Board", kTop, {0.0f, -kBoardTop}, {kBoardWidth, kBoardHeight},
+                             t.look.Color("board"));
+    GameObject* board = boardBack->Owner();
+    Label(board, "Title", kTop, {0.0f, -40.0f}, {kBoardWidth - 80.0f, 120.0f}, 88.0f, t.look.Color("title"),
           "results.title");
-    BuildResultRows(results, board, t);
+    for (int row = 0; row < GameResults::kRows; ++row) {
+        BuildResultRow(results, board, row, t);
+    }
 
-    Label(screen.panel, "RewardCaption", kBottom, {0.0f, 640.0f}, {800.0f, 80.0f}, 48.0f,
-          t.look.Color("subtle"), "results.rankPoints");
-    results->anim_reward = BuildRewardLabel(results, screen.panel, t);
+    // The rank points of the placement at once, then the reward label with the offer's answer.
+    Text* caption = Label(board, "RewardCaption", {0.0f, 1.0f}, {50.0f, -kRankRowTop}, {500.0f, 80.0f}, 50.0f,
+                          t.look.Color("subtle"), "results.rankPoints");
+    caption->alignment = TextAnchor::MiddleLeft;
+    caption->wordWrap = false;
+    results->text_rankWon = Label(board, "RankWon", {1.0f, 1.0f}, {-50.0f, -kRankRowTop + 10.0f},
+                                  {380.0f, 100.0f}, 76.0f, t.look.Color("reward"));
+    results->text_rankWon->alignment = TextAnchor::MiddleRight;
+    results->text_rankWon->wordWrap = false;
+    MarkRankPoints(results->text_rankWon);
+    results->anim_reward = BuildRewardLabel(results, board, {1.0f, 1.0f}, {-50.0f, -kRankRowTop + 10.0f},
+                                            {380.0f, 100.0f}, 76.0f, t);
     results->anim_results = BuildBoardStates(board, results->anim_reward);
 
+    // Right under the board; while the offer is open it lies under the offer.
     results->but_cont =
-        MakeButton(screen.panel, "Continue", kBottom, {0.0f, 280.0f}, {640.0f, 190.0f},
+        MakeButton(screen.panel, "Continue", kTop, {0.0f, -(kBoardTop + kBoardHeight + 70.0f)}, {640.0f, 180.0f},
                    t.look.Color("button"), "results.continue", 76.0f, t.look.Color("buttonText"));
     results->anim_but_cont = BuildContinueStates(results->but_cont);
     results->but_cont->onClick.AddListener([results] { results->Continue(); });
 }
 
+// The offer: an opaque sheet along the bottom, below the results board, so the rows and the
+// rank points already won stay in view beside what the bonus adds.
 void BuildBonusOffer(const Screen& screen, const Tuning& t) {
-    GameObject* card = MakeCard(screen, t, {860.0f, 1100.0f}, "bonus.title");
-    Text* amount = Label(card, "Amount", kTop, {0.0f, -260.0f}, {700.0f, 170.0f}, 140.0f,
-                         t.look.Color("reward"));
-    amount->SetText("+10");
+    Image* dim = Panel(screen.panel, "Dim", kCenter, glm::vec2(0.0f), glm::vec2(0.0f), t.look.Color("offerDim"),
+                       false);
+    dim->raycastTarget = true;  // the results below take no touches while the offer is open
+    RectTransform::Ensure(dim->Owner())->Stretch();
+    const glm::vec2 size{kBoardWidth, 730.0f};
+    const glm::vec2 position{0.0f, 40.0f};
+    ScreenParts::MakeShadow(screen.panel, "Shadow", kBottom, position, size);
+    GameObject* card = Panel(screen.panel, "Card", kBottom, position, size, t.look.Color("sheet"))->Owner();
+    Label(card, "Title", kTop, {0.0f, -36.0f}, {size.x - 80.0f, 100.0f}, 72.0f, t.look.Color("title"),
+          "bonus.title");
+    Text* amount = Label(card, "Amount", kTop, {0.0f, -130.0f}, {700.0f, 130.0f}, 112.0f, t.look.Color("reward"));
+    amount->SetText("+10strs");
     amount->wordWrap = false;
-    Label(card, "Text", kCenter, {0.0f, 80.0f}, {740.0f, 180.0f}, 48.0f, t.look.Color("text"),
+    MarkRankPoints(amount);
+    Label(card, "Text", kTop, {0.0f, -268.0f}, {size.x - 120.0f, 110.0f}, 44.0f, t.look.Color("text"),
           "bonus.text");
     // The results screen sits below this one; the controls reach it through its instance.
     Button* watch =
-        MakeButton(card, "Watch", kBottom, {0.0f, 330.0f}, {640.0f, 170.0f}, t.look.Color("button"),
-                   "bonus.watch", 66.0f, t.look.Color("buttonText"));
+        MakeButton(card, "Watch", kBottom, {0.0f, 200.0f}, {640.0f, 150.0f}, t.look.Color("button"),
+                   "bonus.watch", 64.0f, t.look.Color("buttonText"));
     watch->onClick.AddListener([] {
         if (GameResults* results = GameResults::Instance()) {
             results->ShowRewardAds();
         }
     });
-    Button* close = MakeButton(card, "NoThanks", kBottom, {0.0f, 140.0f}, {480.0f, 120.0f},
-                               t.look.Color("buttonSecondary"), "bonus.noThanks", 50.0f,
+    Button* close = MakeButton(card, "NoThanks", kBottom, {0.0f, 50.0f}, {460.0f, 110.0f},
+                               t.look.Color("buttonSecondary"), "bonus.noThanks", 48.0f,
                                t.look.Color("buttonSecondaryText"));
     close->onClick.AddListener([] {
         if (GameResults* results = GameResults::Instance()) {

@@ -5,6 +5,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/SkinSelection.h"
 #include "game/presentation/AudioManager.h"
+#include "game/results/ResultRow.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ServiceManager.h"
 #include "game/shell/GameData.h"
@@ -27,6 +28,14 @@ namespace {
 constexpr int32_t kBonusRankPoints = 10;
 constexpr float kOfferDelay = 1.0f;
 
+// "+", the points and "strs", run together.
+std::string RewardText(int32_t points) {
+    std::string label = "+";
+    label += std::to_string(points);
+    label += "strs";
+    return label;
+}
+
 void PlayFromStart(Animator* anim, std::string_view state) {
     if (anim != nullptr) {
         anim->Play(state, -1, 0.0f);
@@ -40,9 +49,13 @@ void GameResults::Awake() {
     if (img_ranks.size() < text_results.size()) {
         img_ranks.resize(text_results.size(), nullptr);
     }
+    if (rows.size() < text_results.size()) {
+        rows.resize(text_results.size(), nullptr);
+    }
     for (size_t i = 0; i < text_results.size(); ++i) {
         if (text_results[i] != nullptr) {
             img_ranks[i] = text_results[i]->Owner()->GetComponentInParent<Image>();
+            rows[i] = text_results[i]->Owner()->GetComponentInParent<ResultRow>();
         }
     }
 }
@@ -81,6 +94,9 @@ void GameResults::ShowRow(int32_t place) {
         text_results[row]->SetText(std::to_string(player.score) + "pts " +
                                    Text::EscapeMarkup(player.name));
     }
+    if (row < rows.size() && rows[row] != nullptr) {
+        rows[row]->Show(player, id == 0);
+    }
     if (row < img_ranks.size() && img_ranks[row] != nullptr) {
         if (const IngameInfo* board = IngameInfo::Instance()) {
             img_ranks[row]->color = id == 0 ? board->color_playerRank : board->color_enemyRank;
@@ -106,6 +122,9 @@ void GameResults::AwardPlacement(int32_t place) {
         profile->best_score = score;
     }
     UpdateWinStreak(place);
+    if (text_rankWon != nullptr) {
+        text_rankWon->SetText(RewardText(rank_data));
+    }
 }
 
 void GameResults::UpdateWinStreak(int32_t place) {
@@ -184,10 +203,10 @@ void GameResults::Continue() {
 
 void GameResults::ShowReward(int32_t points) {
     if (text_reward != nullptr) {
-        std::string label = "+";
-        label += std::to_string(points);
-        label += "strs";
-        text_reward->SetText(label);
+        text_reward->SetText(RewardText(points));
+    }
+    if (text_rankWon != nullptr) {
+        text_rankWon->SetText("");
     }
     PlayFromStart(anim_reward, "show");
 }

@@ -12,6 +12,7 @@ namespace arena {
 class Animator;
 class Button;
 class Image;
+class ResultRow;
 class Text;
 
 // The end of every match: the seven players in placement order, the rank
@@ -35,6 +36,11 @@ public:
     Button* but_cont = nullptr;         // the continue button; locked until the offer is answered
     int32_t rank_data = 0;              // rank points the placement earned in these results
     bool reward_video = false;          // the bonus was granted for these results
+    // The columns beside each row label, found when created on the label's object or above it.
+    std::vector<ResultRow*> rows = std::vector<ResultRow*>(kRows, nullptr);
+    // Shows the placement's rank points as soon as the results open (scene data, may be missing);
+    // cleared when the reward label takes over with the answer to the offer.
+    Text* text_rankWon = nullptr;
 
     // Publishes the instance and finds each row's background image.
     void Awake() override;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/MainMenu.h"
+#include "game/presentation/SkinManager.h"
+#include "game/results/ResultRow.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/StaticValues.h"
 #include "platform/anim/Animator.h"
@@ -96,6 +98,20 @@ TEST(GameResults, RowsKeepThePlacementOrderComputedBeforeCatchUpPoints) {
     for (size_t row = 1; row < 7; ++row) {
         EXPECT_EQ(results.img_ranks[row]->color, board.color_enemyRank) << "row " << row;
     }
+    // The columns show the same: the points alone, the skin's colour, and the mark on the
+    // human's row only. The rank points won read at once, before the offer is answered.
+    for (size_t row = 0; row < 7; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const PlayerData& player = *PlayersManager::playerDatas[static_cast<size_t>(board.scoresIDs[row])];
+        const ResultRow& columns = *results.rows[row];
+        EXPECT_EQ(columns.text_points->GetText(), std::to_string(player.score));
+        EXPECT_EQ(columns.img_skin->color, SkinManager::Instance()->ColorsOf(player.skin).color);
+        EXPECT_EQ(columns.obj_mark->ActiveSelf(), row == 0);
+    }
+    EXPECT_EQ(results.text_rankWon->GetText(), "+20strs");
+    arena.Seconds(1.1);
+    results.CloseRewardAds();
+    EXPECT_EQ(results.text_rankWon->GetText(), "") << "the reward label takes over";
 }
 
 TEST(GameResults, WinStreakFollowsThePlacement) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/MainMenu.h"
+#include "game/results/ResultRow.h"
 #include "game/shell/IngameInfo.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -41,6 +42,8 @@ TEST(NameMarkup, ATypedNameShowsLiterallyEverywhere) {
 
         ResultsArena::Results().ShowResults();
         EXPECT_EQ(ResultsArena::Results().text_results[0]->PlainText(), "105pts " + name);
+        ASSERT_NE(ResultsArena::Results().rows[0], nullptr);
+        EXPECT_EQ(ResultsArena::Results().rows[0]->text_name->PlainText(), name) << "the name column";
         arena.Seconds(1.1);
         ResultsArena::Results().CloseRewardAds();
     }
