@@ -12,8 +12,8 @@
 #include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
 #include "game/shell/BackButton.h"
-#include "platform/app/DesktopApp.h"
 #include "platform/app/HeadlessApp.h"
+#include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -63,7 +63,7 @@ public:
         if (options.headless) {
             return;
         }
-        DesktopApp::Settings settings;
+        WindowApp::Settings settings;
         settings.fullscreen = options.fullscreen;
         settings.frames = options.frames;
         settings.onBack = [] {
@@ -80,15 +80,66 @@ public:
     }
     bool Open() const { return open_; }
     // Plays until the window closes or stop says so; then the game hears that it quits (and saves).
+    // In the browser it returns at once and the page's frames play on.
     void Run(std::function<bool()> stop) {
         stop_ = std::move(stop);
         app_.Run();
     }
 
 private:
-    DesktopApp app_;
+    WindowApp app_;
     std::function<bool()> stop_;
     bool open_ = false;
+};
+
+// Everything a running game holds: its runtime and systems, the window (if one opens), the
+// autopilot's session and the frame loop's settings.
+struct LaunchedGame {
+    explicit LaunchedGame(const ArenaOptions& options) {
+        auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
+        ScriptedTouches* autopilotTouches = nullptr;
+        if (options.autoplay) {
+            autopilotTouches = input->SetSource(std::make_unique<ScriptedTouches>());
+        }
+        runtime.AddSystem(std::make_unique<EventSystem>());
+        runtime.AddSystem(std::make_unique<PhysicsWorld>());
+        runtime.AddSystem(std::make_unique<RenderSystem>());
+        runtime.AddSystem(std::make_unique<AudioSystem>(
+            AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
+        runtime.AddSystem(std::make_unique<AdvertisingService>())->SetHeadlessMode(AdsAnswer(options.ads));
+        runtime.AddSystem(std::make_unique<SocialSdk>())->SetLoggedInUser(options.socialUser);
+        if (!options.audioOut.empty()) {
+            runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
+        }
+        SceneCatalog::RegisterAll(runtime);
+        window = std::make_unique<GameWindow>(runtime, options);
+        runtime.LoadScene("start");
+
+        run.frames = options.frames;
+        if (!options.headless && !window->Open()) {
+            Log::Line("No window can open here (no display): running headless in real time instead; "
+                      "Ctrl-C quits and saves, --headless runs at full speed");
+            run.realTime = true;
+        }
+        // A clock set by the options runs on in game time, so the run does not depend on the wall clock.
+        const bool clockRuns = !options.clock.empty() || options.daysBetweenMatches > 0;
+        if (options.autoplay) {
+            session = std::make_unique<AutoplaySession>(options, autopilotTouches, stdout);
+        }
+        stop = [this, clockRuns] {
+            if (clockRuns) {
+                DeviceClock::Advance(static_cast<double>(Time::UnscaledDeltaTime()));
+            }
+            return session != nullptr && session->AfterFrame();
+        };
+        run.stop = stop;
+    }
+
+    Runtime runtime;
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<AutoplaySession> session;
+    std::function<bool()> stop;
+    HeadlessApp::Settings run;
 };
 
 }  // namespace
@@ -120,52 +171,19 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
     }
     Configure(options);
     SoundBank::Shared().MakeInBackground();
-    Runtime runtime;
-    auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
-    ScriptedTouches* autopilotTouches = nullptr;
-    if (options.autoplay) {
-        autopilotTouches = input->SetSource(std::make_unique<ScriptedTouches>());
-    }
-    runtime.AddSystem(std::make_unique<EventSystem>());
-    runtime.AddSystem(std::make_unique<PhysicsWorld>());
-    runtime.AddSystem(std::make_unique<RenderSystem>());
-    runtime.AddSystem(std::make_unique<AudioSystem>(
-        AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
-    runtime.AddSystem(std::make_unique<AdvertisingService>())->SetHeadlessMode(AdsAnswer(options.ads));
-    runtime.AddSystem(std::make_unique<SocialSdk>())->SetLoggedInUser(options.socialUser);
-    if (!options.audioOut.empty()) {
-        runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
-    }
-    SceneCatalog::RegisterAll(runtime);
-    GameWindow window(runtime, options);
-    runtime.LoadScene("start");
-
-    HeadlessApp::Settings run;
-    run.frames = options.frames;
-    if (!options.headless && !window.Open()) {
-        Log::Line("No window can open here (no display): running headless in real time instead; "
-                  "Ctrl-C quits and saves, --headless runs at full speed");
-        run.realTime = true;
-    }
-    // A clock set by the options runs on in game time, so the run does not depend on the wall clock.
-    const bool clockRuns = !options.clock.empty() || options.daysBetweenMatches > 0;
-    std::unique_ptr<AutoplaySession> session;
-    if (options.autoplay) {
-        session = std::make_unique<AutoplaySession>(options, autopilotTouches, stdout);
-    }
-    run.stop = [&session, clockRuns] {
-        if (clockRuns) {
-            DeviceClock::Advance(static_cast<double>(Time::UnscaledDeltaTime()));
+    // On the heap: in the browser the game outlives this call, its frames run by the page.
+    auto game = std::make_unique<LaunchedGame>(options);
+    if (game->window->Open()) {
+        game->window->Run(game->stop);
+        if (WindowApp::kRunReturnsAtOnce) {
+            game.release();  // lives as long as the page
+            return 0;
         }
-        return session != nullptr && session->AfterFrame();
-    };
-    if (window.Open()) {
-        window.Run(run.stop);
     } else {
-        HeadlessApp::Run(runtime, run);
+        HeadlessApp::Run(game->runtime, game->run);
     }
     SettingsStore::Close();
-    return session != nullptr && session->Stuck() ? 4 : 0;
+    return game->session != nullptr && game->session->Stuck() ? 4 : 0;
 }
 
 }  // namespace arena

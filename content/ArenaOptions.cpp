@@ -8,7 +8,8 @@
 namespace arena {
 namespace {
 
-bool ParseLong(const char* text, long min, long max, long& out) {
+// 64-bit whatever the platform: long has 32 bits on wasm32 (and 32-bit phones), and seeds go to 2^32 - 1.
+bool ParseLong(const char* text, long long min, long long max, long long& out) {
     if (text == nullptr || *text == '\0') {
         return false;
     }
@@ -18,7 +19,7 @@ bool ParseLong(const char* text, long min, long max, long& out) {
     if (errno != 0 || *end != '\0' || value < min || value > max) {
         return false;
     }
-    out = static_cast<long>(value);
+    out = value;
     return true;
 }
 
@@ -50,8 +51,8 @@ bool ValidClock(const std::string& s) {
 
 bool ParseSize(const std::string& s, int& w, int& h) {
     const size_t x = s.find('x');
-    long lw = 0;
-    long lh = 0;
+    long long lw = 0;
+    long long lh = 0;
     if (x == std::string::npos || !ParseLong(s.substr(0, x).c_str(), 16, 16384, lw) ||
         !ParseLong(s.substr(x + 1).c_str(), 16, 16384, lh)) {
         return false;
@@ -100,7 +101,7 @@ bool ArenaOptions::Parse(int argc, const char* const* argv, ArenaOptions& out, s
             return true;
         };
         std::string v;
-        long n = 0;
+        long long n = 0;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
@@ -116,9 +117,9 @@ bool ArenaOptions::Parse(int argc, const char* const* argv, ArenaOptions& out, s
                 error = error.empty() ? "--frames needs a whole number of frames, got '" + v + "'" : error;
                 return false;
             }
-            o.frames = n;
+            o.frames = static_cast<long>(n);
         } else if (arg == "--seed") {
-            if (!value(v) || !ParseLong(v.c_str(), 0, 4294967295L, n)) {
+            if (!value(v) || !ParseLong(v.c_str(), 0, 4294967295LL, n)) {
                 error = error.empty() ? "--seed needs a number from 0 to 4294967295, got '" + v + "'" : error;
                 return false;
             }

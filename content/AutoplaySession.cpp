@@ -44,7 +44,11 @@ constexpr double kPhaseLimit = 400.0;
 
 double ThreadCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0) {
+        // The browser build has no per-thread CPU clock; its one thread plays the match flat
+        // out, so the time that passes is the time it computes.
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+    }
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 

@@ -9,8 +9,15 @@ packages=(
   fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-  packages+=(clang)
+# The browser build: emscripten, Debian's sources of its libraries (dpkg-dev), node to run
+# it headless; its tests also drive Chromium (through playwright-core, from npm).
+web_packages=(emscripten dpkg-dev nodejs)
+case "${1:-}" in
+  --test) packages+=(clang "${web_packages[@]}" chromium) ;;
+  --web) packages+=("${web_packages[@]}") ;;
+esac
+if [ "${1:-}" = "--test" ] && ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
 fi
 
 missing=()

@@ -523,7 +523,7 @@ Animator* BuildClipAnimation(GameObject* parent, const MenuLook& ml, float secon
                        {landAt, touched, Ease::Linear},
                        {landAt + 0.8f, touched, Ease::EaseIn},
                        {landAt + 1.4f, gone}});
-        clip.AddVec2([tileRect, x](const glm::vec2& p) { tileRect->anchoredPosition = p; },
+        clip.AddVec2([tileRect](const glm::vec2& p) { tileRect->anchoredPosition = p; },
                      {{0.0f, {x, kTileY}},
                       {landAt + 0.8f, {x, kTileY}, Ease::EaseIn},
                       {landAt + 1.4f, {x, kTileY - 160.0f}}});

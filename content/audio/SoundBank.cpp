@@ -8,6 +8,7 @@
 #include "content/audio/MusicTracks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace arena {
 namespace {
@@ -66,6 +67,9 @@ SoundBank& SoundBank::Shared() {
 }
 
 void SoundBank::MakeInBackground() {
+    if (!Threads::kAvailable) {
+        return;  // each sound is made when first needed
+    }
     if (!worker_.joinable()) {
         worker_ = std::thread(&SoundBank::MakeAll, this);
     }

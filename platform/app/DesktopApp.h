@@ -51,6 +51,9 @@ public:
     // Closes the window (Run does this itself).
     void Close();
 
+    // False: Run returns only when the game has ended (the browser's front end returns at once).
+    static constexpr bool kRunReturnsAtOnce = false;
+
     // Opens, runs and closes in one call; -1 when no window could open.
     static long Run(Runtime& runtime, const Settings& settings);
 

@@ -38,6 +38,14 @@ void PointerTouches::Up(int fingerId, glm::vec2 position) {
     }
 }
 
+void PointerTouches::Cancel(int fingerId) {
+    for (auto& f : fingers_) {
+        if (f.fingerId == fingerId && !f.released) {
+            f.canceled = true;
+        }
+    }
+}
+
 void PointerTouches::CancelAll() {
     for (auto& f : fingers_) {
         if (!f.released) {

@@ -19,6 +19,8 @@ public:
     void Move(int fingerId, glm::vec2 position);
     // A finger was lifted at position.
     void Up(int fingerId, glm::vec2 position);
+    // The system took this finger away (a browser's touchcancel); it ends as canceled.
+    void Cancel(int fingerId);
     // Every finger is taken away (the window lost focus).
     void CancelAll();
 

@@ -1,6 +1,7 @@
 #include "platform/storage/SafeFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/SaveListener.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -154,6 +155,7 @@ bool SafeFile::WriteAtomic(const std::string& path, const uint8_t* bytes, size_t
         return false;
     }
     SyncFolder(path);
+    SaveListener::Saved(path);
     return true;
 }
 

@@ -1,0 +1,389 @@
+#include "platform/app/web/WebApp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/html5_webgl.h>
+
+#include "platform/app/web/WebGlProcs.h"
+#include "platform/app/web/WebStorage.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/device/Device.h"
+#include "platform/device/QualitySettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerTouches.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Screen.h"
+
+namespace arena {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+enum Phase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
+
+WebApp* gApp = nullptr;  // the page has one game; its pagehide listener finds it here
+
+// The insets of a notched phone in CSS pixels (top, right, bottom, left), read from a probe the
+// page styles with env(safe-area-inset-*); zero where the page has no probe.
+EM_JS(void, arena_web_safe_insets, (double* out), {
+    var probe = document.getElementById('safe-area-probe');
+    var style = probe ? getComputedStyle(probe) : null;
+    var sides = ['top', 'right', 'bottom', 'left'];
+    for (var i = 0; i < 4; i++) {
+        var v = style ? parseFloat(style.getPropertyValue('padding-' + sides[i])) : 0;
+        HEAPF64[(out >> 3) + i] = isFinite(v) ? v : 0;
+    }
+});
+
+// pagehide has no html5.h callback; it is the last moment a closing page is sure to get.
+EM_JS(void, arena_web_hook_pagehide, (), {
+    addEventListener('pagehide', function() { _arena_web_page_hidden(); });
+    addEventListener('pageshow', function(e) { if (e.persisted) _arena_web_page_shown(); });
+});
+
+// What the page and its tests read of the frames: the game's own time per frame (ms).
+EM_JS(void, arena_web_frame_cost, (double ms), {
+    var costs = Module['arenaFrameCosts'] || (Module['arenaFrameCosts'] = []);
+    if (costs.length >= 36000) costs.splice(0, 18000);
+    costs.push(ms);
+    if (Module['arenaFirstFrame'] === undefined) {
+        Module['arenaFirstFrame'] = performance.now();
+        if (Module['onFirstFrame']) Module['onFirstFrame']();
+    }
+});
+
+EM_JS(int, arena_web_has_canvas, (), {
+    return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
+});
+
+EM_JS(void, arena_web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+int FingerOf(long identifier) { return 1 + static_cast<int>(static_cast<unsigned long>(identifier) % 64); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kBegan
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
+                      : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
+                                                           : kCancelled;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (t.isChanged) {
+            app->Finger(phase, FingerOf(t.identifier), static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        }
+    }
+    return EM_TRUE;  // handled: no emulated mouse, no scrolling, no zoom
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
+    if (event->button != 0) {
+        return EM_FALSE;
+    }
+    auto* app = static_cast<WebApp*>(user);
+    const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kBegan : type == EMSCRIPTEN_EVENT_MOUSEUP ? kEnded : kMoved;
+    app->Finger(phase, 0, static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
+    static_cast<WebApp*>(user)->Key(event->key, event->code);
+    // Keys the game uses would otherwise scroll the page or go back in history.
+    return std::strncmp(event->key, "Arrow", 5) == 0 || std::strcmp(event->key, "Backspace") == 0 ||
+           std::strcmp(event->key, "Escape") == 0;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<WebApp*>(user)->Resize();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    if (event->hidden) {
+        app->PageHidden();
+    } else {
+        app->PageShown();
+    }
+    return EM_FALSE;
+}
+
+InputField* Editing() {
+    EventSystem* events = EventSystem::Current();
+    return events != nullptr ? events->FocusedInputField() : nullptr;
+}
+
+}  // namespace
+
+WebApp::WebApp(Runtime& runtime) : runtime_(runtime) {}
+
+WebApp::~WebApp() { Close(); }
+
+bool WebApp::Open(const Settings& settings) {
+    settings_ = settings;
+    if (arena_web_has_canvas() == 0) {
+        Log::Line("Web: no page with a canvas here (under node); use --headless");
+        return false;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // the renderer resolves its own multisampled target
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0) {
+        Log::Line("Web: this browser gives no WebGL2 context");
+        return false;
+    }
+    context_ = static_cast<int>(context);
+    emscripten_webgl_make_context_current(context);
+    render_ = runtime_.GetSystem<RenderSystem>();
+    if (render_ == nullptr) {
+        render_ = runtime_.AddSystem(std::make_unique<RenderSystem>());
+    }
+    if (!render_->AttachGl(&WebGlProcs::Lookup)) {
+        Log::Line("Web: the WebGL2 context lacks what the renderer needs");
+        Close();
+        return false;
+    }
+    Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
+    Device::SetUrlOpener([](const std::string& url) {
+        arena_web_open_url(url.c_str());
+        return true;
+    });
+    InputSystem* input = runtime_.GetSystem<InputSystem>();
+    if (input == nullptr) {
+        input = runtime_.AddSystem(std::make_unique<InputSystem>());
+    }
+    if (input->Source() == nullptr) {
+        touches_ = input->SetSource(std::make_unique<PointerTouches>());
+    } else {
+        touches_ = dynamic_cast<PointerTouches*>(input->Source());
+    }
+    gApp = this;
+    WebStorage::Start();
+    HookEvents();
+    Resize();
+    return true;
+}
+
+void WebApp::HookEvents() {
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    arena_web_hook_pagehide();
+}
+
+void WebApp::UnhookEvents() {
+    emscripten_html5_remove_all_event_listeners();
+}
+
+glm::vec2 WebApp::ToScreen(double cssX, double cssY) const {
+    const double sx = cssWidth_ > 0.0 ? static_cast<double>(width_) / cssWidth_ : 1.0;
+    const double sy = cssHeight_ > 0.0 ? static_cast<double>(height_) / cssHeight_ : 1.0;
+    return glm::vec2(static_cast<float>(cssX * sx), static_cast<float>(static_cast<double>(height_) - cssY * sy));
+}
+
+void WebApp::Finger(int phase, int id, double cssX, double cssY) {
+    if (touches_ == nullptr) {
+        return;
+    }
+    const glm::vec2 at = ToScreen(cssX, cssY);
+    switch (phase) {
+        case kBegan:
+            touches_->Down(id, at);
+            break;
+        case kMoved:
+            touches_->Move(id, at);
+            break;
+        case kEnded:
+            touches_->Up(id, at);
+            break;
+        default:
+            touches_->Cancel(id);
+            break;
+    }
+}
+
+void WebApp::Key(const char* key, const char*) {
+    const std::string name = key;
+    if (InputField* field = Editing()) {
+        if (name == "Backspace") {
+            field->Backspace();
+        } else if (name == "Delete") {
+            field->DeleteForward();
+        } else if (name == "ArrowLeft") {
+            field->MoveCaret(-1);
+        } else if (name == "ArrowRight") {
+            field->MoveCaret(1);
+        } else if (name == "Enter" || name == "Escape") {
+            field->Submit();
+        } else if (name.size() <= 4 && !name.empty() && static_cast<unsigned char>(name[0]) >= 0x20) {
+            field->InsertText(name);  // one character (a UTF-8 sequence is at most 4 bytes)
+        }
+        return;
+    }
+    if (touches_ == nullptr) {
+        return;
+    }
+    const glm::vec2 centre(static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f);
+    if (name == "ArrowLeft") {
+        swipes_.Start(centre, glm::vec2(-1.0f, 0.0f));
+    } else if (name == "ArrowRight") {
+        swipes_.Start(centre, glm::vec2(1.0f, 0.0f));
+    } else if (name == "ArrowUp") {
+        swipes_.Start(centre, glm::vec2(0.0f, 1.0f));
+    } else if (name == "ArrowDown") {
+        swipes_.Start(centre, glm::vec2(0.0f, -1.0f));
+    } else if (name == "Escape" && settings_.onBack) {
+        settings_.onBack();
+    }
+}
+
+void WebApp::Resize() {
+    if (context_ == 0) {
+        return;
+    }
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    double insets[4] = {0.0, 0.0, 0.0, 0.0};  // top, right, bottom, left
+    arena_web_safe_insets(insets);
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    if (width != width_ || height != height_) {
+        width_ = width;
+        height_ = height;
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+        render_->SetOutputSize(width, height);
+    }
+    Screen::SetSize(width, height);
+    const auto px = [ratio](double css) { return static_cast<float>(css * ratio); };
+    Screen::SetSafeArea(Rect{px(insets[3]), px(insets[2]), static_cast<float>(width) - px(insets[1] + insets[3]),
+                             static_cast<float>(height) - px(insets[0] + insets[2])});
+}
+
+void WebApp::PageHidden() {
+    if (hidden_) {
+        return;
+    }
+    hidden_ = true;
+    if (touches_ != nullptr) {
+        touches_->CancelAll();
+    }
+    // A phone's browser may end a hidden page without another word: this is the game's quit.
+    runtime_.NotifyFocus(false);
+    runtime_.NotifyQuit();
+    WebStorage::Sync();
+}
+
+void WebApp::PageShown() {
+    if (!hidden_) {
+        return;
+    }
+    hidden_ = false;
+    runtime_.NotifyFocus(true);
+}
+
+bool WebApp::Step() {
+    if (context_ == 0) {
+        return false;
+    }
+    if (frames_ % 30 == 0) {
+        Resize();  // some browsers change the viewport (toolbars, insets) without a resize event
+    }
+    swipes_.Step(*touches_);
+    const double now = emscripten_get_now();
+    const double delta = frames_ == 0 ? 1000.0 / 60.0 : now - lastFrame_;
+    lastFrame_ = now;
+    runtime_.Frame(static_cast<float>(delta / 1000.0));
+    arena_web_frame_cost(emscripten_get_now() - now);
+    frames_++;
+    return !(runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||
+             (settings_.stop && settings_.stop()));
+}
+
+void WebApp::Frame(void* user) {
+    auto* app = static_cast<WebApp*>(user);
+    if (!app->Step()) {
+        emscripten_cancel_main_loop();
+        app->running_ = false;
+        app->runtime_.NotifyQuit();
+        WebStorage::Sync();
+        return;
+    }
+    // The browser gives every display frame; a game asking for 30 takes every second one.
+    const int wanted = QualitySettings::EffectiveFrameRate() <= 30 ? 2 : 1;
+    int mode = 0;
+    int value = 0;
+    emscripten_get_main_loop_timing(&mode, &value);
+    if (mode != EM_TIMING_RAF || value != wanted) {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, wanted);
+    }
+}
+
+long WebApp::Run() {
+    running_ = true;
+    emscripten_set_main_loop_arg(&WebApp::Frame, this, 0, EM_FALSE);
+    return 0;
+}
+
+void WebApp::Close() {
+    if (context_ == 0) {
+        return;
+    }
+    if (running_) {
+        emscripten_cancel_main_loop();
+        running_ = false;
+    }
+    UnhookEvents();
+    if (render_ != nullptr) {
+        render_->DetachGl();
+    }
+    Device::SetUrlOpener(nullptr);
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    context_ = 0;
+    if (gApp == this) {
+        gApp = nullptr;
+    }
+}
+
+}  // namespace arena
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void arena_web_page_hidden() {
+    if (arena::gApp != nullptr) {
+        arena::gApp->PageHidden();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void arena_web_page_shown() {
+    if (arena::gApp != nullptr) {
+        arena::gApp->PageShown();
+    }
+}
+
+}  // extern "C"

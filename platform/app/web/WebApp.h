@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/app/KeySwipes.h"
+
+namespace arena {
+
+class PointerTouches;
+class RenderSystem;
+class Runtime;
+
+// The browser front end: the page's canvas "#canvas" with a WebGL2 context,
+// driven by the browser's animation frames. Touch-screen fingers are fingers
+// (with their own ids; a touchcancel cancels), the left mouse button is one
+// finger on desktop browsers, arrow keys are swipes and Escape is the back
+// button. The canvas follows the page's size at the device pixel ratio (capped
+// so a phone's fill rate keeps up), and the page's safe-area insets become the
+// screen's safe area. When the page is hidden or closed the game hears that it
+// loses focus and quits, so it saves, and the data folder goes to IndexedDB.
+class WebApp {
+public:
+    struct Settings {
+        std::string title = "Arena";
+        int width = 540;  // unused: the page decides the size
+        int height = 960;
+        bool fullscreen = false;
+        long frames = -1;              // stop after this many frames; -1 = while the page lives
+        std::function<void()> onBack;  // Escape
+        std::function<bool()> stop;    // checked after every frame; true ends the run
+        std::string screenshotDir;     // unused in the browser
+    };
+
+    // Highest canvas pixels per CSS pixel: beyond it a phone's GPU spends its time on fill.
+    static constexpr double kMaxPixelRatio = 2.0;
+
+    // The runtime must outlive the app (in the browser both live as long as the page).
+    explicit WebApp(Runtime& runtime);
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+    ~WebApp();
+
+    // Creates the WebGL2 context on the canvas and hooks the page's events; false with a log
+    // line when there is no canvas or no WebGL2 (under node, or an old browser).
+    bool Open(const Settings& settings);
+    // One frame: the runtime's frame (which draws); false once the app should stop.
+    bool Step();
+    // Hands the frames to the browser and returns at once: the page keeps running the game
+    // after main has returned, so the runtime and this app must stay alive. Returns 0.
+    long Run();
+    // Unhooks the events and drops the context.
+    void Close();
+    // True: Run returns while the game goes on (the caller keeps everything alive).
+    static constexpr bool kRunReturnsAtOnce = true;
+
+    PointerTouches* Touches() const { return touches_; }
+    RenderSystem* Renderer() const { return render_; }
+    long Frames() const { return frames_; }
+
+    // The page is being hidden or closed: the game saves and the data folder is copied out.
+    void PageHidden();
+    void PageShown();
+    // The page's size, pixel ratio or safe-area insets changed.
+    void Resize();
+    // Touch, mouse and key events from the page (positions in CSS pixels from the top-left).
+    void Finger(int phase, int id, double cssX, double cssY);
+    void Key(const char* key, const char* code);
+
+private:
+    static void Frame(void* app);
+    glm::vec2 ToScreen(double cssX, double cssY) const;
+    void HookEvents();
+    void UnhookEvents();
+
+    Runtime& runtime_;
+    Settings settings_;
+    RenderSystem* render_ = nullptr;
+    PointerTouches* touches_ = nullptr;
+    KeySwipes swipes_;
+    int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    int width_ = 0;    // canvas pixels
+    int height_ = 0;
+    double cssWidth_ = 0.0;
+    double cssHeight_ = 0.0;
+    long frames_ = 0;
+    double lastFrame_ = 0.0;
+    bool hidden_ = false;
+    bool running_ = false;
+};
+
+}  // namespace arena
