@@ -19,6 +19,8 @@ const glm::vec4 kIvory(1.0f, 0.95f, 0.84f, 1.0f);
 const glm::vec4 kBlush(1.0f, 0.55f, 0.66f, 1.0f);
 const glm::vec4 kSkin(0.98f, 0.8f, 0.64f, 1.0f);
 const glm::vec4 kScarf(0.9f, 0.2f, 0.25f, 1.0f);
+const glm::vec4 kGold(0.96f, 0.76f, 0.26f, 1.0f);
+const glm::vec4 kNose(0.98f, 0.62f, 0.52f, 1.0f);
 
 // Placement of a part: position, then rotation in degrees about x, y, z, then scale.
 glm::mat4 Place(const glm::vec3& position, const glm::vec3& degrees = glm::vec3(0.0f),
@@ -60,8 +62,22 @@ public:
     }
     static MeshPtr Box(const glm::vec3& size) { return MeshBuilder::Box(size); }
 
+    // A part of the body proper: it sets the footprint.
     void Add(const MeshPtr& part, const glm::mat4& placement, const glm::vec4& color) {
+        const size_t first = mesh_->Positions().size();
         mesh_->Append(*part, lean_ * placement, color);
+        for (size_t i = first; i < mesh_->Positions().size(); ++i) {
+            coreMin_ = glm::min(coreMin_, mesh_->Positions()[i]);
+            coreMax_ = glm::max(coreMax_, mesh_->Positions()[i]);
+        }
+    }
+    // A thin part that sticks out (horns, wings, spikes, fins): it may reach a little past the
+    // footprint, as it covers little of the floor.
+    void Extra(const MeshPtr& part, const glm::mat4& placement, const glm::vec4& color) {
+        mesh_->Append(*part, lean_ * placement, color);
+    }
+    void Extra(const MeshPtr& part, const glm::vec3& position, const glm::vec4& color) {
+        Extra(part, Place(position), color);
     }
     // Tips every part added afterwards about x (positive: the top goes back, the front looks up).
     void Lean(float degrees) { lean_ = Place(glm::vec3(0.0f), {degrees, 0.0f, 0.0f}); }
@@ -95,15 +111,16 @@ private:
     // Designs are drawn by eye; this puts each into the same footprint on the floor, so no skin
     // stands bigger than another whatever its parts add up to.
     void FitFootprint() {
-        const glm::vec3 low = mesh_->BoundsMin();
-        const glm::vec3 size = mesh_->BoundsMax() - low;
-        const float across = std::max(size.x, size.z);
+        const glm::vec3 core = coreMax_ - coreMin_;
+        const glm::vec3 whole = mesh_->BoundsMax() - mesh_->BoundsMin();
+        const float across = std::max(core.x, core.z);
         if (across <= 0.0f) {
             return;
         }
-        const float scale = SkinModels::kFootprint * share_ / across;
-        const glm::vec3 centre = mesh_->BoundsCenter();
-        const glm::vec3 anchor(centre.x, low.y, centre.z);
+        const float scale = std::min(SkinModels::kFootprint * share_ / across,
+                                     SkinModels::kFootprint * SkinModels::kExtraReach / std::max(whole.x, whole.z));
+        const glm::vec3 centre = (coreMin_ + coreMax_) * 0.5f;
+        const glm::vec3 anchor(centre.x, mesh_->BoundsMin().y, centre.z);
         for (glm::vec3& p : mesh_->Positions()) {
             p = (p - anchor) * scale + glm::vec3(0.0f, SkinModels::kBottom, 0.0f);
         }
@@ -112,6 +129,8 @@ private:
 
     bool fine_;
     float share_ = 1.0f;
+    glm::vec3 coreMin_{1e9f};
+    glm::vec3 coreMax_{-1e9f};
     glm::mat4 lean_{1.0f};
     MeshPtr mesh_;
 };
@@ -158,7 +177,7 @@ void Cat(Kit& k) {
         k.Add(k.Cone(0.17f, 0.32f), Place({side * 0.28f, 0.5f, 0.0f}, {0.0f, 0.0f, -side * 22.0f}), k.look.body);
         k.Add(k.Cone(0.1f, 0.22f), Place({side * 0.27f, 0.5f, -0.07f}, {0.0f, 0.0f, -side * 22.0f}), k.look.accent);
         for (float tilt : {-8.0f, 8.0f}) {
-            k.Add(Kit::Box({0.34f, 0.02f, 0.02f}), Place({side * 0.34f, -0.04f + tilt * 0.004f, -0.47f}, {0.0f, 0.0f, side * tilt}),
+            k.Extra(Kit::Box({0.34f, 0.02f, 0.02f}), Place({side * 0.34f, -0.04f + tilt * 0.004f, -0.47f}, {0.0f, 0.0f, side * tilt}),
                   k.look.detail);
         }
     }
@@ -175,7 +194,7 @@ void Chick(Kit& k) {
               k.look.body);
     }
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Sphere(1.0f), Place({side * 0.5f, -0.05f, 0.05f}, {0.0f, 0.0f, side * 30.0f}, {0.08f, 0.25f, 0.2f}),
+        k.Extra(k.Sphere(1.0f), Place({side * 0.5f, -0.05f, 0.05f}, {0.0f, 0.0f, side * 30.0f}, {0.08f, 0.25f, 0.2f}),
               k.look.accent);
     }
     k.Eyes(0.18f, 0.2f, -0.43f, 0.09f, k.look.detail);
@@ -184,13 +203,13 @@ void Chick(Kit& k) {
 void Devil(Kit& k) {
     k.Add(k.Sphere(0.52f), glm::vec3(0.0f), k.look.body);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Cone(0.11f, 0.36f), Place({side * 0.27f, 0.52f, -0.05f}, {0.0f, 0.0f, -side * 28.0f}), k.look.accent);
+        k.Extra(k.Cone(0.11f, 0.36f), Place({side * 0.27f, 0.52f, -0.05f}, {0.0f, 0.0f, -side * 28.0f}), k.look.accent);
         k.Add(Kit::Box({0.2f, 0.04f, 0.04f}), Place({side * 0.18f, 0.36f, -0.4f}, {0.0f, 0.0f, side * 20.0f}),
               k.look.accent);
     }
     // A short tail: a long one would stretch the footprint and shrink the devil to fit.
-    k.Add(k.Cylinder(0.03f, 0.22f), Place({0.0f, -0.24f, 0.52f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
-    k.Add(k.Cone(0.07f, 0.14f), Place({0.0f, -0.2f, 0.64f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Extra(k.Cylinder(0.03f, 0.22f), Place({0.0f, -0.24f, 0.52f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Extra(k.Cone(0.07f, 0.14f), Place({0.0f, -0.2f, 0.64f}, {70.0f, 0.0f, 0.0f}), k.look.accent);
     k.Eyes(0.17f, 0.2f, -0.44f, 0.1f, k.look.detail);
 }
 
@@ -200,7 +219,7 @@ void Robot(Kit& k) {
     k.Add(k.RoundedBox({0.72f, 0.24f, 0.08f}, 0.04f), glm::vec3(0.0f, 0.12f, -0.45f), k.look.detail);
     for (float side : {-1.0f, 1.0f}) {
         k.Add(k.Sphere(0.07f), glm::vec3(side * 0.16f, 0.12f, -0.5f), k.look.accent);
-        k.Add(k.Cylinder(0.1f, 0.1f), Place({side * 0.5f, 0.05f, 0.0f}, {0.0f, 0.0f, 90.0f}), k.look.detail);
+        k.Extra(k.Cylinder(0.1f, 0.1f), Place({side * 0.5f, 0.05f, 0.0f}, {0.0f, 0.0f, 90.0f}), k.look.detail);
     }
     k.Add(k.Cylinder(0.025f, 0.3f), glm::vec3(0.0f, 0.57f, 0.0f), k.look.detail);
     k.Add(k.Sphere(0.08f), glm::vec3(0.0f, 0.74f, 0.0f), k.look.accent);
@@ -224,7 +243,7 @@ void Penguin(Kit& k) {
     k.Add(k.Sphere(1.0f), Place({0.0f, -0.08f, -0.16f}, {}, {0.38f, 0.46f, 0.38f}), k.look.accent);
     k.Add(k.Cone(0.08f, 0.16f), Place({0.0f, 0.14f, -0.56f}, {-90.0f, 0.0f, 0.0f}), k.look.detail);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Sphere(1.0f), Place({side * 0.48f, -0.05f, 0.0f}, {0.0f, 0.0f, side * 20.0f}, {0.07f, 0.3f, 0.18f}),
+        k.Extra(k.Sphere(1.0f), Place({side * 0.48f, -0.05f, 0.0f}, {0.0f, 0.0f, side * 20.0f}, {0.07f, 0.3f, 0.18f}),
               k.look.body);
         k.Add(k.Sphere(1.0f), Place({side * 0.17f, -0.58f, -0.12f}, {}, {0.13f, 0.05f, 0.18f}), k.look.detail);
     }
@@ -261,7 +280,7 @@ void Crystal(Kit& k) {
           k.look.body);
     for (int i = 0; i < 3; ++i) {
         const float a = glm::two_pi<float>() * static_cast<float>(i) / 3.0f + 0.5f;
-        k.Add(MeshBuilder::Cone(0.13f, 0.4f, 5),
+        k.Extra(MeshBuilder::Cone(0.13f, 0.4f, 5),
               Place({std::sin(a) * 0.45f, -0.3f, std::cos(a) * 0.45f}, {std::cos(a) * 35.0f, 0.0f, -std::sin(a) * 35.0f}),
               k.look.accent);
     }
@@ -340,20 +359,21 @@ void Knight(Kit& k) {
 
 void Ninja(Kit& k) {
     k.Add(k.Sphere(0.52f), glm::vec3(0.0f), k.look.body);
-    // The open strip of the hood: a band of skin where the eyes look out, the one bright thing
-    // on a dark body, so the ninja reads as a face and not as a dark ring.
-    k.Add(k.Sphere(1.0f), Place({0.0f, 0.1f, -0.16f}, {-6.0f, 0.0f, 0.0f}, {0.47f, 0.15f, 0.4f}), kSkin);
-    k.Eyes(0.15f, 0.1f, -0.5f, 0.085f);
+    // The open strip of the hood, high on the face where the match camera sees it: a band of
+    // skin with the eyes looking out, the one bright thing on the dark hood.
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.14f, -0.14f}, {-12.0f, 0.0f, 0.0f}, {0.47f, 0.17f, 0.41f}), kSkin);
+    k.Eyes(0.15f, 0.15f, -0.5f, 0.09f);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(Kit::Box({0.16f, 0.035f, 0.03f}), Place({side * 0.15f, 0.22f, -0.5f}, {0.0f, 0.0f, side * -14.0f}),
+        k.Add(Kit::Box({0.16f, 0.035f, 0.03f}), Place({side * 0.15f, 0.27f, -0.47f}, {-20.0f, 0.0f, side * -14.0f}),
               k.look.body);
     }
-    // A red headband knotted at the back, its tails flying out to the sides.
-    k.Add(k.Torus(0.46f, 0.05f), glm::vec3(0.0f, 0.24f, 0.0f), k.look.accent);
-    k.Add(k.Sphere(0.08f), glm::vec3(0.0f, 0.24f, 0.47f), k.look.accent);
+    // A red headband: low over the brow, high at the back where it is knotted, its long tails
+    // flying out behind.
+    k.Add(k.Torus(0.44f, 0.055f), Place({0.0f, 0.3f, 0.04f}, {-20.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Add(k.Sphere(0.09f), glm::vec3(0.0f, 0.44f, 0.38f), k.look.accent);
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.RoundedBox({0.1f, 0.34f, 0.04f}, 0.02f),
-              Place({side * 0.13f, 0.18f, 0.5f}, {25.0f, side * 30.0f, side * 50.0f}), k.look.accent);
+        k.Extra(k.RoundedBox({0.12f, 0.4f, 0.035f}, 0.015f),
+                Place({side * 0.1f, 0.37f, 0.56f}, {110.0f, side * 30.0f, 0.0f}), k.look.accent);
     }
 }
 
@@ -364,12 +384,12 @@ void Bee(Kit& k) {
               k.look.accent);
     }
     for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Sphere(1.0f), Place({side * 0.3f, 0.5f, 0.12f}, {0.0f, 0.0f, side * 35.0f}, {0.26f, 0.04f, 0.16f}),
+        k.Extra(k.Sphere(1.0f), Place({side * 0.3f, 0.5f, 0.12f}, {0.0f, 0.0f, side * 35.0f}, {0.26f, 0.04f, 0.16f}),
               k.look.detail);
         k.Add(k.Cylinder(0.02f, 0.26f), Place({side * 0.12f, 0.56f, -0.22f}, {-25.0f, 0.0f, -side * 20.0f}), k.look.accent);
         k.Add(k.Sphere(0.05f), glm::vec3(side * 0.17f, 0.68f, -0.28f), k.look.accent);
     }
-    k.Add(k.Cone(0.08f, 0.2f), Place({0.0f, 0.0f, 0.66f}, {90.0f, 0.0f, 0.0f}), k.look.accent);
+    k.Extra(k.Cone(0.08f, 0.2f), Place({0.0f, 0.0f, 0.66f}, {90.0f, 0.0f, 0.0f}), k.look.accent);
     k.Eyes(0.17f, 0.14f, -0.5f, 0.1f);
 }
 
@@ -378,7 +398,7 @@ void Octopus(Kit& k) {
     for (int i = 0; i < 8; ++i) {
         const float a = 360.0f * (static_cast<float>(i) + 0.5f) / 8.0f;
         const float r = glm::radians(a);
-        k.Add(k.Cone(0.1f, 0.42f), Place({std::sin(r) * 0.36f, -0.32f, std::cos(r) * 0.36f}, {std::cos(r) * 110.0f, 0.0f, -std::sin(r) * 110.0f}),
+        k.Extra(k.Cone(0.1f, 0.42f), Place({std::sin(r) * 0.36f, -0.32f, std::cos(r) * 0.36f}, {std::cos(r) * 110.0f, 0.0f, -std::sin(r) * 110.0f}),
               k.look.body);
     }
     k.Add(k.Sphere(0.07f), glm::vec3(0.2f, 0.48f, -0.2f), k.look.accent);
@@ -388,6 +408,7 @@ void Octopus(Kit& k) {
 }
 
 void Snowman(Kit& k) {
+    k.Fill(0.9f);  // tall: from the match camera above its height adds to what it covers
     k.Add(k.Sphere(0.5f), glm::vec3(0.0f, -0.16f, 0.0f), k.look.body);
     k.Add(k.Sphere(0.34f), glm::vec3(0.0f, 0.4f, 0.0f), k.look.body);
     k.Add(k.Cone(0.05f, 0.22f), Place({0.0f, 0.38f, -0.42f}, {-90.0f, 0.0f, 0.0f}), k.look.accent);
@@ -445,25 +466,37 @@ void Urchin(Kit& k) {
         if (d.z < -0.5f && d.y > -0.2f && d.y < 0.7f) {
             continue;  // the face stays clear of spikes
         }
-        k.Add(k.Cone(0.1f, 0.36f), glm::translate(glm::mat4(1.0f), d * 0.56f) * UpTo(d), k.look.accent);
+        k.Extra(k.Cone(0.1f, 0.36f), glm::translate(glm::mat4(1.0f), d * 0.56f) * UpTo(d), k.look.accent);
     }
     k.Eyes(0.15f, 0.14f, -0.38f, 0.1f);
 }
 
 void Viking(Kit& k) {
     k.Add(k.Sphere(0.48f), glm::vec3(0.0f), k.look.body);
-    // A low helmet leaves the face free below its rim.
-    k.Add(k.Sphere(1.0f), Place({0.0f, 0.24f, 0.02f}, {}, {0.5f, 0.3f, 0.5f}), k.look.accent);
-    k.Add(k.Torus(0.44f, 0.045f), glm::vec3(0.0f, 0.14f, 0.0f), k.look.accent);
-    for (float side : {-1.0f, 1.0f}) {
-        k.Add(k.Cone(0.1f, 0.36f), Place({side * 0.5f, 0.36f, 0.0f}, {0.0f, 0.0f, -side * 55.0f}), kIvory);
+    // A low helmet leaves the face free below its rim; gold bands crossing over its top tell it
+    // from a plain grey dome when seen from above.
+    k.Add(k.Sphere(1.0f), Place({0.0f, 0.2f, 0.02f}, {}, {0.5f, 0.34f, 0.5f}), k.look.accent);
+    k.Add(k.Torus(0.45f, 0.05f), glm::vec3(0.0f, 0.12f, 0.0f), kGold);
+    for (float turn : {0.0f, 90.0f}) {
+        k.Add(k.Torus(1.0f, 0.1f), Place({0.0f, 0.2f, 0.02f}, {90.0f, turn, 0.0f}, {0.51f, 0.5f, 0.35f}), kGold);
     }
-    k.Add(k.Cone(0.3f, 0.42f), Place({0.0f, -0.34f, -0.24f}, {200.0f, 0.0f, 0.0f}), k.look.detail);
-    k.Add(k.Sphere(0.07f), glm::vec3(0.0f, -0.08f, -0.48f), k.look.detail);
-    k.Eyes(0.15f, 0.02f, -0.42f, 0.08f);
+    k.Add(k.Sphere(0.07f), glm::vec3(0.0f, 0.55f, 0.02f), kGold);
+    for (float side : {-1.0f, 1.0f}) {
+        k.Extra(k.Cone(0.11f, 0.4f), Place({side * 0.52f, 0.36f, 0.0f}, {0.0f, 0.0f, -side * 55.0f}), kIvory);
+        k.Extra(k.Cone(0.06f, 0.16f), Place({side * 0.17f, -0.36f, -0.36f}, {200.0f, 0.0f, side * 12.0f}), k.look.detail);
+    }
+    // A big red beard and moustache under a round nose.
+    k.Add(k.Cone(0.32f, 0.42f), Place({0.0f, -0.32f, -0.24f}, {200.0f, 0.0f, 0.0f}), k.look.detail);
+    for (float side : {-1.0f, 1.0f}) {
+        k.Add(k.Sphere(1.0f), Place({side * 0.09f, -0.12f, -0.44f}, {0.0f, 0.0f, side * 20.0f}, {0.11f, 0.05f, 0.05f}),
+              k.look.detail);
+    }
+    k.Add(k.Sphere(0.075f), glm::vec3(0.0f, -0.06f, -0.5f), kNose);
+    k.Eyes(0.15f, 0.04f, -0.43f, 0.085f);
 }
 
 void Rocket(Kit& k) {
+    k.Fill(0.9f);  // tall, as the snowman
     // Leant back as if lifting off, so its window faces the camera above.
     k.Lean(18.0f);
     k.Add(k.Cylinder(0.28f, 0.4f), glm::vec3(0.0f, 0.0f, 0.0f), k.look.body);

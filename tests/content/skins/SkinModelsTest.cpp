@@ -33,11 +33,11 @@ TEST(SkinModels, EverySkinHasTheSameFootprintInTheArenaAndInTheMenu) {
                                      (detail == SkinModels::Detail::Arena ? " (arena) " : " (menu) ") +
                                      Describe(*mesh);
             EXPECT_GT(std::max(size.x, size.z), 0.88f * SkinModels::kFootprint) << what;
-            EXPECT_LT(std::max(size.x, size.z), SkinModels::kFootprint + 0.02f) << what;
+            EXPECT_LT(std::max(size.x, size.z), SkinModels::kFootprint * SkinModels::kExtraReach + 0.02f) << what;
             EXPECT_GT(std::min(size.x, size.z), 0.7f * SkinModels::kFootprint) << what << ": a sliver from one side";
             EXPECT_NEAR(mesh->BoundsMin().y, SkinModels::kBottom, 0.02f) << what;
             EXPECT_NEAR(centre.x, 0.0f, 0.04f) << what;
-            EXPECT_NEAR(centre.z, 0.0f, 0.08f) << what;
+            EXPECT_NEAR(centre.z, 0.0f, 0.12f) << what;  // tails and tassels hang out at the back
             EXPECT_GT(size.y, 0.8f) << what;
             EXPECT_LT(size.y, 1.65f) << what;
         }
