@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 #include "game/shell/StaticValues.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace arena {
 
@@ -271,12 +270,11 @@ bool ReadPickups(const std::string& name, const std::string& text, ArenaLayout& 
 }
 
 bool ReadText(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    const RegularFile::Result read = RegularFile::ReadText(path, text);
+    if (!read.Ok()) {
+        error = path + ": " + read.reason;
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 

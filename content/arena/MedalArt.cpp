@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -13,6 +11,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace arena {
@@ -34,10 +33,9 @@ constexpr std::array<glm::vec4, MedalArt::kRanks> kDefaultColors = {{
 
 std::array<glm::vec4, MedalArt::kRanks> ReadColors() {
     std::array<glm::vec4, MedalArt::kRanks> colors = kDefaultColors;
-    std::ifstream in(Assets::Path(kColorFile));
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    RegularFile::ReadText(Assets::Path(kColorFile), text);  // unreadable reads as empty: logged below
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.contains("rankColors") || !doc["rankColors"].is_array() ||
         doc["rankColors"].size() < colors.size()) {
         Log::Line("MEDALS no rank colours in " + std::string(kColorFile) + ", the built-in ones are used");

@@ -1,9 +1,7 @@
 #include "content/arena/MenuScreensBuilder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -87,14 +86,13 @@ MenuLook ParseMenuLook(const std::string& text) {
 
 const MenuLook& LoadMenuLook() {
     static const MenuLook look = [] {
-        std::ifstream in(Assets::Path(kLookFile));
-        if (!in) {
-            Log::Line(std::string("MENUS look file missing: ") + Assets::Path(kLookFile));
+        std::string text;
+        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kLookFile), text);
+        if (!read.Ok()) {
+            Log::Line("MENUS look file " + Assets::Path(kLookFile) + " " + read.reason + ", default look used");
             return ParseMenuLook("{}");
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return ParseMenuLook(text.str());
+        return ParseMenuLook(text);
     }();
     return look;
 }

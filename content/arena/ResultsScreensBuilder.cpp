@@ -1,7 +1,5 @@
 #include "content/arena/ResultsScreensBuilder.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +21,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -66,14 +65,14 @@ glm::vec4 ColorOf(const nlohmann::json& rgba) {
 
 const Tuning& LoadTuning() {
     static const Tuning tuning = [] {
-        std::ifstream in(Assets::Path(kTuningFile));
-        if (!in) {
-            Log::Line(std::string("RESULTS tuning file missing: ") + Assets::Path(kTuningFile));
+        std::string text;
+        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kTuningFile), text);
+        if (!read.Ok()) {
+            Log::Line("RESULTS tuning file " + Assets::Path(kTuningFile) + " " + read.reason +
+                      ", built-in tuning used");
             return ResultsScreensBuilder::ParseTuning("{}");
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return ResultsScreensBuilder::ParseTuning(text.str());
+        return ResultsScreensBuilder::ParseTuning(text);
     }();
     return tuning;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +12,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Button.h"
@@ -205,14 +204,13 @@ ScreenParts::Look ScreenParts::ParseLook(const std::string& json) {
 
 const ScreenParts::Look& ScreenParts::LoadLook() {
     static const Look look = [] {
-        std::ifstream in(Assets::Path(kLookFile));
-        if (!in) {
-            Log::Line(std::string("SCREENS look file missing: ") + Assets::Path(kLookFile));
+        std::string text;
+        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kLookFile), text);
+        if (!read.Ok()) {
+            Log::Line("SCREENS look file " + Assets::Path(kLookFile) + " " + read.reason + ", default look used");
             return Look{};
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        return ParseLook(text.str());
+        return ParseLook(text);
     }();
     return look;
 }

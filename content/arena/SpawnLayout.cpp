@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "content/arena/ArenaLayout.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace arena {
 
@@ -94,13 +93,13 @@ bool ReadVolume(const json& root, const std::string& path, SpawnLayout& out, std
 
 bool SpawnLayout::Load(const std::string& path, const ArenaLayout& floor, SpawnLayout& out, std::string& error) {
     SpawnLayout read;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    const RegularFile::Result file = RegularFile::ReadText(path, text);
+    if (!file.Ok()) {
+        error = path + ": " + file.reason;
         out = Fallback(floor);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const json root = json::parse(text, nullptr, false);
     bool ok = !root.is_discarded() && root.is_object();
     if (!ok) {

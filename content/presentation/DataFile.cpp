@@ -2,23 +2,22 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace arena {
 
 using nlohmann::json;
 
 DataFile::DataFile(const std::string& relative) : name_(relative) {
-    std::ifstream in(Assets::Path(relative), std::ios::binary);
-    if (!in) {
-        Problem("", "cannot be read; built-in values are used");
+    std::string text;
+    const RegularFile::Result read = RegularFile::ReadText(Assets::Path(relative), text);
+    if (!read.Ok()) {
+        Problem("", read.reason + "; built-in values are used");
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     root_ = json::parse(text, nullptr, false);
     if (root_.is_discarded() || !root_.is_object()) {
         root_ = json::object();

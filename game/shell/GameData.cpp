@@ -3,6 +3,7 @@
 #include "game/shell/SaveFileFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SafeFile.h"
 
@@ -71,12 +72,14 @@ bool GameData::Save() {
 
 void GameData::Load() {
     const std::string path = SavePath();
-    if (!SafeFile::Exists(path)) {
+    std::vector<uint8_t> bytes;
+    const RegularFile::Result read = RegularFile::Read(path, bytes);
+    if (read.outcome == RegularFile::Outcome::Missing) {
         return;
     }
-    std::vector<uint8_t> bytes;
-    if (!SafeFile::ReadAll(path, bytes)) {
-        Log::Line("SAVE DATA cannot be read: " + path);
+    if (!read.Ok()) {
+        // Said now, not only at every save that fails later: a folder there blocks all saving.
+        Log::Line("SAVE DATA " + path + " " + read.reason + "; starting from a fresh profile");
         return;
     }
     SaveData saved;

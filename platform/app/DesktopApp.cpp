@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/app/GlContext.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -348,7 +349,8 @@ bool DesktopApp::Step() {
     runtime_.Frame(static_cast<float>(delta));
     context_->SwapBuffers();
     frames_++;
-    const bool stop = quit_ || runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||
+    const bool stop = quit_ || QuitSignals::Caught() || runtime_.QuitRequested() ||
+                      (settings_.frames >= 0 && frames_ >= settings_.frames) ||
                       (settings_.stop && settings_.stop());
     if (!stop) {
         Pace();
@@ -357,9 +359,15 @@ bool DesktopApp::Step() {
 }
 
 long DesktopApp::Run() {
+    // Ours rather than SDL's, so a hang-up quits and saves like Ctrl-C and a shutdown do.
+    QuitSignals::Install();
     while (Step()) {
     }
+    if (QuitSignals::Caught()) {
+        Log::Line("QUIT on signal " + std::to_string(QuitSignals::Last()));
+    }
     runtime_.NotifyQuit();
+    QuitSignals::Restore();
     Close();
     return frames_;
 }

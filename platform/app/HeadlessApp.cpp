@@ -1,26 +1,17 @@
 #include "platform/app/HeadlessApp.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
+#include <string>
 #include <thread>
 
+#include "platform/app/QuitSignals.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace arena {
-namespace {
-
-std::atomic<bool> gInterrupted{false};
-
-void OnSignal(int) { gInterrupted = true; }
-
-}  // namespace
 
 long HeadlessApp::Run(Runtime& runtime, const Settings& settings) {
-    gInterrupted = false;
-    auto previousInt = std::signal(SIGINT, OnSignal);
-    auto previousTerm = std::signal(SIGTERM, OnSignal);
+    QuitSignals::Install();
     using Clock = std::chrono::steady_clock;
     const auto frameLength = std::chrono::duration<double>(settings.frameDelta);
     auto nextFrame = Clock::now();
@@ -28,7 +19,7 @@ long HeadlessApp::Run(Runtime& runtime, const Settings& settings) {
     while (settings.frames < 0 || frames < settings.frames) {
         runtime.Frame(settings.frameDelta);
         frames++;
-        if (runtime.QuitRequested() || gInterrupted || (settings.stop && settings.stop())) {
+        if (runtime.QuitRequested() || QuitSignals::Caught() || (settings.stop && settings.stop())) {
             break;
         }
         if (settings.realTime) {
@@ -36,12 +27,11 @@ long HeadlessApp::Run(Runtime& runtime, const Settings& settings) {
             std::this_thread::sleep_until(nextFrame);
         }
     }
-    if (gInterrupted) {
-        Log::Line("QUIT on signal");
+    if (QuitSignals::Caught()) {
+        Log::Line("QUIT on signal " + std::to_string(QuitSignals::Last()));
     }
     runtime.NotifyQuit();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
+    QuitSignals::Restore();
     return frames;
 }
 

@@ -8,7 +8,7 @@ class Runtime;
 
 // The front end with no window: runs the frame loop at a fixed frame delta,
 // as fast as the CPU allows (or paced to real time), until a frame limit, a
-// stop condition, a quit request or SIGINT/SIGTERM; then tells the game that
+// stop condition, a quit request or SIGINT/SIGTERM/SIGHUP; then tells the game that
 // the application quits, exactly as a real quit does.
 class HeadlessApp {
 public:

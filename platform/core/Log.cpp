@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include <unistd.h>
+
+#include "platform/core/RegularFile.h"
+
 namespace arena {
 namespace {
 
@@ -38,14 +42,33 @@ void Log::Line(std::string_view text) {
 }
 
 void Log::SetFile(const std::string& path) {
-    LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file != nullptr) {
-        std::fclose(s.file);
-        s.file = nullptr;
+    std::string problem;
+    {
+        LogState& s = State();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.file != nullptr) {
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
+        if (path.empty()) {
+            return;
+        }
+        // A pipe or folder in the log's place must neither hang the game nor take its lines.
+        std::string reason;
+        const int fd = RegularFile::OpenForAppend(path, reason);
+        if (fd >= 0) {
+            s.file = ::fdopen(fd, "a");
+            if (s.file == nullptr) {
+                ::close(fd);
+                reason = "cannot be opened";
+            }
+        }
+        if (s.file == nullptr) {
+            problem = "LOG " + path + " " + reason + "; the log goes to standard error only";
+        }
     }
-    if (!path.empty()) {
-        s.file = std::fopen(path.c_str(), "a");
+    if (!problem.empty()) {
+        Line(problem);
     }
 }
 

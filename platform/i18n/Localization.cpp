@@ -2,14 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace arena {
 namespace {
@@ -18,7 +17,7 @@ using Table = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::string_view kEnglish = "en";
 // A language table is a few kilobytes; anything this large is not one of ours.
-constexpr std::streamsize kMaxFileBytes = 8 * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
 
 struct State {
     std::string language = std::string(kEnglish);
@@ -70,19 +69,9 @@ bool ParseTable(const std::string& json, Table& table, int& skipped, std::string
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "cannot be opened";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    if (static_cast<std::streamsize>(text.size()) > kMaxFileBytes) {
-        reason = "is too large";
-        return false;
-    }
-    return true;
+    const RegularFile::Result read = RegularFile::ReadText(path, text, kMaxFileBytes);
+    reason = read.reason;
+    return read.Ok();
 }
 
 void UseEnglish() {

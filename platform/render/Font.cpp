@@ -1,11 +1,12 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 // File-local stb implementations (see Screenshot.cpp for why).
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -56,8 +57,8 @@ Font& Font::Default() {
     static Font* font = [] {
         auto* made = new Font();
         for (const char* path : kFontFiles) {
-            std::ifstream probe(path, std::ios::binary);
-            if (probe && made->LoadTrueType(path, kBakeSize)) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec) && made->LoadTrueType(path, kBakeSize)) {
                 Log::Line(std::string("Font: ") + path);
                 return made;
             }
@@ -70,13 +71,14 @@ Font& Font::Default() {
 }
 
 bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Line("Font: cannot open " + path);
+    std::vector<uint8_t> bytes;
+    const RegularFile::Result read = RegularFile::Read(path, bytes);
+    if (!read.Ok()) {
+        Log::Line("Font: " + path + " " + read.reason);
         return false;
     }
     auto tt = std::make_unique<TrueType>();
-    tt->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    tt->file.assign(bytes.begin(), bytes.end());
     if (tt->file.empty() || stbtt_InitFont(&tt->info, tt->file.data(), stbtt_GetFontOffsetForIndex(tt->file.data(), 0)) == 0) {
         Log::Line("Font: " + path + " is not a TrueType font");
         return false;

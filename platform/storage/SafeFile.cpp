@@ -1,6 +1,7 @@
 #include "platform/storage/SafeFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/storage/SaveListener.h"
 
 #include <cerrno>
@@ -91,32 +92,7 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 bool SafeFile::ReadAll(const std::string& path, std::vector<uint8_t>& out) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) {
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    uint8_t chunk[16384];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk, sizeof(chunk));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    out.swap(bytes);
-    return true;
+    return RegularFile::Read(path, out).Ok();
 }
 
 bool SafeFile::Exists(const std::string& path) {

@@ -14,7 +14,8 @@ namespace arena {
 class SafeFile {
 public:
     // Reads the whole regular file at path into out (replacing its content).
-    // Returns false, with out untouched, when the file is missing or unreadable.
+    // Returns false, with out untouched, when the file is missing or unreadable,
+    // or is no regular file (a folder or pipe is refused at once, never waited on).
     static bool ReadAll(const std::string& path, std::vector<uint8_t>& out);
 
     // True when path names an existing regular file (or a link to one).

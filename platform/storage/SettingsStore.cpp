@@ -1,14 +1,13 @@
 #include "platform/storage/SettingsStore.h"
 
-#include <filesystem>
 #include <limits>
 #include <map>
-#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SafeFile.h"
 
@@ -19,7 +18,7 @@ using IntTable = std::map<std::string, int32_t, std::less<>>;
 using TextTable = std::map<std::string, std::string, std::less<>>;
 
 // The store holds a few dozen short entries; a file far larger than that is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 struct Contents {
     IntTable ints;
@@ -129,22 +128,6 @@ std::string Serialize(const Contents& contents) {
     return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-bool ReadStoreFile(const std::string& path, std::string& text, std::string& reason) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxFileBytes) {
-        reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    if (!SafeFile::ReadAll(path, bytes)) {
-        reason = "unreadable";
-        return false;
-    }
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
 void Persist() {
     const State& s = S();
     if (s.path.empty()) {
@@ -170,14 +153,26 @@ bool SettingsStore::Open(const std::string& path) {
     s.open = true;
     s.path = path;
     s.contents = Contents{};
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        return true;  // first launch: nothing stored yet
-    }
     std::string text;
-    std::string reason;
-    if (ReadStoreFile(path, text, reason) && Parse(text, s.contents, reason)) {
-        return true;
+    const RegularFile::Result read = RegularFile::ReadText(path, text, kMaxFileBytes);
+    std::string reason = read.reason;
+    switch (read.outcome) {
+        case RegularFile::Outcome::Missing:
+            return true;  // first launch: nothing stored yet
+        case RegularFile::Outcome::NotAFile:
+        case RegularFile::Outcome::Failed:
+            // Whatever sits there is not ours to replace: this run keeps its settings in memory.
+            Log::Line("SETTINGS " + path + " " + reason +
+                      "; the settings hold for this run only and are not saved");
+            s.path.clear();
+            return false;
+        case RegularFile::Outcome::TooLarge:
+            break;
+        case RegularFile::Outcome::Read:
+            if (Parse(text, s.contents, reason)) {
+                return true;
+            }
+            break;
     }
     Log::Line("SETTINGS " + path + " is damaged (" + reason + "), starting empty; kept as " +
               path + ".corrupt");

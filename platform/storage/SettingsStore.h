@@ -14,6 +14,8 @@ class SettingsStore {
 public:
     // Loads the store kept at path (a missing file is an empty store). Returns
     // false when the file was damaged: one log line, empty store, file kept aside.
+    // Something there that cannot be read (a folder, a pipe, no permission) is left
+    // alone: one log line, empty store, detached, so this run saves nothing over it.
     static bool Open(const std::string& path);
 
     // Forgets the loaded store; the next call opens again (the default file unless

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/core/Log.h"
 #include "platform/storage/DataDirectory.h"
 
@@ -132,6 +134,32 @@ TEST_F(SettingsStoreTest, DamagedFileGivesAnEmptyStoreAndIsKeptAside) {
         SettingsStore::SetInt("quality", 1);
         Reopen();
         EXPECT_EQ(SettingsStore::GetInt("quality"), 1) << c.name;
+    }
+}
+
+// A folder or a pipe where the store belongs is not ours: it is neither waited on (a pipe
+// opened for reading blocks until someone writes), nor moved aside, nor replaced.
+TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsItsSettings) {
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        fs::remove_all(path_);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+        } else {
+            fs::create_directories(path_ + "/inside");
+        }
+        const int before = Log::LineCount();
+        EXPECT_FALSE(SettingsStore::Open(path_));
+        EXPECT_EQ(Log::LineCount() - before, 1);
+        EXPECT_NE(Log::LastLine().find(path_ + (pipe ? " is a pipe" : " is a folder")), std::string::npos)
+            << Log::LastLine();
+
+        SettingsStore::SetInt("quality", 1);
+        EXPECT_EQ(SettingsStore::GetInt("quality"), 1) << "the run keeps its settings in memory";
+        EXPECT_EQ(Log::LineCount() - before, 1) << "and saves nothing: " << Log::LastLine();
+        EXPECT_EQ(pipe ? fs::is_fifo(path_) : fs::exists(path_ + "/inside"), true);
+        EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
+        SettingsStore::Close();
     }
 }
 

@@ -19,10 +19,12 @@ struct ProgramResult {
     std::string out;  // standard output
 };
 
-// Runs the built arena program with these arguments (no shell involved) and
-// collects its exit code and standard output; standard error goes to errFile.
-inline ProgramResult RunArena(const std::vector<std::string>& args, const std::string& outFile,
-                              const std::string& errFile = "/dev/null") {
+// Starts the built arena program with these arguments (no shell involved), standard output
+// to outFile and standard error to errFile, with extraEnv ("NAME=value") added to the
+// environment. Returns the process id, or -1 when it could not start.
+inline pid_t StartArena(const std::vector<std::string>& args, const std::string& outFile,
+                        const std::string& errFile = "/dev/null",
+                        const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> argv{std::string(ARENA_BIN_DIR) + "/arena"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -30,21 +32,45 @@ inline ProgramResult RunArena(const std::vector<std::string>& args, const std::s
         raw.push_back(a.data());
     }
     raw.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    std::vector<char*> rawEnv;
+    for (auto& e : env) {
+        rawEnv.push_back(e.data());
+    }
+    for (char** e = environ; *e != nullptr; ++e) {
+        rawEnv.push_back(*e);  // a name given in extraEnv comes first, so it wins
+    }
+    rawEnv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
+    pid_t pid = -1;
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), rawEnv.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a program started by StartArena; collects its exit code (128 + the signal when a
+// signal ended it) and the standard output it wrote to outFile.
+inline ProgramResult FinishArena(pid_t pid, const std::string& outFile) {
     ProgramResult result;
-    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     std::ifstream in(outFile);
     result.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return result;
+}
+
+// Runs the built arena program to its end (StartArena, then FinishArena).
+inline ProgramResult RunArena(const std::vector<std::string>& args, const std::string& outFile,
+                              const std::string& errFile = "/dev/null") {
+    return FinishArena(StartArena(args, outFile, errFile), outFile);
 }
 
 }  // namespace arena::test

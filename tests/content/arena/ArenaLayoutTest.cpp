@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -146,16 +148,32 @@ TEST(ArenaLayout, BrokenFieldIsNamedWithItsFile) {
     }
 }
 
+// Whatever sits in a file's place, the load returns (never throws, never waits) and names it.
 TEST(ArenaLayout, UnreadableOrMalformedFileIsNamed) {
     TempDir dir;
     WriteText(dir.File("floor.json"), ReadJson(SourceFile(ArenaLayout::kFloorFile)).dump());
     WriteText(dir.File("bad.json"), "{\"gemHeight\": 1.0,");
-    ArenaLayout layout;
-    std::string error;
-    EXPECT_FALSE(ArenaLayout::Load(dir.File("missing.json"), dir.File("bad.json"), layout, error));
-    EXPECT_EQ(error, dir.File("missing.json") + ": cannot be read");
-    EXPECT_FALSE(ArenaLayout::Load(dir.File("floor.json"), dir.File("bad.json"), layout, error));
-    EXPECT_EQ(error, dir.File("bad.json") + ": is not valid JSON");
+    std::filesystem::create_directory(dir.File("folder.json"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.json").c_str(), 0644), 0);
+    const struct {
+        const char* floor;
+        const char* pickups;
+        const char* named;
+        const char* problem;
+    } cases[] = {
+        {"missing.json", "bad.json", "missing.json", "is missing"},
+        {"folder.json", "bad.json", "folder.json", "is a folder, not a file"},
+        {"pipe.json", "bad.json", "pipe.json", "is a pipe, not a file"},
+        {"floor.json", "folder.json", "folder.json", "is a folder, not a file"},
+        {"floor.json", "bad.json", "bad.json", "is not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.floor) + " + " + c.pickups);
+        ArenaLayout layout;
+        std::string error;
+        EXPECT_FALSE(ArenaLayout::Load(dir.File(c.floor), dir.File(c.pickups), layout, error));
+        EXPECT_EQ(error, dir.File(c.named) + ": " + c.problem);
+    }
 }
 
 // The program itself refuses to start on a broken layout and says what to fix.

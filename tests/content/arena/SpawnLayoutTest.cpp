@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -75,11 +77,15 @@ TEST(SpawnLayout, BrokenFileNamesTheFieldAndFallsBackToSpawnsSpreadOverTheFloor)
         EXPECT_NE(error.find(c.field), std::string::npos) << error;
         ExpectDistinctTiles(spawns);
     }
-    SpawnLayout missing;
-    std::string error;
-    EXPECT_FALSE(SpawnLayout::Load(dir.Path() + "/none.json", Floor(), missing, error));
-    EXPECT_NE(error.find("cannot be read"), std::string::npos);
-    ExpectDistinctTiles(missing);
+    std::filesystem::create_directory(dir.Path() + "/folder.json");
+    for (const auto& [name, problem] : {std::pair{"none.json", "is missing"},
+                                        std::pair{"folder.json", "is a folder, not a file"}}) {
+        SpawnLayout unreadable;
+        std::string error;
+        EXPECT_FALSE(SpawnLayout::Load(dir.Path() + "/" + name, Floor(), unreadable, error));
+        EXPECT_EQ(error, dir.Path() + "/" + name + ": " + problem);
+        ExpectDistinctTiles(unreadable);
+    }
 }
 
 }  // namespace

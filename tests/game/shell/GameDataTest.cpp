@@ -8,6 +8,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/SaveFileFormat.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/SafeFile.h"
 #include "support/GameHarness.h"
@@ -151,6 +152,21 @@ TEST(Profile, UnreadableFilesLeaveTheFreshProfile) {
         EXPECT_EQ(p->player_name, "");
         EXPECT_EQ(p->skinUnlock, std::vector<bool>(20, false));
     }
+}
+
+// A folder where the profile belongs blocks every save; the player hears of it at start-up.
+TEST(Profile, AFolderInPlaceOfTheSaveFileIsReportedAtLoad) {
+    TempDir dir;
+    TempDir logs;
+    std::filesystem::create_directories(dir.File("data.dat") + "/inside");
+    Log::SetFile(logs.File("arena.log"));
+    GameHarness game(1, dir.Path());
+    game.Launch();
+    Log::SetFile("");
+    EXPECT_EQ(GameData::data->rank, 0);
+    const std::vector<uint8_t> log = ReadBytes(logs.File("arena.log"));
+    EXPECT_NE(std::string(log.begin(), log.end()).find(dir.File("data.dat") + " is a folder, not a file"),
+              std::string::npos);
 }
 
 TEST(Profile, TheFixtureLoadsIntoTheProfile) {

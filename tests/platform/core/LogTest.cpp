@@ -1,0 +1,51 @@
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "support/TempDir.h"
+
+namespace arena {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pipe with nobody reading it would hold the game at its first line forever (opening it for
+// writing waits for a reader); a folder cannot take lines at all. Either is refused at once,
+// said once, and the log goes on to standard error; a regular file then takes the lines again.
+TEST(Log, ALogFileThatIsNotAFileIsRefusedAtOnce) {
+    test::TempDir dir;
+    const std::string path = dir.File("arena.log");
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        fs::remove_all(path);
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else {
+            fs::create_directories(path + "/inside");
+        }
+        const int before = Log::LineCount();
+        Log::SetFile(path);
+        EXPECT_EQ(Log::LineCount() - before, 1);
+        EXPECT_EQ(Log::LastLine(), "LOG " + path + (pipe ? " is a pipe" : " is a folder") +
+                                       ", not a file; the log goes to standard error only");
+        Log::Line("after the refusal");
+        EXPECT_EQ(pipe ? fs::is_fifo(path) : fs::is_directory(path), true);
+    }
+    fs::remove_all(path);
+    Log::SetFile(path);
+    Log::Line("into the file");
+    Log::SetFile("");
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "into the file\n");
+}
+
+}  // namespace
+}  // namespace arena
