@@ -112,8 +112,9 @@ void AutoplaySession::AttachAutopilot() {
 }
 
 // The first launch opens the privacy screen; the answer is the toggle as the
-// person leaves it, then the close button. "no" flips the toggle on and off
-// again, so the refusal is stored, where "untouched" stores nothing.
+// person leaves it, then the close button. "no" is a refusing player: the switch
+// is turned off only when it is on, so consent is never applied, not even for a
+// moment; "untouched" closes the screen as it opened.
 bool AutoplaySession::AnswerPrivacy() {
     ServiceManager* services = ServiceManager::Instance();
     if (services == nullptr || !services->isFirstLaunch) {
@@ -122,8 +123,7 @@ bool AutoplaySession::AnswerPrivacy() {
     if (Toggle* toggle = services->analyticsToggle) {
         if (options_.consent == "yes") {
             toggle->SetIsOn(true);
-        } else if (options_.consent == "no") {
-            toggle->SetIsOn(!toggle->IsOn());
+        } else if (options_.consent == "no" && toggle->IsOn()) {
             toggle->SetIsOn(false);
         }
     } else if (options_.consent != "untouched") {

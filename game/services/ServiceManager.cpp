@@ -95,6 +95,7 @@ bool ServiceManager::Consent() const {
 }
 
 void ServiceManager::UpdateDataCollection() {
+    consentApplied_ = true;
     const bool consent = Consent();
     SettingsStore::SetInt(kDataCollection, consent ? 1 : 0);
     if (AdsManager* ads = AdsManager::Instance()) {
@@ -122,6 +123,11 @@ void ServiceManager::CloseDataCollection() {
     UIManager::HideUI(UIManager::id::Privacy);
     if (isFirstLaunch) {
         isFirstLaunch = false;
+        // A switch left untouched is a refusal, stored and applied as one before anything starts:
+        // the settings then show what the services do, and the next launch finds the same answer.
+        if (!consentApplied_) {
+            UpdateDataCollection();
+        }
         InitializeServices();
     }
 }

@@ -29,7 +29,8 @@ public:
 
     // Applies the toggle's state as the consent (the toggle calls it on every change).
     void UpdateDataCollection();
-    // The privacy screen's close button; on the first launch it starts the services.
+    // The privacy screen's close button. On the first launch it applies the switch as it is
+    // left (untouched is off: not agreed) unless a change already did, then starts the services.
     void CloseDataCollection();
     void PrivacyPolicy();
     void TermsOfUse();
@@ -62,6 +63,7 @@ private:
     static void PlayUI(int32_t id);
 
     int servicesStarts_ = 0;
+    bool consentApplied_ = false;  // UpdateDataCollection ran in this run
 };
 
 }  // namespace arena

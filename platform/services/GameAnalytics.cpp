@@ -7,7 +7,7 @@ namespace {
 
 struct State {
     bool initialized = false;
-    bool submission = true;
+    bool submission = false;  // nothing leaves the device until the player's consent is applied
     int made = 0;
     int written = 0;
 };

@@ -7,7 +7,8 @@ namespace arena {
 enum class ProgressionStatus { Start, Complete, Fail };
 
 // The game-analytics service: progression events, written to the outbox
-// "gameanalytics" only while event submission is enabled. Events made before
+// "gameanalytics" only while event submission is enabled; it starts disabled
+// and stays so until the game applies the player's consent. Events made before
 // initialisation or while submission is off are dropped, never stored.
 class GameAnalytics {
 public:

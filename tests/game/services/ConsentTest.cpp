@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,21 @@ std::string DataLabel() {
     return MenuSettings::Instance()->text_data->GetText();
 }
 
+// What the settings show, what is stored and what the services do agree once the first-launch
+// screen closes; a switch left untouched is a refusal, and nothing leaves before an agreement.
 TEST(Consent, FirstLaunchAsksFirstAndStartsTheServicesWhenTheScreenCloses) {
     struct Case {
         const char* name;
-        bool touchToggle;
-        int storedAfter;  // -1: absent
+        std::vector<bool> taps;  // the switch's states as the player leaves them, in order
+        int storedAfter;
         const char* adsConsent;
         const char* label;
+        bool submits;
     };
     const Case cases[] = {
-        {"agreed", true, 1, "true", "Agreed"},
-        {"untouched", false, -1, "", "Disabled"},
+        {"agreed", {true}, 1, "true", "Agreed", true},
+        {"untouched", {}, 0, "false", "Disabled", false},
+        {"agreed, then changed its mind", {true, false}, 0, "false", "Disabled", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,19 +69,21 @@ TEST(Consent, FirstLaunchAsksFirstAndStartsTheServicesWhenTheScreenCloses) {
         EXPECT_TRUE(services.isFirstLaunch);
         EXPECT_EQ(SettingsStore::GetInt("FirstLaunch", 0), 1);
         EXPECT_FALSE(services.analyticsToggle->IsOn()) << "the switch starts off";
+        EXPECT_FALSE(GameAnalytics::EventSubmissionEnabled()) << "and so does the submission";
         arena.Seconds(3.0);
         EXPECT_FALSE(AnyServiceStarted());
 
-        if (c.touchToggle) {
-            services.analyticsToggle->SetIsOn(true);  // as a tap does
+        for (const bool on : c.taps) {
+            services.analyticsToggle->SetIsOn(on);  // as a tap does
         }
         services.CloseDataCollection();
         EXPECT_TRUE(EveryServiceStarted());
-        EXPECT_EQ(
-            SettingsStore::HasKey("DataCollection") ? SettingsStore::GetInt("DataCollection") : -1,
-            c.storedAfter);
+        EXPECT_EQ(SettingsStore::GetInt("DataCollection", -1), c.storedAfter);
         EXPECT_EQ(LastAdsConsent(), c.adsConsent);
+        EXPECT_EQ(GameAnalytics::EventSubmissionEnabled(), c.submits);
         EXPECT_EQ(DataLabel(), Localization::Get(c.label));
+        services.ProgressEventStart();
+        EXPECT_EQ(MenuArena::Sent("gameanalytics").size(), c.submits ? 1u : 0u);
         arena.Seconds(3.0);
         EXPECT_FALSE(MenuArena::LabelsOn(Id::Privacy)) << "the screen went away";
     }

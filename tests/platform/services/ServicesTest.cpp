@@ -85,11 +85,12 @@ TEST_F(ServicesTest, ConsentRecordsReachTheAdvertisingService) {
 TEST_F(ServicesTest, GameAnalyticsWritesOnlyWhileSubmissionIsOn) {
     GameAnalytics::AddProgressionEvent(ProgressionStatus::Start, "game");  // before initialisation
     GameAnalytics::Initialize();
+    GameAnalytics::AddProgressionEvent(ProgressionStatus::Start, "game");  // no consent applied yet
     GameAnalytics::SetEnabledEventSubmission(false);
     GameAnalytics::AddProgressionEvent(ProgressionStatus::Start, "game");
     GameAnalytics::SetEnabledEventSubmission(true);
     GameAnalytics::AddProgressionEvent(ProgressionStatus::Complete, "game", 6);
-    EXPECT_EQ(GameAnalytics::EventsMade(), 3);
+    EXPECT_EQ(GameAnalytics::EventsMade(), 4);
     const auto lines = Lines("gameanalytics");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["status"], "Complete");
