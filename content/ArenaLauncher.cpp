@@ -29,6 +29,8 @@
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/storage/DataFolderLock.h"
+#include "platform/storage/SafeFile.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
 
@@ -53,6 +55,29 @@ AdvertisingService::HeadlessMode AdsAnswer(const std::string& ads) {
 DateTime ClockOption(const std::string& text) {
     const auto part = [&text](size_t at, size_t length) { return std::atoi(text.substr(at, length).c_str()); };
     return DateTime::FromParts(part(0, 4), part(5, 2), part(8, 2), part(11, 2), part(14, 2));
+}
+
+// One game at a time saves into a data folder; a second one is refused before it reads or
+// writes anything there (its log line goes to standard error only, not into the owner's log).
+bool OwnDataFolder() {
+    const std::string& folder = DataDirectory::Path();
+    std::string detail;
+    switch (DataFolderLock::Acquire(folder, detail)) {
+        case DataFolderLock::Result::InUse:
+            Log::Line("DATA FOLDER " + folder + " is in use by " + detail +
+                      ": only one game at a time can save there. Close that game, or start this one "
+                      "with its own folder (--data-dir DIR).");
+            return false;
+        case DataFolderLock::Result::Unlocked:
+            Log::Line("DATA FOLDER " + detail + "; a second game on this folder would not be stopped");
+            return true;
+        case DataFolderLock::Result::Owned:
+            // Ours alone now: temporaries of writes that died with an earlier run can go.
+            SafeFile::RemoveStaleTemps(DataDirectory::File("data.dat"));
+            SafeFile::RemoveStaleTemps(DataDirectory::File("settings.json"));
+            return true;
+    }
+    return true;
 }
 
 // The game in a window: opened before the first scene, so the screens take the window's shape
@@ -144,8 +169,11 @@ struct LaunchedGame {
 
 }  // namespace
 
-void ArenaLauncher::Configure(const ArenaOptions& options) {
+bool ArenaLauncher::Configure(const ArenaOptions& options) {
     DataDirectory::Set(options.dataDir);
+    if (!OwnDataFolder()) {
+        return false;
+    }
     Log::SetFile(DataDirectory::File("arena.log"));
     const std::string language = options.lang.empty() ? Localization::SystemLanguage() : options.lang;
     Localization::Load(Assets::Dir(), language);
@@ -158,6 +186,7 @@ void ArenaLauncher::Configure(const ArenaOptions& options) {
     if (!options.clock.empty()) {
         DeviceClock::SetLocal(ClockOption(options.clock));
     }
+    return true;
 }
 
 int ArenaLauncher::Run(const ArenaOptions& given) {
@@ -169,7 +198,9 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         options.seedGiven = true;
     }
-    Configure(options);
+    if (!Configure(options)) {
+        return kExitDataFolderInUse;
+    }
     SoundBank::Shared().MakeInBackground();
     // On the heap: in the browser the game outlives this call, its frames run by the page.
     auto game = std::make_unique<LaunchedGame>(options);

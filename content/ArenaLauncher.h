@@ -9,8 +9,12 @@ namespace arena {
 // opens "start". Shared by the arena program and the tests that launch it.
 class ArenaLauncher {
 public:
-    // Everything the game needs before the first scene opens.
-    static void Configure(const ArenaOptions& options);
+    // The exit code of a game refused because another running game owns its data folder.
+    static constexpr int kExitDataFolderInUse = 5;
+
+    // Everything the game needs before the first scene opens. False (logged) when another
+    // running game owns the data folder: this one must not start on it.
+    static bool Configure(const ArenaOptions& options);
     // Runs the game until it quits; returns the process exit code.
     static int Run(const ArenaOptions& options);
 };

@@ -471,7 +471,9 @@ int ScreenshotTour::Run(const ArenaOptions& options) {
     tour.seedGiven = true;
     tour.seed = options.seedGiven ? options.seed : 7u;
     tour.lang = options.lang.empty() ? "en" : options.lang;
-    ArenaLauncher::Configure(tour);
+    if (!ArenaLauncher::Configure(tour)) {
+        return ArenaLauncher::kExitDataFolderInUse;  // a fresh scratch folder: only if it is shared
+    }
     int missing = 0;
     int unwritten = 0;
     {

@@ -4,10 +4,12 @@
 #include "platform/core/RegularFile.h"
 #include "platform/storage/SaveListener.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,32 @@ bool WriteFully(int fd, const uint8_t* bytes, size_t size) {
         done += static_cast<size_t>(written);
     }
     return true;
+}
+
+// ".tmp" (as older versions named it) or ".<pid>-<thread>.tmp", after an optional ".word" such
+// as ".bak": the temporaries WriteAtomic leaves behind when a process dies mid-write.
+bool IsTempName(const std::string& tail) {
+    const std::string suffix = ".tmp";
+    if (tail.size() < suffix.size() || tail.compare(tail.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string middle = tail.substr(0, tail.size() - suffix.size());
+    if (middle.empty()) {
+        return true;
+    }
+    const size_t dash = middle.rfind('-');
+    const size_t dot = middle.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot > dash) {
+        return false;
+    }
+    const std::string pid = middle.substr(dot + 1, dash - dot - 1);
+    const std::string thread = middle.substr(dash + 1);
+    const auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::string word = middle.substr(0, dot);
+    return digits(pid) && digits(thread) &&
+           (word.empty() || (word[0] == '.' && word.find_first_of("./", 1) == std::string::npos));
 }
 
 void LogWriteFailure(const std::string& path, const char* step, int error) {
@@ -145,7 +173,39 @@ bool SafeFile::KeepAsCorrupt(const std::string& path) {
 }
 
 std::string SafeFile::TempPath(const std::string& path) {
-    return path + ".tmp";
+    // Unique to this process and thread: two writers of one file never share a temporary, so
+    // neither can truncate or rename away the other's half-written bytes.
+    static std::atomic<int> threads{0};
+    thread_local const int thread = threads++;
+    std::string temp = path;
+    temp.append(".").append(std::to_string(::getpid())).append("-").append(std::to_string(thread));
+    return temp.append(".tmp");
+}
+
+int SafeFile::RemoveStaleTemps(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".";
+    std::string ours = ".";
+    ours.append(std::to_string(::getpid())).append("-");
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(prefix, 0) != 0 || !IsTempName(name.substr(prefix.size() - 1)) ||
+            name.find(ours) != std::string::npos) {
+            continue;
+        }
+        const std::string stale = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(stale.c_str()) == 0) {
+            removed++;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace arena

@@ -32,8 +32,15 @@ public:
     // and returns false when the rename fails.
     static bool KeepAsCorrupt(const std::string& path);
 
-    // The temporary file WriteAtomic writes before the rename: path + ".tmp".
+    // The temporary file WriteAtomic writes before the rename: path + ".<pid>-<thread>.tmp",
+    // unique to the calling process and thread.
     static std::string TempPath(const std::string& path);
+
+    // Removes the temporaries that writes of path (or of path + ".word", such as a backup)
+    // left behind in processes that died mid-write, and the older fixed name path + ".tmp".
+    // Only the owner of the data folder may call it (DataFolderLock): another live writer's
+    // temporary would go too. Returns how many files were removed.
+    static int RemoveStaleTemps(const std::string& path);
 };
 
 }  // namespace arena

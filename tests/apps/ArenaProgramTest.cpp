@@ -49,6 +49,44 @@ TEST(ArenaProgram, BadOptionsStopWithAMessageAndExitCode2) {
     }
 }
 
+// Waits until the game on this folder shows its main menu, which saves: its frame loop runs.
+void AwaitFirstSave(const TempDir& data) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(data.File("data.dat")) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+std::string TextOf(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One running game owns its data folder: a second one on it stops at once with exit code 5 and
+// says who holds it, without touching the folder; once the first has quit, the folder is free.
+TEST(ArenaProgram, ASecondGameOnTheSameDataFolderIsRefused) {
+    TempDir data;
+    TempDir scratch;
+    const pid_t first = test::StartArena({"--headless", "--data-dir", data.Path()}, scratch.File("out1"),
+                                         scratch.File("err1"));
+    ASSERT_GT(first, 0);
+    AwaitFirstSave(data);
+
+    const auto second = RunArena({"--headless", "--frames", "60", "--data-dir", data.Path()}, scratch.File("out2"),
+                                 scratch.File("err2"));
+    EXPECT_EQ(second.exitCode, 5);
+    const std::string refusal = TextOf(scratch.File("err2"));
+    EXPECT_NE(refusal.find("DATA FOLDER " + data.Path() + " is in use by the game running as process " +
+                           std::to_string(first)),
+              std::string::npos)
+        << refusal;
+    EXPECT_EQ(TextOf(data.File("arena.log")).find("DATA FOLDER"), std::string::npos) << "nothing in the owner's log";
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(test::FinishArena(first, scratch.File("out1")).exitCode, 0);
+    EXPECT_EQ(RunArena({"--headless", "--frames", "60", "--data-dir", data.Path()}, scratch.File("out3")).exitCode, 0);
+}
+
 // A hang-up (the terminal closed, the session ended) quits like Ctrl-C and a shutdown: with the quit-save.
 TEST(ArenaProgram, QuitSignalsEndTheRunWithTheQuitSave) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -57,15 +95,10 @@ TEST(ArenaProgram, QuitSignalsEndTheRunWithTheQuitSave) {
         const pid_t pid = test::StartArena({"--headless", "--data-dir", data.Path()}, data.File("out"),
                                            data.File("err"));
         ASSERT_GT(pid, 0);
-        // The main menu saves once it shows: from then on the frame loop runs.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!std::filesystem::exists(data.File("data.dat")) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        AwaitFirstSave(data);
         ::kill(pid, signal);
         EXPECT_EQ(test::FinishArena(pid, data.File("out")).exitCode, 0);
-        std::ifstream err(data.File("err"));
-        const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        const std::string log = TextOf(data.File("err"));
         EXPECT_NE(log.find("QUIT on signal " + std::to_string(signal)), std::string::npos) << log;
         EXPECT_NE(log.find("SAVE DATA ON QUIT"), std::string::npos) << log;
     }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -138,6 +141,56 @@ TEST_F(SafeFileTest, KeepAsCorruptMovesTheFileAside) {
     const int linesBefore = Log::LineCount();
     EXPECT_FALSE(SafeFile::KeepAsCorrupt(path));
     EXPECT_EQ(Log::LineCount() - linesBefore, 1);
+}
+
+// Writers that save one file at the same moment (two games on one folder before the folder
+// lock, or two threads) each land whole: none fails or mixes its bytes with another's.
+TEST_F(SafeFileTest, ConcurrentWritersOfOneFileEachLandWhole) {
+    const std::string path = PathOf("data.dat");
+    constexpr int kWriters = 4;
+    constexpr int kWrites = 40;
+    std::vector<Bytes> payloads;
+    for (int w = 0; w < kWriters; ++w) {
+        payloads.emplace_back(static_cast<size_t>(20000 + 1000 * w), static_cast<uint8_t>('a' + w));
+    }
+    std::vector<int> failures(kWriters, 0);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i) {
+                failures[static_cast<size_t>(w)] += SafeFile::WriteAtomic(path, payloads[static_cast<size_t>(w)]) ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& t : writers) {
+        t.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(kWriters, 0));
+    const Bytes last = Read(path);
+    EXPECT_NE(std::find(payloads.begin(), payloads.end(), last), payloads.end()) << last.size() << " bytes";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST_F(SafeFileTest, StaleTemporariesOfEarlierRunsAreRemovedAndNothingElse) {
+    const std::string path = PathOf("data.dat");
+    const std::string mine = fs::path(SafeFile::TempPath(path)).filename().string();
+    const std::set<std::string> stale = {"data.dat.tmp", "data.dat.999999-0.tmp", "data.dat.bak.123-4.tmp"};
+    const std::set<std::string> kept = {"data.dat", "data.dat.corrupt", "data.dat.bak", mine,
+                                        "settings.json.123-0.tmp", "data.dat.x.y.1-2.tmp", "data.dat.12.tmp"};
+    for (const std::set<std::string>* names : {&stale, &kept}) {
+        for (const std::string& name : *names) {
+            std::ofstream(PathOf(name)) << "x";
+        }
+    }
+    fs::create_directories(PathOf("data.dat.77-0.tmp") + "/inside");  // not a file: left alone
+    EXPECT_EQ(SafeFile::RemoveStaleTemps(path), static_cast<int>(stale.size()));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        left.insert(entry.path().filename().string());
+    }
+    std::set<std::string> expected = kept;
+    expected.insert("data.dat.77-0.tmp");
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace
