@@ -178,6 +178,10 @@ GameObject* MakeCard(const Screen& screen, const MenuLook& ml, glm::vec2 size,
 
 // --- Skin carousel -----------------------------------------------------------
 
+// The lock hangs on the lower half of the skin's body, so the face above it still shows whose
+// skin it is.
+const glm::vec3 kLockOnModel{0.0f, -0.3f, 0.0f};
+
 // The lock pops in over a locked skin ("show") and bursts away over an open one ("hide");
 // "stay" holds whatever it shows.
 Animator* BuildLock(GameObject* parent, const MenuLook& ml) {
@@ -324,6 +328,7 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
                           ? selection->obj_skins->GetComponent<CarouselLocks>()
                           : nullptr) {
         locks->lockMark = RectTransform::Ensure(selection->anim_lock->Owner());
+        locks->lockOffset = kLockOnModel;
     }
 
     // The skin's name and its place in the row, on a pill of their own: over the sky on phones,

@@ -59,8 +59,11 @@ void CarouselLocks::PlaceLockMark() const {
     glm::vec2 screen;
     const RectTransform* parent = lockMark->ParentRect();
     const MeshRenderer& model = *models[skin];
-    const glm::vec3 middle = model.GetMesh() != nullptr ? model.GetMesh()->BoundsCenter() : glm::vec3(0.0f);
-    if (parent == nullptr || !ScreenPointOf(model, middle + lockOffset, screen)) {
+    glm::vec3 spot = lockOffset;
+    if (const Mesh* mesh = model.GetMesh().get()) {
+        spot = mesh->BoundsCenter() + lockOffset * (mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f;
+    }
+    if (parent == nullptr || !ScreenPointOf(model, spot, screen)) {
         return;
     }
     // Anchored at the parent's centre: the offset from that centre, in the parent's units.

@@ -20,7 +20,7 @@ public:
     MaterialPtr openMaterial;           // scene data: the skins' own look
     MaterialPtr lockedMaterial;         // scene data: the dimmed look of a skin still to earn
     RectTransform* lockMark = nullptr;  // scene data: the lock symbol, on a screen canvas
-    glm::vec3 lockOffset{0.0f};         // from the middle of the model's bounds, in its own space
+    glm::vec3 lockOffset{0.0f};         // from the middle of the model's bounds, in shares of its half-size
 
     void LateUpdate() override;
 
