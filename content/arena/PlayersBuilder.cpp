@@ -17,6 +17,7 @@
 #include "game/arena/PlayerTag.h"
 #include "game/arena/StartPositions.h"
 #include "game/arena/TriggerFail.h"
+#include "game/presentation/BodyLabels.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
@@ -31,6 +32,8 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -48,11 +51,14 @@ constexpr float kSensorRadius = 5.0f;     // a bot notices pickups within two to
 // A landing sensor reaches the floor from the top of a jump (about 14 up), so
 // the tile it finds nearest when the body turns down lies about under it.
 constexpr float kJumpSensorRadius = 16.0f;
-constexpr float kLabelScale = 0.02f;      // canvas units to world units for the labels over bodies
-constexpr float kLabelTilt = 50.0f;       // degrees the labels lean back towards the camera
-const glm::vec3 kNameOffset{0.0f, 2.4f, 0.6f};
-const glm::vec3 kScoreOffset{0.0f, 3.3f, 0.6f};
-const glm::vec3 kCrownOffset{0.0f, 1.6f, 0.0f};
+// The labels over the bodies keep one size on screen (canvas units of a 1080-wide screen).
+constexpr float kNameFont = 40.0f;
+constexpr float kScoreFont = 44.0f;
+constexpr int kLabelsOrder = 2;
+// The crown sits on the head: narrower than a body at size 0 (the bodies grow, the crown does
+// not), its band round the top of the head.
+const glm::vec3 kCrownOffset{0.0f, 0.6f, 0.0f};
+constexpr float kCrownScale = 0.55f;
 
 // A gold band with five points, each tipped with a bead, hovering over the leader.
 MeshPtr CrownMesh() {
@@ -77,7 +83,7 @@ MeshPtr CrownMesh() {
 MaterialPtr CrownMaterial() {
     auto gold = Material::Create(ShaderKind::Lit, glm::vec4(1.0f, 0.78f, 0.18f, 1.0f), "Crown");
     gold->EnableKeyword("_EMISSION");
-    gold->SetColor("_EmissionColor", glm::vec4(0.35f, 0.22f, 0.02f, 1.0f));
+    gold->SetColor("_EmissionColor", glm::vec4(0.16f, 0.1f, 0.01f, 1.0f));
     return gold;
 }
 
@@ -157,21 +163,39 @@ void BuildBot(GameObject* roster, GameObject* body) {
     steering->SetEnabled(false);
 }
 
-Text* BuildLabel(GameObject* roster, const std::string& name, GameObject* body, const glm::vec3& offset,
-                 float fontSize) {
-    GameObject* label = GameObject::Create(name, roster);
-    label->SetPosition(body->Position() + offset);
-    label->SetLocalScale(glm::vec3(kLabelScale));
-    label->SetLocalRotation(glm::angleAxis(glm::radians(kLabelTilt), glm::vec3(1.0f, 0.0f, 0.0f)));
-    label->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    label->AddComponent<RectTransform>()->sizeDelta = glm::vec2(600.0f, 80.0f);
-    label->AddComponent<ObjectFollow>()->target = body;
-    GameObject* textObject = GameObject::Create("Text", label);
-    textObject->AddComponent<RectTransform>()->Stretch();
-    auto* text = textObject->AddComponent<Text>();
+// One player's label block on the labels' canvas: the score on top, the name under it.
+// BodyLabels moves and sizes the block every frame; the labels fill its top and bottom.
+Text* BuildLine(GameObject* block, const std::string& name, float fontSize, bool top) {
+    GameObject* line = GameObject::Create(name, block);
+    auto* rect = line->AddComponent<RectTransform>();
+    rect->anchorMin = glm::vec2(0.0f, top ? 1.0f : 0.0f);
+    rect->anchorMax = glm::vec2(1.0f, top ? 1.0f : 0.0f);
+    rect->pivot = glm::vec2(0.5f, top ? 1.0f : 0.0f);
+    rect->sizeDelta = glm::vec2(0.0f, fontSize * 1.15f);
+    auto* text = line->AddComponent<Text>();
     text->fontSize = fontSize;
     text->wordWrap = false;
     return text;
+}
+
+void BuildLabels(GameObject* roster, PlayersManager* manager) {
+    GameObject* labels = GameObject::Create("BodyLabels", roster);
+    RectTransform::Ensure(labels)->Stretch();
+    // Under every screen: the clock, the leaderboard and the fall overlay draw over the labels.
+    labels->AddComponent<Canvas>()->sortingOrder = kLabelsOrder;
+    labels->AddComponent<CanvasScaler>();
+    auto* placer = labels->AddComponent<BodyLabels>();
+    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
+        GameObject* block = GameObject::Create("Label" + std::to_string(id), labels);
+        auto* rect = block->AddComponent<RectTransform>();
+        rect->anchorMin = glm::vec2(0.0f);
+        rect->anchorMax = glm::vec2(0.0f);
+        rect->pivot = glm::vec2(0.0f);
+        block->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+        placer->blocks[static_cast<size_t>(id)] = rect;
+        manager->text_scores.push_back(BuildLine(block, "Score" + std::to_string(id), kScoreFont, true));
+        manager->text_names.push_back(BuildLine(block, "Name" + std::to_string(id), kNameFont, false));
+    }
 }
 
 // The human's swipes steer body 0.
@@ -198,14 +222,9 @@ void BuildRoster(ArenaContext& context) {
     crown->SetPosition(bodies[0]->Position() + kCrownOffset);
     crown->AddComponent<King>()->target = bodies[0];
     GameObject* crownModel = GameObject::Create("Model", crown);
-    crownModel->AddComponent<MeshRenderer>(CrownMesh(), CrownMaterial())->SetCastsBlobShadow(true, 0.6f);
-    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
-        manager->text_names.push_back(BuildLabel(roster, "Name" + std::to_string(id), bodies[id], kNameOffset, 40.0f));
-    }
-    for (int id = 0; id < PlayersManager::kPlayers; ++id) {
-        manager->text_scores.push_back(
-            BuildLabel(roster, "Score" + std::to_string(id), bodies[id], kScoreOffset, 48.0f));
-    }
+    crownModel->SetLocalScale(glm::vec3(kCrownScale));
+    crownModel->AddComponent<MeshRenderer>(CrownMesh(), CrownMaterial())->SetCastsBlobShadow(true, 0.35f);
+    BuildLabels(roster, manager);
     BuildControls(bodies[0]->GetComponent<PlayerMove>());
 }
 

@@ -462,6 +462,9 @@ GameObject* BuildFloatingLabel(GameObject* holder, const std::string& name, cons
     text->wordWrap = false;
     text->SetText("+1");
     text->color = WithAlpha(color, 0.0f);
+    // A dark rim keeps the small number readable on the pale floor.
+    text->outlineColor = glm::vec4(0.12f, 0.08f, 0.16f, 0.85f);
+    text->outlineWidth = 2.5f;
 
     const float s = t.seconds;
     const float base = t.scale;
@@ -471,7 +474,7 @@ GameObject* BuildFloatingLabel(GameObject* holder, const std::string& name, cons
     animator->AddState("idle", AnimationClip(0.0f));
     AnimationClip play(s);
     play.AddVec3([label](const glm::vec3& p) { label->SetLocalPosition(p); },
-                 {{0.0f, {0.0f, 0.8f, 0.0f}, Ease::EaseOut}, {s, {0.0f, 0.8f + t.rise, 0.0f}}});
+                 {{0.0f, {0.0f, 0.4f, 0.0f}, Ease::EaseOut}, {s, {0.0f, 0.4f + t.rise, 0.0f}}});
     play.AddVec3([label, base](const glm::vec3& k) { label->SetLocalScale(k * base); },
                  {{0.0f, glm::vec3(0.5f), Ease::OutBack}, {0.25f * s, glm::vec3(1.0f)}});
     play.AddColor([text](const glm::vec4& c) { text->color = c; }, {{0.0f, clear, Ease::EaseOut},

@@ -128,16 +128,20 @@ void BuildIngame(const Screen& screen, const Look& look) {
     info->text_timer->wordWrap = false;
     info->color_playerRank = look.Color("rowPlayer");
     info->color_enemyRank = look.Color("rowEnemy");
-    const glm::vec2 rowSize{470.0f, 66.0f};
+    // Wide enough for "4. 999 - " and a long name at the rows' size.
+    const glm::vec2 rowSize{540.0f, 66.0f};
     for (int row = 0; row < IngameInfo::kRows; ++row) {
         // The own-place row sits a little apart from the top three.
         const float gap = row == IngameInfo::kRows - 1 ? 18.0f : 0.0f;
         const glm::vec2 position{24.0f, -(190.0f + row * (rowSize.y + 10.0f) + gap)};
         Image* image = ScreenParts::MakePanel(screen.panel, "Rank" + std::to_string(row), kTopLeft, position,
                                               rowSize, info->color_enemyRank, ScreenParts::Pill);
-        Text* label = ScreenParts::MakeShadowText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
-                                                  rowSize - glm::vec2(56.0f, 0.0f), 38.0f, glm::vec4(1.0f), 3.0f);
+        Text* label = ScreenParts::MakeText(image->Owner(), "Text", kCenter, glm::vec2(0.0f),
+                                            rowSize - glm::vec2(48.0f, 0.0f), 34.0f, glm::vec4(1.0f));
         label->alignment = TextAnchor::MiddleLeft;
+        // The row's text takes its player's skin colour: a dark rim keeps it clear on either row colour.
+        label->outlineColor = glm::vec4(0.06f, 0.05f, 0.12f, 0.9f);
+        label->outlineWidth = 3.0f;
         label->wordWrap = false;
         // Names show exactly as typed: no markup in the rows.
         label->SetRichText(false);
@@ -150,11 +154,13 @@ void BuildIngame(const Screen& screen, const Look& look) {
 // The fall: the screen's edges flush red while the body is out.
 void BuildBoom(const Screen& screen, const Look& look) {
     FullScreen(screen.panel, "Flash", ScreenParts::Vignette, look.Color("boomFlash"));
-    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.74f}, glm::vec2(0.0f),
+    // High on the screen, clear of the falling body's labels in the middle, with a line's room
+    // between the two texts.
+    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.72f}, glm::vec2(0.0f),
                                              {1000.0f, 170.0f}, 130.0f, look.Color("boomText"), 10.0f);
     fell->SetText(Localization::Get("ingame.fell"));
-    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.74f}, {0.0f, -120.0f},
-                                             {1000.0f, 80.0f}, 50.0f, look.Color("boomSubtext"));
+    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.72f}, {0.0f, -150.0f},
+                                             {1000.0f, 80.0f}, 54.0f, look.Color("boomSubtext"));
     back->SetText(Localization::Get("ingame.back"));
 }
 

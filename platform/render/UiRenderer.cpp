@@ -348,15 +348,29 @@ bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& 
 }
 
 void UiRenderer::DrawTextShadow(const Text& text, const Placement& where) {
+    DrawGlyphCopies(text.shadowColor, text.shadowOffset, where);
+}
+
+void UiRenderer::DrawTextOutline(const Text& text, const Placement& where) {
+    // Eight copies round the glyph: enough for a solid rim at the widths labels use.
+    const float w = text.outlineWidth;
+    const float d = w * 0.7071f;
+    const glm::vec2 offsets[8] = {{w, 0.0f}, {-w, 0.0f}, {0.0f, w}, {0.0f, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const glm::vec2& offset : offsets) {
+        DrawGlyphCopies(text.outlineColor, offset, where);
+    }
+}
+
+void UiRenderer::DrawGlyphCopies(const glm::vec4& tint, glm::vec2 offset, const Placement& where) {
     for (const LaidGlyph& g : glyphs_) {
         if (g.sprite >= 0) {
             continue;
         }
         // The glyph's alpha carries the label's fade and its groups'.
-        glm::vec4 color = text.shadowColor;
+        glm::vec4 color = tint;
         color.a *= g.color.a;
         glm::vec2 corners[4];
-        Corners(g.min + text.shadowOffset, g.max + text.shadowOffset, corners);
+        Corners(g.min + offset, g.max + offset, corners);
         if (g.italic) {
             const float slant = (g.max.y - g.min.y) * kItalicSlant;
             corners[1].x += slant;
@@ -383,6 +397,9 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
     TextLayout::Lay(text.Runs(), Font::Default(), settings, glyphs_);
     if (text.shadowColor.a > 0.0f) {
         DrawTextShadow(text, where);
+    }
+    if (text.outlineColor.a > 0.0f && text.outlineWidth > 0.0f) {
+        DrawTextOutline(text, where);
     }
     for (const LaidGlyph& g : glyphs_) {
         glm::vec2 corners[4];

@@ -68,6 +68,9 @@ private:
                     const Placement& where);
     void DrawText(const Text& text, const Placement& where);
     void DrawTextShadow(const Text& text, const Placement& where);
+    void DrawTextOutline(const Text& text, const Placement& where);
+    // The laid glyphs once more in one colour, moved by offset (shadows and outlines).
+    void DrawGlyphCopies(const glm::vec4& tint, glm::vec2 offset, const Placement& where);
     void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  const Region& region);
     void AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color,

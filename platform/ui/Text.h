@@ -41,6 +41,10 @@ public:
     // the offset is in canvas units, and the shadow fades with the label.
     glm::vec4 shadowColor{0.0f};
     glm::vec2 shadowOffset{0.0f, -5.0f};
+    // An outline round the glyphs (not round inline sprites) when its alpha and width are above 0,
+    // so the label reads on any background; the width is in canvas units.
+    glm::vec4 outlineColor{0.0f};
+    float outlineWidth = 0.0f;
 
     // Labels let touches through to what they sit on unless asked to take them.
     Text() { raycastTarget = false; }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "game/presentation/LabelLayout.h"
+#include "platform/core/Component.h"
+
+namespace arena {
+
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class Text;
+
+// Puts the roster's name and score labels over the bodies on screen, after
+// the camera has moved: each body's score stacked over its name in a block
+// of one size wherever the body is, placed by LabelLayout so blocks never
+// overlap or cover the human player's body. Sits on the labels' screen canvas,
+// which must be created after the camera rig (its late tick runs after the rig's).
+class BodyLabels : public Component {
+public:
+    // Scene data: per player id, the block that holds its score and name labels (the roster's).
+    std::array<RectTransform*, LabelLayout::kMaxLabels> blocks{};
+
+    // The room kept between a label block and what it must clear, in canvas units.
+    static constexpr float kGap = 8.0f;
+    // The body's visible radius in world units at size 0 (skins share one footprint).
+    static constexpr float kBodyRadius = 0.6f;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    // How wide a label's text is, in canvas units (estimated from its characters: no font needed).
+    static float TextWidth(const Text& text);
+    const LabelLayout& Layout() const { return layout_; }
+
+private:
+    bool Request(int id, float scale, LabelLayout::Request& out) const;
+    void Apply(int id, float scale);
+    static void Outline(Text* text);
+
+    Canvas* canvas_ = nullptr;
+    std::array<CanvasGroup*, LabelLayout::kMaxLabels> groups_{};
+    std::array<LabelLayout::Request, LabelLayout::kMaxLabels> requests_{};
+    LabelLayout layout_;
+};
+
+}  // namespace arena
