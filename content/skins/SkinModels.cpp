@@ -363,17 +363,29 @@ void Ninja(Kit& k) {
     // skin with the eyes looking out, the one bright thing on the dark hood.
     k.Add(k.Sphere(1.0f), Place({0.0f, 0.14f, -0.14f}, {-12.0f, 0.0f, 0.0f}, {0.47f, 0.17f, 0.41f}), kSkin);
     k.Eyes(0.15f, 0.15f, -0.5f, 0.09f);
-    for (float side : {-1.0f, 1.0f}) {
-        k.Add(Kit::Box({0.16f, 0.035f, 0.03f}), Place({side * 0.15f, 0.27f, -0.47f}, {-20.0f, 0.0f, side * -14.0f}),
-              k.look.body);
+    // A red headband over the brow, knotted at the side with its tails hanging out: an open
+    // arc, since a closed ring round a dark hood reads as the rim of a pot from above.
+    const glm::vec3 back(0.0f, 0.0f, 1.0f);
+    const glm::vec3 centre(0.0f, 0.27f, 0.0f);
+    const float ring = std::sqrt(0.52f * 0.52f - centre.y * centre.y) + 0.01f;
+    const auto around = [&](float degrees) {
+        const float a = glm::radians(degrees);
+        return centre + ring * (std::sin(a) * glm::vec3(1.0f, 0.0f, 0.0f) - std::cos(a) * back);
+    };
+    constexpr float kStep = 20.0f;
+    for (float a = -100.0f; a < 100.0f; a += kStep) {
+        const glm::vec3 from = around(a);
+        const glm::vec3 to = around(a + kStep);
+        const glm::vec3 along = to - from;
+        k.Add(k.Cylinder(0.05f, glm::length(along) * 1.15f),
+              glm::translate(glm::mat4(1.0f), (from + to) * 0.5f) * UpTo(glm::normalize(along)), k.look.accent);
     }
-    // A red headband: low over the brow, high at the back where it is knotted, its long tails
-    // flying out behind.
-    k.Add(k.Torus(0.44f, 0.055f), Place({0.0f, 0.3f, 0.04f}, {-20.0f, 0.0f, 0.0f}), k.look.accent);
-    k.Add(k.Sphere(0.09f), glm::vec3(0.0f, 0.44f, 0.38f), k.look.accent);
-    for (float side : {-1.0f, 1.0f}) {
-        k.Extra(k.RoundedBox({0.12f, 0.4f, 0.035f}, 0.015f),
-                Place({side * 0.1f, 0.37f, 0.56f}, {110.0f, side * 30.0f, 0.0f}), k.look.accent);
+    const glm::vec3 knot = around(100.0f);
+    k.Add(k.Sphere(0.085f), knot, k.look.accent);
+    for (float spread : {-1.0f, 1.0f}) {
+        k.Extra(k.RoundedBox({0.11f, 0.28f, 0.035f}, 0.015f),
+                Place(knot + glm::vec3(0.07f, -0.11f, 0.05f + spread * 0.07f), {spread * 25.0f, 90.0f, 35.0f}),
+                k.look.accent);
     }
 }
 
