@@ -25,12 +25,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
 #include "platform/i18n/Localization.h"
+#include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleLook.h"
 
 namespace arena {
 namespace {
@@ -50,9 +52,29 @@ struct MenuLook {
     float sponsoredClipSeconds = 6.0f;
     float swayDegrees = 20.0f;
     float swaySeconds = 3.0f;
+    // The credits' lists: a name and its licence; a font entry also names the file it is for.
+    struct Credit {
+        std::string name;
+        std::string licence;
+        std::string file;  // fonts: a part of the font file's name
+    };
+    std::vector<Credit> libraries;
+    std::vector<Credit> fonts;
 
     glm::vec4 Color(const char* name) const { return look.Color(name); }
 };
+
+std::vector<MenuLook::Credit> ParseCredits(const nlohmann::json& list) {
+    std::vector<MenuLook::Credit> out;
+    for (const nlohmann::json& entry : list) {
+        MenuLook::Credit credit;
+        credit.name = entry.at("name").get<std::string>();
+        credit.licence = entry.at("licence").get<std::string>();
+        credit.file = entry.value("file", std::string());
+        out.push_back(std::move(credit));
+    }
+    return out;
+}
 
 MenuLook ParseMenuLook(const std::string& text) {
     MenuLook out;
@@ -63,6 +85,11 @@ MenuLook ParseMenuLook(const std::string& text) {
     }
     try {
         out.sponsoredClipSeconds = doc.value("sponsoredClipSeconds", out.sponsoredClipSeconds);
+        if (doc.contains("credits")) {
+            const nlohmann::json& credits = doc.at("credits");
+            out.libraries = ParseCredits(credits.value("libraries", nlohmann::json::array()));
+            out.fonts = ParseCredits(credits.value("fonts", nlohmann::json::array()));
+        }
         if (doc.contains("carousel")) {
             const nlohmann::json& c = doc.at("carousel");
             out.swayDegrees = c.value("swayDegrees", out.swayDegrees);
@@ -163,6 +190,9 @@ Text* ButtonLabel(Button* button, const char* term, float fontSize, const glm::v
 void ButtonIcon(Button* button, MenuIcons::Index icon, float size, const glm::vec4& color) {
     Picture(button->Owner(), "Icon", kCenter, glm::vec2(0.0f), glm::vec2(size), icon, color);
 }
+
+// Every dialog's card: tall enough that no widget of the main menu below peeks out around it.
+constexpr glm::vec2 kDialog{940.0f, 1700.0f};
 
 // A centred card over a dimmed screen, with its title; the widgets go on the card.
 GameObject* MakeCard(const Screen& screen, const MenuLook& ml, glm::vec2 size,
@@ -364,7 +394,7 @@ void BuildCarousel(const ArenaContext& context, const Screen& screen, const Menu
 // One setting: the whole row is its button; the value label is the setting's own.
 Text* SettingRow(GameObject* card, int row, const char* nameTerm, const MenuLook& ml,
                  std::function<void()> onClick) {
-    const float y = 420.0f - static_cast<float>(row) * 165.0f;
+    const float y = 500.0f - static_cast<float>(row) * 165.0f;
     Button* button = MakeButton(card, std::string("Row ") + nameTerm, kCenter, {0.0f, y},
                                 {820.0f, 140.0f}, MenuIcons::Panel, ml.Color("row"));
     button->onClick.AddListener(std::move(onClick));
@@ -382,7 +412,7 @@ Text* SettingRow(GameObject* card, int row, const char* nameTerm, const MenuLook
 MenuSettings* BuildSettings(const Screen& screen, const MenuLook& ml) {
     auto* settings = screen.root->AddComponent<MenuSettings>();
     settings->colors = {ml.Color("valueOff"), ml.Color("valueHalf"), ml.Color("valueOn")};
-    GameObject* card = MakeCard(screen, ml, {940.0f, 1560.0f}, "settings.title");
+    GameObject* card = MakeCard(screen, ml, kDialog, "settings.title");
     settings->text_quality =
         SettingRow(card, 0, "settings.quality", ml, [settings] { settings->SelectQuality(); });
     settings->text_vibration =
@@ -396,40 +426,70 @@ MenuSettings* BuildSettings(const Screen& screen, const MenuLook& ml) {
     settings->text_data =
         SettingRow(card, 5, "settings.data", ml, [settings] { settings->SelectData(); });
 
-    Button* credits = MakeButton(card, "Credits", kBottom, {-215.0f, 150.0f}, {390.0f, 150.0f},
+    // As far below the last row as above the card's bottom edge.
+    Button* credits = MakeButton(card, "Credits", kBottom, {-215.0f, 120.0f}, {390.0f, 150.0f},
                                  MenuIcons::Pill, ml.Color("buttonSecondary"));
     ButtonLabel(credits, "settings.credits", 50.0f, ml.Color("buttonSecondaryText"));
     credits->onClick.AddListener([settings] { settings->SelectCredits(); });
-    Button* close = MakeButton(card, "Close", kBottom, {215.0f, 150.0f}, {390.0f, 150.0f},
+    Button* close = MakeButton(card, "Close", kBottom, {215.0f, 120.0f}, {390.0f, 150.0f},
                                MenuIcons::Pill, ml.Color("button"));
     ButtonLabel(close, "common.close", 54.0f, ml.Color("buttonText"));
     close->onClick.AddListener([settings] { settings->SelectClose(); });
     return settings;
 }
 
-void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settings) {
-    GameObject* card = MakeCard(screen, ml, {940.0f, 1500.0f}, "credits.title");
-    struct Line {
-        const char* term;
-        float size;
-        const char* color;
-        int rows;  // text rows the line may wrap to
-        float gapAfter;
-    };
-    const Line lines[] = {
-        {"credits.game", 42.0f, "subtle", 1, 0.0f},     {"credits.team", 56.0f, "accent", 1, 36.0f},
-        {"credits.art", 42.0f, "subtle", 1, 0.0f},      {"credits.team", 56.0f, "accent", 1, 36.0f},
-        {"credits.sound", 42.0f, "subtle", 1, 0.0f},    {"credits.team", 56.0f, "accent", 1, 56.0f},
-        {"credits.libraries", 36.0f, "text", 2, 56.0f}, {"credits.thanks", 54.0f, "title", 1, 0.0f},
-    };
-    float y = 520.0f;  // under the title
-    for (const Line& line : lines) {
-        const float height = line.size * (0.4f + 1.3f * static_cast<float>(line.rows));
-        Label(card, line.term, kCenter, {0.0f, y - height * 0.5f}, {840.0f, height}, line.size,
-              ml.Color(line.color), line.term);
-        y -= height + line.gapAfter;
+// A list of credits under a heading: each name on the left, its licence on the right.
+float CreditList(GameObject* card, float y, const char* headingTerm, const std::vector<MenuLook::Credit>& list,
+                 const MenuLook& ml) {
+    constexpr float kHeading = 64.0f;
+    constexpr float kRow = 60.0f;
+    Label(card, headingTerm, kCenter, {0.0f, y - kHeading * 0.5f}, {840.0f, kHeading}, 46.0f, ml.Color("title"),
+          headingTerm);
+    y -= kHeading + 6.0f;
+    for (const MenuLook::Credit& credit : list) {
+        Text* name = Label(card, "Name", kCenter, {-270.0f, y - kRow * 0.5f}, {300.0f, kRow}, 40.0f,
+                           ml.Color("text"));
+        name->alignment = TextAnchor::MiddleLeft;
+        name->wordWrap = false;
+        name->SetText(Text::EscapeMarkup(credit.name));
+        Text* licence = Label(card, "Licence", kCenter, {150.0f, y - kRow * 0.5f}, {540.0f, kRow}, 36.0f,
+                              ml.Color("subtle"));
+        licence->alignment = TextAnchor::MiddleRight;
+        licence->wordWrap = false;
+        licence->ellipsis = true;
+        licence->SetText(Text::EscapeMarkup(credit.licence));
+        y -= kRow;
     }
-    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 140.0f}, {520.0f, 150.0f},
+    return y;
+}
+
+// The font entries that name the font this run draws with (the built-in one is part of stb).
+std::vector<MenuLook::Credit> FontsInUse(const MenuLook& ml) {
+    const std::string& source = Font::Default().Source();
+    std::vector<MenuLook::Credit> used;
+    for (const MenuLook::Credit& font : ml.fonts) {
+        if (!font.file.empty() && source.find(font.file) != std::string::npos) {
+            used.push_back(font);
+        }
+    }
+    return used;
+}
+
+void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settings) {
+    GameObject* card = MakeCard(screen, ml, kDialog, "credits.title");
+    float y = 610.0f;  // under the title
+    Label(card, "Made", kCenter, {0.0f, y - 30.0f}, {840.0f, 60.0f}, 40.0f, ml.Color("subtle"), "credits.made");
+    y -= 64.0f;
+    Label(card, "Team", kCenter, {0.0f, y - 40.0f}, {840.0f, 80.0f}, 60.0f, ml.Color("accent"), "credits.team");
+    y -= 80.0f + 50.0f;
+    y = CreditList(card, y, "credits.libraries", ml.libraries, ml);
+    const std::vector<MenuLook::Credit> fonts = FontsInUse(ml);
+    if (!fonts.empty()) {
+        y = CreditList(card, y - 40.0f, "credits.font", fonts, ml);
+    }
+    Label(card, "Thanks", kCenter, {0.0f, y - 60.0f - 40.0f}, {840.0f, 80.0f}, 54.0f, ml.Color("title"),
+          "credits.thanks");
+    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 120.0f}, {520.0f, 150.0f},
                                MenuIcons::Pill, ml.Color("button"));
     ButtonLabel(close, "common.close", 54.0f, ml.Color("buttonText"));
     close->onClick.AddListener([settings] { settings->CloseCredits(); });
@@ -437,38 +497,66 @@ void BuildCredits(const Screen& screen, const MenuLook& ml, MenuSettings* settin
 
 // --- Privacy -----------------------------------------------------------------
 
-void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* services) {
-    GameObject* card = MakeCard(screen, ml, {940.0f, 1500.0f}, "privacy.title");
-    Text* body = Label(card, "Text", kCenter, {0.0f, 270.0f}, {820.0f, 420.0f}, 44.0f,
-                       ml.Color("text"), "privacy.text");
-    body->alignment = TextAnchor::UpperCenter;
-
-    // The switch starts off: a player who closes without touching it has refused.
-    Image* back = ScreenParts::MakePanel(card, "Consent", kCenter, {0.0f, -20.0f}, {820.0f, 160.0f},
+// The consent switch: a track with a sliding knob, green with the knob on the right when data
+// collection is allowed, grey with the knob on the left when not, and "On" or "Off" written in
+// the track beside the knob. The whole row toggles.
+Toggle* ConsentSwitch(GameObject* card, const MenuLook& ml) {
+    Image* back = ScreenParts::MakePanel(card, "Consent", kCenter, {0.0f, 150.0f}, {820.0f, 170.0f},
                                          ml.Color("row"));
     back->raycastTarget = true;
     auto* toggle = back->Owner()->AddComponent<Toggle>();
     toggle->targetGraphic = back;
-    Image* box = ScreenParts::MakePanel(back->Owner(), "Box", {1.0f, 0.5f}, {-30.0f, 0.0f},
-                                        {110.0f, 110.0f}, ml.Color("toggleBack"));
-    toggle->graphic = Picture(box->Owner(), "Check", kCenter, glm::vec2(0.0f), {84.0f, 84.0f},
-                              MenuIcons::Check, ml.Color("toggleCheck"));
-    Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {40.0f, 0.0f}, {580.0f, 120.0f}, 46.0f,
+    toggle->transition = Selectable::Transition::None;
+    Text* name = Label(back->Owner(), "Name", {0.0f, 0.5f}, {40.0f, 0.0f}, {540.0f, 120.0f}, 46.0f,
                        ml.Color("rowText"), "privacy.toggle");
     name->alignment = TextAnchor::MiddleLeft;
+    name->wordWrap = false;
+
+    constexpr glm::vec2 kTrack{180.0f, 88.0f};
+    constexpr float kKnob = 72.0f;
+    Image* track = ScreenParts::MakePanel(back->Owner(), "Track", {1.0f, 0.5f}, {-36.0f, 0.0f}, kTrack,
+                                          ml.Color("switchOff"), ScreenParts::Pill);
+    Image* knob = ScreenParts::MakePanel(track->Owner(), "Knob", kCenter, glm::vec2(0.0f), glm::vec2(kKnob),
+                                         ml.Color("switchKnob"), ScreenParts::Pill);
+    auto* look = back->Owner()->AddComponent<ToggleLook>();
+    look->toggle = toggle;
+    look->track = track;
+    look->knob = RectTransform::Ensure(knob->Owner());
+    look->label = Label(track->Owner(), "State", kCenter, glm::vec2(0.0f), {kTrack.x - kKnob - 12.0f, 70.0f},
+                        36.0f, ml.Color("switchText"));
+    look->label->wordWrap = false;
+    look->trackOn = ml.Color("switchOn");
+    look->trackOff = ml.Color("switchOff");
+    look->labelOn = ml.Color("switchText");
+    look->labelOff = ml.Color("switchText");
+    look->onText = Localization::Get("On");
+    look->offText = Localization::Get("Off");
+    look->knobTravel = 0.5f * (kTrack.x - kTrack.y);
+    look->labelTravel = 0.5f * kKnob - 2.0f;
+    return toggle;
+}
+
+void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* services) {
+    GameObject* card = MakeCard(screen, ml, kDialog, "privacy.title");
+    Text* body = Label(card, "Text", kCenter, {0.0f, 380.0f}, {820.0f, 440.0f}, 44.0f,
+                       ml.Color("text"), "privacy.text");
+    body->alignment = TextAnchor::UpperCenter;
+
+    // The switch starts off: a player who closes without touching it has refused.
+    Toggle* toggle = ConsentSwitch(card, ml);
     toggle->onValueChanged.AddListener([services](bool) { services->UpdateDataCollection(); });
     services->analyticsToggle = toggle;
 
-    Button* policy = MakeButton(card, "Policy", kCenter, {-215.0f, -260.0f}, {390.0f, 130.0f},
+    Button* policy = MakeButton(card, "Policy", kCenter, {-215.0f, -80.0f}, {390.0f, 130.0f},
                                 MenuIcons::Pill, ml.Color("buttonSecondary"));
     ButtonLabel(policy, "privacy.policy", 42.0f, ml.Color("link"));
     policy->onClick.AddListener([services] { services->PrivacyPolicy(); });
-    Button* terms = MakeButton(card, "Terms", kCenter, {215.0f, -260.0f}, {390.0f, 130.0f},
+    Button* terms = MakeButton(card, "Terms", kCenter, {215.0f, -80.0f}, {390.0f, 130.0f},
                                MenuIcons::Pill, ml.Color("buttonSecondary"));
     ButtonLabel(terms, "privacy.terms", 42.0f, ml.Color("link"));
     terms->onClick.AddListener([services] { services->TermsOfUse(); });
 
-    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 150.0f}, {520.0f, 160.0f},
+    Button* close = MakeButton(card, "Close", kBottom, {0.0f, 120.0f}, {520.0f, 160.0f},
                                MenuIcons::Pill, ml.Color("button"));
     ButtonLabel(close, "common.ok", 58.0f, ml.Color("buttonText"));
     close->onClick.AddListener([services] { services->CloseDataCollection(); });

@@ -13,6 +13,7 @@
 #include "game/results/GameResults.h"
 #include "game/results/InfoPopups.h"
 #include "game/results/PlayerTextUI.h"
+#include "game/results/PopupPlacement.h"
 #include "game/results/RankMedals.h"
 #include "game/results/ResultRow.h"
 #include "game/shell/DisableAnim.h"
@@ -172,9 +173,14 @@ void BuildRankCard(MainMenu* menu, GameObject* panel, const Tuning& t) {
         ScreenParts::MakeBar(card, "Progress", kCenter, {110.0f, -10.0f}, {580.0f, 44.0f},
                              t.look.Color("barBack"), t.look.Color("barFill"), 20.0f);
     ScreenParts::RoundOff(menu->rank_slider);
-    menu->text_rankGoal = Label(card, "Goal", kCenter, {110.0f, -80.0f}, {600.0f, 70.0f}, 44.0f,
+    // The points under the bar's right end, followed by the star rank points carry everywhere.
+    menu->text_rankGoal = Label(card, "Goal", kCenter, {85.0f, -80.0f}, {530.0f, 70.0f}, 44.0f,
                                 t.look.Color("text"));
     menu->text_rankGoal->wordWrap = false;
+    menu->text_rankGoal->alignment = TextAnchor::MiddleRight;
+    RankStarIcon::Register();
+    Image* star = Panel(card, "GoalStar", kCenter, {378.0f, -80.0f}, {48.0f, 48.0f}, glm::vec4(1.0f), false);
+    star->sprite = Sprite{RankStarIcon::kSheet, RankStarIcon::kStar};
 }
 
 void BuildMainMenu(const ArenaContext& context, const Screen& screen, const Tuning& t) {
@@ -185,19 +191,24 @@ void BuildMainMenu(const ArenaContext& context, const Screen& screen, const Tuni
     }
     GameObject* panel = screen.panel;
     BuildNameField(menu, panel, t);
-    menu->text_bestScore =
-        Label(panel, "Best", kTop, {0.0f, -270.0f}, {760.0f, 70.0f}, 46.0f, t.look.Color("subtle"));
+    // The best score on a dark chip of its own: readable over every sky and floor colour.
+    Image* chip = Panel(panel, "BestChip", kTop, {0.0f, -302.0f}, {380.0f, 72.0f}, t.look.Color("chip"));
+    ScreenParts::Round(chip, ScreenParts::Pill);
+    menu->text_bestScore = Label(chip->Owner(), "Best", kCenter, glm::vec2(0.0f), {360.0f, 66.0f}, 44.0f,
+                                 t.look.Color("best"));
+    menu->text_bestScore->wordWrap = false;
     BuildRankCard(menu, panel, t);
 
+    // Low enough that the menu model stands clear above Play on phones and tablets alike.
     Button* play =
-        MakeButton(panel, "Play", kBottom, {0.0f, 360.0f}, {660.0f, 200.0f}, t.look.Color("button"),
+        MakeButton(panel, "Play", kBottom, {0.0f, 320.0f}, {640.0f, 186.0f}, t.look.Color("button"),
                    "menu.play", 84.0f, t.look.Color("buttonText"));
     play->onClick.AddListener([menu] { menu->SelectPlay(); });
-    Button* skins = MakeButton(panel, "Skins", kBottom, {-210.0f, 160.0f}, {400.0f, 140.0f},
+    Button* skins = MakeButton(panel, "Skins", kBottom, {-210.0f, 130.0f}, {400.0f, 132.0f},
                                t.look.Color("buttonSecondary"), "menu.skins", 58.0f,
                                t.look.Color("buttonSecondaryText"));
     skins->onClick.AddListener([menu] { menu->SelectSkins(); });
-    Button* settings = MakeButton(panel, "Settings", kBottom, {210.0f, 160.0f}, {400.0f, 140.0f},
+    Button* settings = MakeButton(panel, "Settings", kBottom, {210.0f, 130.0f}, {400.0f, 132.0f},
                                   t.look.Color("buttonSecondary"), "menu.settings", 58.0f,
                                   t.look.Color("buttonSecondaryText"));
     settings->onClick.AddListener([menu] { menu->SelectSettings(); });
@@ -417,11 +428,13 @@ void BuildBonusOffer(const Screen& screen, const Tuning& t) {
 
 // --- Popups ----------------------------------------------------------------------
 
-// A banner along the bottom edge: over the results it leaves the rows, the reward and the
-// continue button in view.
+// A banner along the bottom edge, or along the top when the bottom holds buttons the player
+// needs (the main menu's, the offer's): popups inform and never cover a usable button.
 GameObject* PopupCard(GameObject* parent, const std::string& name, const Tuning& t) {
     Image* card =
-        Panel(parent, name, kBottom, {0.0f, 95.0f}, {860.0f, 150.0f}, t.look.Color("popup"));
+        Panel(parent, name, kBottom, {0.0f, 95.0f}, {860.0f, 140.0f}, t.look.Color("popup"));
+    auto* placement = card->Owner()->AddComponent<PopupPlacement>();
+    placement->spots = {{kBottom, {0.0f, 95.0f}}, {kTop, {0.0f, -14.0f}}};
     return card->Owner();
 }
 
@@ -431,7 +444,7 @@ void BuildPopups(const Screen& screen, const Tuning& t) {
     GameObject* rank = PopupCard(screen.panel, "NewRank", t);
     Label(rank, "Title", kCenter, {70.0f, 0.0f}, {640.0f, 120.0f}, 66.0f,
           t.look.Color("popupAccent"), "popup.newRank");
-    popups->img_newRank = Panel(rank, "Medal", {0.0f, 0.5f}, {30.0f, 10.0f}, {170.0f, 170.0f},
+    popups->img_newRank = Panel(rank, "Medal", {0.0f, 0.5f}, {30.0f, 0.0f}, {130.0f, 130.0f},
                                 glm::vec4(1.0f), false);
     popups->img_newRank->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
     popups->img_newRank->preserveAspect = true;

@@ -87,7 +87,7 @@ public:
                                 const glm::vec4& color, float drop = 6.0f);
     // The look of every button that cannot be used: a flat opaque slate face with muted ink.
     static constexpr glm::vec4 kDisabledFace{0.28f, 0.30f, 0.37f, 1.0f};
-    static constexpr glm::vec4 kDisabledInk{0.63f, 0.66f, 0.74f, 1.0f};
+    static constexpr glm::vec4 kDisabledInk{0.80f, 0.82f, 0.88f, 1.0f};
 
     // A game button: a pill face on a darker lip, and a label. Pressed it darkens and sinks onto
     // its lip; disabled it takes the shared disabled look. The face is the button's own object.

@@ -28,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "support/TempDir.h"
+#include "tests/content/ScreenChecks.h"
 
 namespace arena {
 namespace {
@@ -46,6 +47,7 @@ struct Findings {
     int missing = 0;
     std::vector<std::string> stops;
     std::map<std::string, std::vector<std::string>> faults;  // stop@size -> what was wrong
+    test::ScreenChecks::Faults checks;                       // kind -> stop@size and what was wrong
     int clockPixelsChanged = -1;
     int hiddenScreenPixels = -1;
     bool pressedAtCentre = false;
@@ -196,7 +198,21 @@ private:
                 faults.push_back(fault);
             }
         }
+        test::ScreenChecks checks(key, found_.checks);
+        checks.Opaque(picture, [this, size](Bitmap& out) { return tour_.Render(size.width, size.height, out); });
+        checks.Popups();
+        checks.Dialogs();
+        // The match's live leaderboard rows take the players' own skin colours and are judged
+        // with the match's look, not here.
+        if (screen != static_cast<int>(UIManager::id::IngameInfo)) {
+            for (const Text* text : labels) {
+                checks.Contrast(*text, picture, kMinimumContrast);
+            }
+        }
     }
+
+    // The contrast of text that reads without effort.
+    static constexpr float kMinimumContrast = 4.5f;
 
     // With every hidden screen's canvas switched off the picture is the same, to the pixel.
     void HiddenScreens() {
@@ -336,6 +352,39 @@ TEST_F(ScreensRender, EveryScreenShowsItsLabelsOnPhonesAndTablets) {
             ADD_FAILURE() << stop << ": " << fault;
         }
     }
+}
+
+void ExpectNoChecked(const char* kind) {
+    const auto found = gFound->checks.find(kind);
+    if (found == gFound->checks.end()) {
+        return;
+    }
+    for (const std::string& fault : found->second) {
+        ADD_FAILURE() << fault;
+    }
+}
+
+// Panels that hold text (the results board, the offer, the dialogs, the rank card) show nothing
+// of the arena through them: the same frame with the arena out of view is the same inside them.
+TEST_F(ScreensRender, PanelsThatHoldTextAreOpaque) {
+    ExpectNoChecked(test::ScreenChecks::kOpaque);
+}
+
+// The new-rank and new-skin popups lie on no button a player can press, on the menu, the
+// results and the offer alike, at phone and tablet shapes.
+TEST_F(ScreensRender, PopupsNeverCoverAButtonThePlayerNeeds) {
+    ExpectNoChecked(test::ScreenChecks::kPopups);
+}
+
+// A dialog's card hides whole every widget of the screen below that it overlaps (no name pill
+// peeking over its edge).
+TEST_F(ScreensRender, DialogsCoverTheWidgetsBelowWhole) {
+    ExpectNoChecked(test::ScreenChecks::kDialogs);
+}
+
+// Every readable label stands out from what is behind it in the rendered picture.
+TEST_F(ScreensRender, LabelsContrastWithWhatIsBehindThem) {
+    ExpectNoChecked(test::ScreenChecks::kContrast);
 }
 
 TEST_F(ScreensRender, TheClockChangesItsPixelsEveryTick) {
