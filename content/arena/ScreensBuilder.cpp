@@ -12,11 +12,16 @@
 #include "game/shell/GameBegin.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/LoadingScreen.h"
+#include "game/shell/NoticeBanner.h"
 #include "game/shell/PlayersManager.h"
+#include "game/shell/SafeArea.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -79,6 +84,31 @@ void BuildLoading(const Screen& screen, const Look& look) {
                                                {860.0f, 210.0f}, 44.0f, look.Color("tipText"));
     // Its frame tick runs only while loading.
     loading->SetEnabled(false);
+}
+
+// The notice card: its own canvas above every screen (and outside the screen registry,
+// whose children are the screens by id), so it shows whichever screen is up.
+void BuildNotice(const Look& look) {
+    GameObject* root = GameObject::Create("Notice");
+    RectTransform::Ensure(root)->Stretch();
+    root->AddComponent<Canvas>()->sortingOrder = 90;
+    root->AddComponent<CanvasScaler>();
+    GameObject* panel = GameObject::Create("Panel", root);
+    RectTransform::Ensure(panel)->Stretch();
+    panel->AddComponent<SafeArea>();
+
+    auto* banner = root->AddComponent<NoticeBanner>();
+    Image* card = ScreenParts::MakePanel(panel, "Card", kTop, {0.0f, -150.0f}, {960.0f, 130.0f},
+                                         look.Color("noticeCard"));
+    card->raycastTarget = false;
+    banner->obj_card = card->Owner();
+    banner->fade = banner->obj_card->AddComponent<CanvasGroup>();
+    banner->fade->blocksRaycasts = false;
+    banner->fade->interactable = false;
+    banner->text_notice = ScreenParts::MakeText(banner->obj_card, "Text", kCenter, glm::vec2(0.0f),
+                                                {900.0f, 110.0f}, 40.0f, look.Color("noticeText"));
+    banner->text_notice->SetEnabled(true);
+    banner->obj_card->SetActive(false);
 }
 
 void BuildCountdown(const Screen& screen, const Look& look) {
@@ -192,6 +222,7 @@ void ScreensBuilder::Build(ArenaContext& context) {
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);
     ResultsScreensBuilder::Build(context, screens, std::size(screens));
     MenuScreensBuilder::Build(context, screens, std::size(screens));
+    BuildNotice(look);
 }
 
 }  // namespace arena

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Notices.h"
 #include "platform/core/Time.h"
 
 namespace arena {
@@ -36,6 +37,7 @@ Runtime::Runtime()
       previous_(CurrentSlot()) {
     CurrentSlot() = this;
     Time::Reset();
+    Notices::Reset();
     for (auto& list : lists_) {
         list.reserve(1024);
     }

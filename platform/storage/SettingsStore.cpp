@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Notices.h"
 #include "platform/core/RegularFile.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SafeFile.h"
@@ -134,8 +135,11 @@ void Persist() {
         return;
     }
     const std::string text = Serialize(s.contents);
-    // WriteAtomic logs its own failure; the value stays in memory for this run.
-    SafeFile::WriteAtomic(s.path, std::vector<uint8_t>(text.begin(), text.end()));
+    // WriteAtomic logs its own failure; the value stays in memory for this run, and the
+    // player is told once that their settings are not being kept.
+    if (!SafeFile::WriteAtomic(s.path, std::vector<uint8_t>(text.begin(), text.end()))) {
+        Notices::Post("notice.saveFailed");
+    }
 }
 
 State& Opened() {
