@@ -1,13 +1,14 @@
 #include "game/shell/GameData.h"
 
-#include "game/shell/SaveFileFormat.h"
+#include "game/shell/ProfileStore.h"
+#include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
 #include "platform/storage/DataDirectory.h"
-#include "platform/storage/SafeFile.h"
 
 namespace arena {
+
+static_assert(SaveData::kRankStageCount == static_cast<int32_t>(StaticValues::rankStages.size()));
+static_assert(SaveData::kSkinCount == static_cast<int32_t>(StaticValues::taskValues.size()) + 5);
 
 GameData* GameData::data = nullptr;
 
@@ -60,34 +61,20 @@ void GameData::FromSaveData(const SaveData& saved) {
 }
 
 bool GameData::Save() {
-    // A new stream goes to a temporary file that replaces data.dat only once it
-    // is complete on disk: a crash or a full disk mid-write cannot eat the progress.
-    const std::vector<uint8_t> bytes = SaveFileFormat::Write(ToSaveData());
-    if (!SafeFile::WriteAtomic(SavePath(), bytes)) {
-        Log::Line("SAVE DATA FAILED, the previous save file is kept");
-        return false;
+    if (saveBlocked_) {
+        return false;  // the load said so once, in the log and on screen
     }
-    return true;
+    return ProfileStore::Save(SavePath(), ToSaveData());
 }
 
 void GameData::Load() {
-    const std::string path = SavePath();
-    std::vector<uint8_t> bytes;
-    const RegularFile::Result read = RegularFile::Read(path, bytes);
-    if (read.outcome == RegularFile::Outcome::Missing) {
-        return;
-    }
-    if (!read.Ok()) {
-        // Said now, not only at every save that fails later: a folder there blocks all saving.
-        Log::Line("SAVE DATA " + path + " " + read.reason + "; starting from a fresh profile");
-        return;
-    }
     SaveData saved;
-    std::string error;
-    if (!SaveFileFormat::Read(bytes.data(), bytes.size(), saved, error)) {
-        Log::Line("SAVE DATA damaged, starting from a fresh profile: " + error);
+    const ProfileStore::LoadResult result = ProfileStore::Load(SavePath(), saved);
+    saveBlocked_ = result.saveBlocked;
+    if (result.source == ProfileStore::Source::Fresh) {
         return;
     }
+    saved.FitRanges();
     FromSaveData(saved);
 }
 

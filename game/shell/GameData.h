@@ -38,15 +38,23 @@ public:
     void OnDestroy() override;
 
     // Writes the progress fields to the save file. Returns false (file and
-    // profile unchanged, one log line) when the write fails.
+    // profile unchanged, one log line) when the write fails, and always in a run
+    // whose save file could not be read at load.
     bool Save();
-    // Replaces the progress fields with those of the save file, if it holds a valid one.
+    // Replaces the progress fields with those of the save file, or of its backup
+    // when the save file is damaged; values out of their ranges are brought in.
     void Load();
+    // True when the save file exists but could not be read: this run keeps the
+    // profile in memory and never writes over the file.
+    bool SaveBlocked() const { return saveBlocked_; }
 
     // The save file's path in the data directory.
     static std::string SavePath();
     SaveData ToSaveData() const;
     void FromSaveData(const SaveData& saved);
+
+private:
+    bool saveBlocked_ = false;
 };
 
 }  // namespace arena

@@ -13,6 +13,9 @@ namespace arena {
 struct SaveData {
     // The game always keeps one unlock flag per skin task.
     static constexpr size_t kSkinUnlockCount = 20;
+    // Skins in the carousel and stages of the rank ladder.
+    static constexpr int32_t kSkinCount = 25;
+    static constexpr int32_t kRankStageCount = 19;
 
     int32_t rank = 0;
     std::string player_name;  // UTF-8
@@ -33,6 +36,12 @@ struct SaveData {
     // again; an unlock cannot be invented). Logs one line when it changed
     // anything; returns true in that case.
     bool FitSkinUnlock();
+
+    // Brings values no game writes into their ranges: skin_selected to 0..24,
+    // stat_rankId to the ladder's 0..18, and rank, best_score and the stat counters
+    // to 0 or more (they only ever grow). Logs one line per value changed and
+    // returns true when anything changed.
+    bool FitRanges();
 };
 
 }  // namespace arena

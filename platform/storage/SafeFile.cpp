@@ -163,13 +163,33 @@ bool SafeFile::WriteAtomic(const std::string& path, const uint8_t* bytes, size_t
     return true;
 }
 
-bool SafeFile::KeepAsCorrupt(const std::string& path) {
-    const std::string kept = path + ".corrupt";
-    if (::rename(path.c_str(), kept.c_str()) != 0) {
-        Log::Line("SafeFile: cannot move " + path + " aside to " + kept + ": " + ErrnoText(errno));
-        return false;
+bool SafeFile::KeepAsCorrupt(const std::string& path, std::string* keptAs) {
+    // Each damaged copy may be the only trace of some progress: number them rather
+    // than replace one. The bound only stops a loop over a folder full of copies.
+    constexpr int kMaxCopies = 1000;
+    for (int n = 0; n < kMaxCopies; ++n) {
+        std::string kept = path + ".corrupt";
+        if (n > 0) {
+            kept += '.';
+            kept += std::to_string(n);
+        }
+        struct stat info {};
+        if (::lstat(kept.c_str(), &info) == 0) {
+            continue;
+        }
+        if (::rename(path.c_str(), kept.c_str()) != 0) {
+            Log::Line("SafeFile: cannot move " + path + " aside to " + kept + ": " +
+                      ErrnoText(errno));
+            return false;
+        }
+        if (keptAs != nullptr) {
+            *keptAs = kept;
+        }
+        return true;
     }
-    return true;
+    Log::Line("SafeFile: cannot move " + path + " aside: " + std::to_string(kMaxCopies) +
+              " damaged copies are kept already");
+    return false;
 }
 
 std::string SafeFile::TempPath(const std::string& path) {

@@ -27,10 +27,11 @@ public:
     static bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
     static bool WriteAtomic(const std::string& path, const uint8_t* bytes, size_t size);
 
-    // Moves a damaged file aside to path + ".corrupt" (replacing an older one),
-    // so a fresh file can be written without losing the evidence. Logs one line
-    // and returns false when the rename fails.
-    static bool KeepAsCorrupt(const std::string& path);
+    // Moves a damaged file aside, so a fresh file can be written without losing
+    // it: to path + ".corrupt", or path + ".corrupt.1", ".corrupt.2" ... when the
+    // earlier names are taken (an earlier copy is never replaced). Puts the name
+    // used into keptAs when given. Logs one line and returns false when it fails.
+    static bool KeepAsCorrupt(const std::string& path, std::string* keptAs = nullptr);
 
     // The temporary file WriteAtomic writes before the rename: path + ".<pid>-<thread>.tmp",
     // unique to the calling process and thread.

@@ -130,16 +130,21 @@ TEST_F(SafeFileTest, ReadAllReadsLargeFilesWhole) {
     EXPECT_EQ(Read(path), big);
 }
 
-TEST_F(SafeFileTest, KeepAsCorruptMovesTheFileAside) {
+TEST_F(SafeFileTest, KeepAsCorruptNumbersTheCopiesAndNeverReplacesOne) {
     const std::string path = PathOf("settings");
-    ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{1, 2}));
-    ASSERT_TRUE(SafeFile::WriteAtomic(path + ".corrupt", Bytes{9}));  // an older one is replaced
-    EXPECT_TRUE(SafeFile::KeepAsCorrupt(path));
-    EXPECT_FALSE(SafeFile::Exists(path));
-    EXPECT_EQ(Read(path + ".corrupt"), (Bytes{1, 2}));
+    std::string kept;
+    for (uint8_t generation = 1; generation <= 3; ++generation) {
+        ASSERT_TRUE(SafeFile::WriteAtomic(path, Bytes{generation}));
+        EXPECT_TRUE(SafeFile::KeepAsCorrupt(path, &kept));
+        EXPECT_FALSE(SafeFile::Exists(path));
+    }
+    EXPECT_EQ(kept, path + ".corrupt.2");
+    EXPECT_EQ(Read(path + ".corrupt"), (Bytes{1}));
+    EXPECT_EQ(Read(path + ".corrupt.1"), (Bytes{2}));
+    EXPECT_EQ(Read(path + ".corrupt.2"), (Bytes{3}));
 
     const int linesBefore = Log::LineCount();
-    EXPECT_FALSE(SafeFile::KeepAsCorrupt(path));
+    EXPECT_FALSE(SafeFile::KeepAsCorrupt(path));  // nothing left to move
     EXPECT_EQ(Log::LineCount() - linesBefore, 1);
 }
 

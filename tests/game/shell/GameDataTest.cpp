@@ -179,7 +179,7 @@ TEST(Profile, TheFixtureLoadsIntoTheProfile) {
     EXPECT_EQ(p->player_name, "Player42");
     EXPECT_EQ(p->rank, 3);
     EXPECT_EQ(p->best_score, 12345);
-    EXPECT_EQ(p->stat_rankId, -1);
+    EXPECT_EQ(p->stat_rankId, 0);  // the file's -1 is below the ladder
     EXPECT_TRUE(p->skinUnlock[5]);
     EXPECT_FALSE(p->skinUnlock[6]);
 }
