@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,7 +54,7 @@ void Block::HumanTouched() {
         texts->PlayPlatform(thisTransform->Position());
     }
     if (GameData::data != nullptr) {
-        GameData::data->stat_blocks++;
+        GameData::data->stat_blocks = SaturatingAdd(GameData::data->stat_blocks, 1);
     }
     if (SkinSelection* skins = SkinSelection::Instance(); skins != nullptr) {
         skins->RefreshBlocks();

@@ -17,6 +17,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -111,7 +112,7 @@ void GameResults::AwardPlacement(int32_t place) {
     rank_data = StaticValues::rankScores[static_cast<size_t>(place)];
     GameData* profile = GameData::data;
     if (profile != nullptr) {
-        profile->rank += rank_data;
+        profile->rank = SaturatingAdd(profile->rank, rank_data);
     }
     NotifyRankChanged();
     if (ServiceManager* services = ServiceManager::Instance()) {
@@ -131,7 +132,7 @@ void GameResults::UpdateWinStreak(int32_t place) {
     const int32_t wins = SettingsStore::GetInt("wins", 0);
     int32_t next = 0;
     if (place == 0) {
-        next = wins + 1;
+        next = SaturatingAdd(wins, 1);
     } else if (wins >= 3) {
         // A long streak is not lost at once: the next match stays a little harder.
         next = 2;
@@ -163,7 +164,7 @@ void GameResults::FinishRewardedAds() {
     }
     reward_video = true;
     if (GameData::data != nullptr) {
-        GameData::data->rank += kBonusRankPoints;
+        GameData::data->rank = SaturatingAdd(GameData::data->rank, kBonusRankPoints);
     }
     ShowReward(rank_data + kBonusRankPoints);
     NotifyRankChanged();

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/SaturatingAdd.h"
 #include "platform/ui/Text.h"
 
 namespace arena {
@@ -192,7 +193,7 @@ void PlayersManager::LootCollect(int32_t id) {
     if (id == 0) {
         ShakeCamera();
         if (GameData::data != nullptr) {
-            GameData::data->stat_gems++;
+            GameData::data->stat_gems = SaturatingAdd(GameData::data->stat_gems, 1);
         }
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshGems();
@@ -205,7 +206,7 @@ void PlayersManager::MagnetCollect(int32_t id) {
     if (id == 0) {
         ShakeCamera();
         if (GameData::data != nullptr) {
-            GameData::data->stat_magnets++;
+            GameData::data->stat_magnets = SaturatingAdd(GameData::data->stat_magnets, 1);
         }
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshMagnet();
@@ -236,7 +237,7 @@ void PlayersManager::UpdateKingPlayer(int32_t id) {
         kingPlayer->UpdateTarget(PlayerTransform(id));
     }
     if (id == 0 && GameData::data != nullptr) {
-        GameData::data->stat_king++;
+        GameData::data->stat_king = SaturatingAdd(GameData::data->stat_king, 1);
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshKing();
         }
