@@ -97,9 +97,16 @@ void Install(const std::string& language, Table&& table, int skipped, const std:
     }
 }
 
+// What shows instead of a table that failed to load: English when that is there,
+// else the term keys themselves (a broken English table has nothing behind it).
+std::string Fallback(const std::string& language) {
+    const bool english = language != kEnglish && !S().english.empty();
+    return english ? "using English" : "showing the term keys";
+}
+
 bool LoadTable(const std::string& language, const std::string& json, const std::string& origin) {
     if (!IsLanguageCode(language)) {
-        Log::Line("i18n language code \"" + language + "\" is not valid, using English");
+        Log::Line("i18n language code \"" + language + "\" is not valid, " + Fallback(""));
         UseEnglish();
         return false;
     }
@@ -107,7 +114,7 @@ bool LoadTable(const std::string& language, const std::string& json, const std::
     int skipped = 0;
     std::string reason;
     if (!ParseTable(json, table, skipped, reason)) {
-        Log::Line("i18n " + origin + " is " + reason + ", using English");
+        Log::Line("i18n " + origin + " is " + reason + ", " + Fallback(language));
         if (language == kEnglish) {
             S().english.clear();
         }
@@ -120,7 +127,7 @@ bool LoadTable(const std::string& language, const std::string& json, const std::
 
 bool LoadFile(const std::string& assetsDir, const std::string& language) {
     if (!IsLanguageCode(language)) {
-        Log::Line("i18n language code \"" + language + "\" is not valid, using English");
+        Log::Line("i18n language code \"" + language + "\" is not valid, " + Fallback(""));
         UseEnglish();
         return false;
     }
@@ -128,7 +135,7 @@ bool LoadFile(const std::string& assetsDir, const std::string& language) {
     std::string text;
     std::string reason;
     if (!ReadFile(path, text, reason)) {
-        Log::Line("i18n " + path + " " + reason + ", using English");
+        Log::Line("i18n " + path + " " + reason + ", " + Fallback(language));
         if (language == kEnglish) {
             S().english.clear();
         }

@@ -79,6 +79,21 @@ TEST_F(LocalizationTest, MissingOrBrokenLanguageFileLogsOneLineAndKeepsEnglish) 
     }
 }
 
+// With English itself broken nothing stands behind the terms: the line must not promise English.
+TEST_F(LocalizationTest, ABrokenEnglishTableSaysTheKeysShow) {
+    Write("en", R"({"Best": "Be)");
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        Write("de", "not JSON");
+        EXPECT_FALSE(Localization::Load(Dir(), language));
+        EXPECT_EQ(Log::LastLine().find("using English"), std::string::npos) << Log::LastLine();
+        EXPECT_NE(Log::LastLine().find("showing the term keys"), std::string::npos) << Log::LastLine();
+        EXPECT_EQ(Localization::Get("Best"), "Best");
+    }
+    Write("en", R"({"Best": "Best"})");
+    ASSERT_TRUE(Localization::Load(Dir(), "en"));
+}
+
 TEST_F(LocalizationTest, EntriesThatAreNotTextsAreSkippedWithOneLine) {
     const int before = Log::LineCount();
     ASSERT_TRUE(Localization::LoadFromText("de", R"({"Best": 5, "Gold": {"x": 1}, "menu.play": "Los"})"));
