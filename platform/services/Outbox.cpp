@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace arena {
@@ -15,9 +18,15 @@ void Outbox::Append(const std::string& service, const nlohmann::json& event) {
     const std::string path = PathOf(service);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::FILE* file = std::fopen(path.c_str(), "a");
+    // Like the log: a pipe or folder in the file's place is refused at once, never waited on.
+    std::string reason;
+    const int fd = RegularFile::OpenForAppend(path, reason);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (file == nullptr) {
-        Log::Line("OUTBOX cannot append to " + path);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        Log::Line("OUTBOX cannot append to " + path + (reason.empty() ? "" : ": it " + reason));
         return;
     }
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

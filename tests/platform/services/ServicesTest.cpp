@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/GameAnalytics.h"
@@ -95,6 +99,16 @@ TEST_F(ServicesTest, GameAnalyticsWritesOnlyWhileSubmissionIsOn) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["status"], "Complete");
     EXPECT_EQ(lines[0]["score"], 6);
+}
+
+// An outbox that is a pipe nobody reads would hold the game at its first event; it is refused.
+TEST_F(ServicesTest, AnOutboxThatIsNotAFileIsRefusedAtOnce) {
+    std::filesystem::create_directories(std::filesystem::path(Outbox::PathOf("gameanalytics")).parent_path());
+    ASSERT_EQ(::mkfifo(Outbox::PathOf("gameanalytics").c_str(), 0644), 0);
+    const int before = Log::LineCount();
+    Outbox::Append("gameanalytics", {{"status", "Start"}});
+    EXPECT_EQ(Log::LineCount() - before, 1);
+    EXPECT_EQ(Log::LastLine(), "OUTBOX cannot append to " + Outbox::PathOf("gameanalytics") + ": it is a pipe, not a file");
 }
 
 TEST_F(ServicesTest, PlatformAnalyticsWaitsForResumeWhenHeld) {
