@@ -222,7 +222,14 @@ private:
         tour_.Wait(30.0);
         // In full swing: the body runs on the floor among ready tiles, not out after a fall, nor
         // in a jump past the border.
-        tour_.WaitUntil([] { return OnTheFloor(); }, 30.0, "the human player to run on the floor");
+        // A second on the floor in a row: the fall overlay of a recent fall has faded by then.
+        int steady = 0;
+        tour_.WaitUntil(
+            [&steady] {
+                steady = OverTheFloor(false) ? steady + 1 : 0;
+                return steady >= 60 && OverTheFloor(true);
+            },
+            40.0, "the human player to run on the floor");
         Capture("IngameInfo", id::IngameInfo);
         Fall();
     }
@@ -282,10 +289,11 @@ private:
         return !Shown(id::Boom) && !PlayersManager::Instance()->playerMoves.at(0)->isFall;
     }
 
-    // The human body stands on a shown tile with most of the floor round it still there.
-    static bool OnTheFloor() {
+    // The human body is over a shown tile (standing on it, when grounded is asked) with most of
+    // the floor round it still there.
+    static bool OverTheFloor(bool grounded) {
         const PlayerMove* human = PlayersManager::Instance()->playerMoves.at(0);
-        if (!Playing() || human->IsJumping() || BlockManager::Instance() == nullptr) {
+        if (!Playing() || (grounded && human->IsJumping()) || BlockManager::Instance() == nullptr) {
             return false;
         }
         const glm::vec3 body = human->Owner()->Position();
@@ -297,7 +305,7 @@ private:
             const float reach = glm::length(glm::vec2(tile.x - body.x, tile.z - body.z));
             const bool visible = block->Renderer() != nullptr && block->Renderer()->Visible();
             if (reach < 1.2f) {
-                under = visible && block->isRestore && std::abs(body.y - tile.y) < 3.0f;
+                under = visible && (!grounded || std::abs(body.y - tile.y) < 3.0f);
             }
             if (reach < 8.0f) {
                 around++;

@@ -172,6 +172,7 @@ void BuildIngame(const Screen& screen, const Look& look) {
         // The row's text takes its player's skin colour: a dark rim keeps it clear on either row colour.
         label->outlineColor = glm::vec4(0.06f, 0.05f, 0.12f, 0.9f);
         label->outlineWidth = 3.0f;
+        label->ellipsis = true;  // a name too long even for the wide row ends in "…"
         label->wordWrap = false;
         // Names show exactly as typed: no markup in the rows.
         label->SetRichText(false);
@@ -186,10 +187,10 @@ void BuildBoom(const Screen& screen, const Look& look) {
     FullScreen(screen.panel, "Flash", ScreenParts::Vignette, look.Color("boomFlash"));
     // High on the screen, clear of the falling body's labels in the middle, with a line's room
     // between the two texts.
-    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.72f}, glm::vec2(0.0f),
+    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.745f}, glm::vec2(0.0f),
                                              {1000.0f, 170.0f}, 130.0f, look.Color("boomText"), 10.0f);
     fell->SetText(Localization::Get("ingame.fell"));
-    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.72f}, {0.0f, -150.0f},
+    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.745f}, {0.0f, -160.0f},
                                              {1000.0f, 80.0f}, 54.0f, look.Color("boomSubtext"));
     back->SetText(Localization::Get("ingame.back"));
 }

@@ -57,6 +57,7 @@ struct Findings {
     float heightLater = 0.0f;
     int sizeLater = 0;
     glm::vec2 bodyOnScreen{-1.0f};
+    float fallOverlayGap = -1e9f;  // pixels from the human's labels up to the fall overlay's lines
 };
 
 Findings* gFound = nullptr;
@@ -168,6 +169,8 @@ public:
         } else if (name == "IngameInfo") {
             Follow();
             Clock();
+        } else if (name == "Boom") {
+            FallOverlayGap(screen);
         }
     }
 
@@ -284,6 +287,31 @@ private:
         found_.bodyOnScreen = glm::vec2(p.x / 1080.0f, p.y / 1920.0f);
     }
 
+    // The falling body's score and name stay apart from "You fell!" and "Back in a moment..."
+    // (the smallest gap of any of them to the one above it).
+    void FallOverlayGap(int screen) {
+        Use(kPhone);
+        tour_.Wait(1.0 / 60.0);
+        GameObject* root = UIManager::uiAnim.at(static_cast<size_t>(screen))->Owner();
+        std::vector<Rect> lines;
+        for (const Text* text : root->GetComponentsInChildren<Text>()) {
+            lines.push_back(text->Rect()->ScreenRect());
+        }
+        const PlayersManager* roster = PlayersManager::Instance();
+        lines.push_back(roster->text_scores.at(0)->Rect()->ScreenRect());
+        lines.push_back(roster->text_names.at(0)->Rect()->ScreenRect());
+        float gap = 1e9f;
+        for (const Rect& low : lines) {
+            for (const Rect& high : lines) {
+                const bool side = low.XMax() <= high.x || high.XMax() <= low.x;
+                if (&low != &high && !side && high.Center().y > low.Center().y) {
+                    gap = std::min(gap, high.y - low.YMax());
+                }
+            }
+        }
+        found_.fallOverlayGap = lines.size() >= 4 ? gap : -1e9f;
+    }
+
     // The clock's label one tick later shows other pixels.
     void Clock() {
         const Text* timer = IngameInfo::Instance()->text_timer;
@@ -385,6 +413,10 @@ TEST_F(ScreensRender, DialogsCoverTheWidgetsBelowWhole) {
 // Every readable label stands out from what is behind it in the rendered picture.
 TEST_F(ScreensRender, LabelsContrastWithWhatIsBehindThem) {
     ExpectNoChecked(test::ScreenChecks::kContrast);
+}
+
+TEST_F(ScreensRender, TheFallOverlaysLinesAndTheFallingBodysLabelsStandApart) {
+    EXPECT_GE(gFound->fallOverlayGap, 0.0f);
 }
 
 TEST_F(ScreensRender, TheClockChangesItsPixelsEveryTick) {
