@@ -93,6 +93,15 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     return owned;
 }
 
+uint64_t& GameObject::ParentChangeCount() {
+    static uint64_t count = 0;
+    return count;
+}
+
+uint64_t GameObject::ParentChanges() {
+    return ParentChangeCount();
+}
+
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_ || parent == this) {
         return;
@@ -109,6 +118,7 @@ void GameObject::SetParent(GameObject* parent) {
     }
     const bool wasActive = activeInHierarchy_;
     parent_ = parent;
+    ++ParentChangeCount();
     Scene* newScene = parent != nullptr ? parent->scene_ : scene_;
     if (parent != nullptr) {
         parent->children_.push_back(std::move(owned));

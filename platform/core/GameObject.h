@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -48,6 +49,9 @@ public:
     GameObject* Child(int index) const { return children_[static_cast<size_t>(index)].get(); }
     int SiblingIndex() const;
     void SetParent(GameObject* parent);
+    // Counts the parent changes of every object, so what is derived from the hierarchy can be
+    // kept until it changes.
+    static uint64_t ParentChanges();
     // The first child with this name, or a path "a/b/c" of names below this object.
     GameObject* Find(const std::string& path) const;
 
@@ -118,6 +122,7 @@ private:
         }
     }
     void MarkSubtreeDirty();
+    static uint64_t& ParentChangeCount();
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
 
     std::string name_;

@@ -64,6 +64,7 @@ void ParticleSystem::SeedRandom() {
 // --- Settings ---------------------------------------------------------------------
 
 void ParticleSystem::SetEffect(const ParticleEffect& effect) {
+    owed_ = 0.0f;  // stopped and cleared below
     const uint32_t oldSeed = effect_.main.randomSeed;
     effect_ = effect.Sanitized(Owner() != nullptr ? Owner()->Name().c_str() : "(new system)");
     StopSelf(ParticleStopBehavior::StopEmittingAndClear);
@@ -76,11 +77,13 @@ void ParticleSystem::SetEffect(const ParticleEffect& effect) {
 }
 
 void ParticleSystem::SetStartColor(const glm::vec4& color) {
+    Settle();
     effect_.main.startColor.min = color;
     effect_.main.startColor.max = color;
 }
 
 void ParticleSystem::SetColorOverLifetime(const Gradient& gradient) {
+    Settle();
     effect_.colorOverLifetime.enabled = true;
     effect_.colorOverLifetime.gradient = gradient;
     instancesStale_ = true;
@@ -102,30 +105,46 @@ void ParticleSystem::ForEachSystem(bool withChildren, Fn fn) {
 
 template <class Fn>
 bool ParticleSystem::AnySystem(bool withChildren, Fn fn) const {
+    Settle();
     if (fn(*this)) {
         return true;
     }
     if (!withChildren || Owner() == nullptr) {
         return false;
     }
-    auto test = [&fn](ParticleSystem& s) { return fn(static_cast<const ParticleSystem&>(s)); };
+    auto test = [&fn](ParticleSystem& s) {
+        s.Settle();
+        return fn(static_cast<const ParticleSystem&>(s));
+    };
     return VisitSystems(Owner(), this, test);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    ForEachSystem(withChildren, [](ParticleSystem& s) { s.PlaySelf(); });
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        s.Settle();
+        s.PlaySelf();
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    ForEachSystem(withChildren, [](ParticleSystem& s) { s.paused_ = true; });
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        s.Settle();
+        s.paused_ = true;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
-    ForEachSystem(withChildren, [behavior](ParticleSystem& s) { s.StopSelf(behavior); });
+    ForEachSystem(withChildren, [behavior](ParticleSystem& s) {
+        s.Settle();
+        s.StopSelf(behavior);
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForEachSystem(withChildren, [](ParticleSystem& s) { s.count_ = 0; });
+    ForEachSystem(withChildren, [](ParticleSystem& s) {
+        s.Settle();
+        s.count_ = 0;
+    });
 }
 
 void ParticleSystem::PlaySelf() {
@@ -165,6 +184,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    Settle();
     const glm::vec3 here = EmitterPosition();
     const EmitterStep emitter = EmitterFor(here, here, 0.0f);
     for (int i = 0; i < count && count_ < MaxParticles(); ++i) {
@@ -176,6 +196,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::OnEnable() {
     ParticleWorld::Add(this);
+    owed_ = 0.0f;
     lastPosition_ = EmitterPosition();
     if (effect_.main.playOnAwake) {
         PlaySelf();
@@ -186,10 +207,66 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
     ParticleWorld::Remove(this);
     StopSelf(ParticleStopBehavior::StopEmittingAndClear);
+    owed_ = 0.0f;
 }
 
 void ParticleSystem::LateUpdate() {
-    Simulate(Time::DeltaTime());
+    const float deltaTime = Time::DeltaTime();
+    if (ParticleWorld::Drawn()) {
+        Simulate(deltaTime);
+        return;
+    }
+    // The same idle test as Advance's; the emitter's path is kept while time is owed.
+    if (paused_ || !(deltaTime > 0.0f) || (!playing_ && count_ == 0 && owed_ == 0.0f)) {
+        if (owed_ == 0.0f) {
+            lastPosition_ = EmitterPosition();
+        }
+        return;
+    }
+    owed_ += deltaTime;
+}
+
+void ParticleSystem::CatchUp() {
+    float owed = owed_;
+    owed_ = 0.0f;
+    // No particle outlives the longest start lifetime, so time owed before that window only
+    // moves the cycle's clock and the emitter.
+    const float window = effect_.main.startLifetime.max + Time::MaximumParticleDeltaTime();
+    if (owed > window) {
+        const float skipped = owed - window;
+        count_ = 0;
+        SkipCycle(skipped);
+        lastPosition_ = glm::mix(lastPosition_, EmitterPosition(), skipped / owed);
+        owed = window;
+    }
+    Advance(owed);
+}
+
+// The emission cycle's clock, as AdvanceCycle moves it, without emitting.
+void ParticleSystem::SkipCycle(float seconds) {
+    if (!playing_) {
+        return;
+    }
+    float remaining = seconds;
+    if (time_ < 0.0f) {
+        const float wait = std::min(remaining, -time_);
+        time_ = wait == -time_ ? 0.0f : time_ + wait;
+        remaining -= wait;
+    }
+    if (remaining <= 0.0f) {
+        return;
+    }
+    const float duration = effect_.main.duration;
+    const float emitting = effect_.main.looping ? remaining : std::clamp(duration - time_, 0.0f, remaining);
+    time_ = effect_.main.looping ? std::fmod(time_ + remaining, duration)
+                                 : std::min(duration, time_ + remaining);
+    // The rate keeps its phase, so the particles of the caught-up window are born when they
+    // would have been.
+    if (effect_.emission.enabled && effect_.emission.rateOverTime > 0.0f) {
+        const double owed = static_cast<double>(rateAccumulator_) +
+                            static_cast<double>(effect_.emission.rateOverTime) * emitting;
+        rateAccumulator_ = static_cast<float>(owed - std::floor(owed));
+    }
 }
 
 // --- Simulation -------------------------------------------------------------------------
@@ -217,6 +294,11 @@ glm::mat4 ParticleSystem::RenderMatrix() const {
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
+    Settle();
+    Advance(deltaTime);
+}
+
+void ParticleSystem::Advance(float deltaTime) {
     const glm::vec3 here = EmitterPosition();
     // A stopped system with nothing left to move has nothing to do (most effects wait in pools).
     if (paused_ || !(deltaTime > 0.0f) || (!playing_ && count_ == 0)) {
@@ -421,6 +503,7 @@ void ParticleSystem::WriteInstance(int index) {
 // first so the loop holds them in registers instead of re-reading the effect
 // after every store.
 const ParticleInstance* ParticleSystem::Instances() const {
+    Settle();
     if (instancesStale_) {
         WriteInstances();
     }

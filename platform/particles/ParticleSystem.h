@@ -19,7 +19,13 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // the CPU from a ParticleEffect description and keeps them in a pool sized
 // once, when the system is made; playing, stopping, tinting and emitting never
 // allocate. It simulates itself in its late tick with the frame's game time,
-// in steps no longer than Time::MaximumParticleDeltaTime(). Every playback
+// in steps no longer than Time::MaximumParticleDeltaTime(). While nothing
+// draws particles (ParticleWorld::Drawn() is false, as in headless runs) the
+// late tick only adds the frame's time to what the system owes; the first call
+// that reads or changes the system catches up first, over at most the longest
+// particle life (what is older has died unseen) while the emission cycle's clock
+// runs through the rest. Particles draw from their own generator, so putting
+// them off changes nothing else in a seeded run. Every playback
 // call acts on the systems of the child objects too unless withChildren is
 // false. The object owns the system; the system owns its particles.
 class ParticleSystem : public Component {
@@ -61,18 +67,30 @@ public:
 
     // Playing and not paused; a finished non-looping cycle still plays until its last particle
     // dies.
-    bool IsPlaying() const { return playing_ && !paused_; }
+    bool IsPlaying() const {
+        Settle();
+        return playing_ && !paused_;
+    }
     bool IsPaused() const { return paused_; }
-    bool IsStopped() const { return !playing_ && !paused_; }
+    bool IsStopped() const {
+        Settle();
+        return !playing_ && !paused_;
+    }
     // Playing inside its emission cycle, so new particles can come.
     bool IsEmitting() const;
     // Has live particles or will emit more (this system, and its children unless withChildren is
     // false).
     bool IsAlive(bool withChildren = true) const;
-    int ParticleCount() const { return count_; }
+    int ParticleCount() const {
+        Settle();
+        return count_;
+    }
     int MaxParticles() const { return static_cast<int>(particles_.size()); }
     // Seconds into the current emission cycle (negative during the start delay).
-    float PlaybackTime() const { return time_; }
+    float PlaybackTime() const {
+        Settle();
+        return time_;
+    }
 
     // --- Render data ----------------------------------------------------------
     // ParticleCount() instances, contiguous, brought up to date when asked for after a
@@ -115,6 +133,16 @@ private:
 
     void Allocate();
     void SeedRandom();
+    // Catches up on the time put off while nothing drew; const so that the readers can call it
+    // (what they read is brought up to date, as a cache would be).
+    void Settle() const {
+        if (owed_ > 0.0f) {
+            const_cast<ParticleSystem*>(this)->CatchUp();
+        }
+    }
+    void CatchUp();
+    void SkipCycle(float seconds);
+    void Advance(float deltaTime);
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     bool CycleFinished() const;
@@ -143,6 +171,7 @@ private:
     float rateAccumulator_ = 0.0f;      // fractional particles owed by the rate over time
     float distanceAccumulator_ = 0.0f;  // fractional particles owed by the rate over distance
     glm::vec3 lastPosition_{0.0f};      // emitter origin at the end of the last simulation
+    float owed_ = 0.0f;                 // seconds of simulation put off while nothing drew
 };
 
 }  // namespace arena

@@ -20,6 +20,23 @@ const std::vector<ParticleSystem*>& ParticleWorld::Systems() {
     return List();
 }
 
+namespace {
+
+bool& DrawnFlag() {
+    static bool drawn = true;
+    return drawn;
+}
+
+}  // namespace
+
+bool ParticleWorld::Drawn() {
+    return DrawnFlag();
+}
+
+void ParticleWorld::SetDrawn(bool drawn) {
+    DrawnFlag() = drawn;
+}
+
 int ParticleWorld::ParticleCount() {
     int total = 0;
     for (const ParticleSystem* system : List()) {

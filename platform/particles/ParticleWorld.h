@@ -15,6 +15,10 @@ public:
     static const std::vector<ParticleSystem*>& Systems();
     // Live particles over all listed systems.
     static int ParticleCount();
+    // Whether anything draws the systems (true at first). While nothing does, systems put off
+    // their simulation until they are asked about or told to do something (see ParticleSystem).
+    static bool Drawn();
+    static void SetDrawn(bool drawn);
 
 private:
     friend class ParticleSystem;

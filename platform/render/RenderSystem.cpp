@@ -18,6 +18,7 @@ namespace arena {
 RenderSystem::RenderSystem() : ui_(std::make_unique<UiRenderer>()) {}
 
 RenderSystem::~RenderSystem() {
+    ParticleWorld::SetDrawn(true);
     if (gl_ != nullptr) {
         Log::Line("RenderSystem: destroyed with a GL context attached; call DetachGl first");
     }
@@ -66,6 +67,15 @@ void RenderSystem::OnFrameEnd() {
     }
 }
 
+const RenderStats& RenderSystem::LastFrame() const {
+    if (countsOwed_) {
+        countsOwed_ = false;
+        stats_.visibleRenderers = DrawList::CountVisible();
+        stats_.particles = ParticleWorld::ParticleCount();
+    }
+    return stats_;
+}
+
 long RenderSystem::Trim() { return gl_ != nullptr ? gl_->Trim() : 0; }
 
 void RenderSystem::Record(int width, int height) {
@@ -76,9 +86,10 @@ void RenderSystem::Record(int width, int height) {
     stats_.height = height;
     stats_.hasCamera = camera != nullptr;
     stats_.background = camera != nullptr ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    stats_.visibleRenderers = DrawList::CountVisible();
     stats_.bloom = Bloom::Active() != nullptr;
-    stats_.particles = ParticleWorld::ParticleCount();
+    // Counting every renderer and particle is most of a headless frame's drawing cost, and
+    // only a reader of LastFrame wants the counts: they are taken when asked for.
+    countsOwed_ = true;
     stats_.msaaSamples = camera != nullptr && camera->AllowMSAA() ? camera->MsaaSamples() : 0;
 }
 
@@ -86,6 +97,8 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     frames_++;
     stats_ = RenderStats{};
     stats_.frame = frames_;
+    countsOwed_ = false;
+    ParticleWorld::SetDrawn(gl_ != nullptr);
     if (gl_ == nullptr) {
         Record(width, height);
         return;

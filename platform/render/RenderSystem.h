@@ -66,8 +66,9 @@ public:
     bool ReadOutput(Bitmap& out);
     // Blocks until GL has finished every command given so far (honest timings).
     void WaitForGpu();
-    // What the last Render or RenderToImage did.
-    const RenderStats& LastFrame() const { return stats_; }
+    // What the last Render or RenderToImage did. Headless, the renderers and particles that
+    // would be drawn are counted when this is first asked after the frame.
+    const RenderStats& LastFrame() const;
     long FramesRendered() const { return frames_; }
 
 private:
@@ -77,7 +78,8 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<RenderOverlay*> overlays_;
-    RenderStats stats_;
+    mutable RenderStats stats_;
+    mutable bool countsOwed_ = false;
     long frames_ = 0;
     int outputWidth_ = 540;
     int outputHeight_ = 960;

@@ -40,4 +40,32 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject* object) {
     return yes;
 }
 
+CanvasGroup::CanvasGroup() {
+    ++Made();
+}
+
+CanvasGroup::~CanvasGroup() {
+    ++Made();
+}
+
+uint64_t& CanvasGroup::Made() {
+    static uint64_t count = 0;
+    return count;
+}
+
+uint64_t CanvasGroup::Generation() {
+    return Made() + GameObject::ParentChanges();
+}
+
+void CanvasGroup::GroupsAbove(const GameObject* object, std::vector<const CanvasGroup*>& out) {
+    out.clear();
+    for (const GameObject* o = object; o != nullptr; o = o->Parent()) {
+        const CanvasGroup* g = o->GetComponent<CanvasGroup>();
+        if (g == nullptr) {
+            continue;
+        }
+        out.push_back(g);
+    }
+}
+
 }  // namespace arena

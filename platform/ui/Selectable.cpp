@@ -13,7 +13,28 @@ void Selectable::SetInteractable(bool interactable) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableAt(Owner());
+    return interactable_ && IsActiveAndEnabled() && GroupsAllow();
+}
+
+bool Selectable::GroupsAllow() const {
+    const uint64_t generation = CanvasGroup::Generation();
+    if (generation != groupsGeneration_) {
+        CanvasGroup::GroupsAbove(Owner(), groups_);
+        groupsGeneration_ = generation;
+    }
+    // The same rule as CanvasGroup::InteractableAt, read from the kept list.
+    for (const CanvasGroup* g : groups_) {
+        if (!g->Enabled()) {
+            continue;
+        }
+        if (!g->interactable) {
+            return false;
+        }
+        if (g->ignoreParentGroups) {
+            break;
+        }
+    }
+    return true;
 }
 
 void Selectable::Awake() {

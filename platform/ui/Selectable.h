@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -9,6 +11,7 @@
 
 namespace arena {
 
+class CanvasGroup;
 class Graphic;
 
 // The base of the touchable widgets: an interactable flag and a visual state
@@ -45,7 +48,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Picks up changes it is not told about (canvas groups).
+    // Picks up changes it is not told about (canvas groups' flags).
     void LateUpdate() override;
 
     unsigned PointerCapabilities() const override { return kPress; }
@@ -58,11 +61,16 @@ protected:
 
 private:
     void ApplyTransition();
+    bool GroupsAllow() const;
 
     bool interactable_ = true;
     bool pointerDown_ = false;
     bool pointerInside_ = false;
     State state_ = State::Normal;
+    // The canvas groups above, looked up again only when the hierarchy or the set of groups
+    // changed: finding them is most of what a per-frame refresh would cost.
+    mutable std::vector<const CanvasGroup*> groups_;
+    mutable uint64_t groupsGeneration_ = ~uint64_t{0};
 };
 
 }  // namespace arena

@@ -608,6 +608,68 @@ TEST_F(ParticleSystemTest, AnInactiveSystemIsUnlistedAndComesBackEmpty) {
     EXPECT_TRUE(ParticleWorld::Systems().empty());
 }
 
+// What a caller sees of one effect played for a while, drawn or not: the count and the
+// playback state after each stretch, with a Stop half way.
+struct Seen {
+    int count;
+    bool playing;
+    bool emitting;
+};
+
+std::vector<Seen> Watch(const ParticleEffect& effect, bool drawn, const std::vector<float>& stretches) {
+    Runtime rt;
+    ParticleWorld::SetDrawn(drawn);
+    ParticleSystem* ps = MakeSystem("watched", effect);
+    ps->Play();
+    std::vector<Seen> seen;
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        if (i == stretches.size() / 2) {
+            ps->Stop();
+        }
+        RunFor(rt, stretches[i]);
+        seen.push_back({ps->ParticleCount(), ps->IsPlaying(), ps->IsEmitting()});
+    }
+    ParticleWorld::SetDrawn(true);
+    return seen;
+}
+
+TEST(ParticleDeferralTest, UndrawnSystemsShowWhatDrawnOnesWouldWhenAsked) {
+    ParticleEffect looping = StillEffect();
+    // Deaths and births kept clear of frame ends: the catch-up takes other steps, and a
+    // particle due exactly at a step's end may fall either side.
+    looping.main.startLifetime = {0.43f, 0.43f};
+    looping.emission.rateOverTime = 14.3f;
+    ParticleEffect bursts = StillEffect();
+    bursts.main.looping = false;
+    bursts.main.duration = 2.0f;
+    bursts.main.startDelay = 0.3f;
+    bursts.main.startLifetime = {0.83f, 0.83f};
+    bursts.emission.bursts = {{0.0f, 10}, {1.02f, 4}};
+    struct Case {
+        const char* what;
+        ParticleEffect effect;
+        std::vector<float> stretches;
+        int slack;  // particles the count may be off by
+    };
+    const Case cases[] = {
+        {"looping, asked often", looping, {0.2f, 0.4f, 1.0f, 0.25f, 0.3f, 1.0f}, 0},
+        // A minute unasked is caught up over the last particle life only; a minute of
+        // frame-by-frame rounding in the drawn one's clock may move one birth across a frame.
+        {"looping, asked after a minute", looping, {60.0f, 0.3f, 0.2f}, 1},
+        {"one-shot bursts", bursts, {0.25f, 0.1f, 1.0f, 0.5f, 0.2f, 2.0f}, 0},
+        {"one-shot, asked long after", bursts, {30.0f, 0.5f}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Seen> undrawn = Watch(c.effect, false, c.stretches);
+        const std::vector<Seen> drawn = Watch(c.effect, true, c.stretches);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_NEAR(undrawn[i].count, drawn[i].count, c.slack) << c.what << ", stretch " << i;
+            EXPECT_EQ(undrawn[i].playing, drawn[i].playing) << c.what << ", stretch " << i;
+            EXPECT_EQ(undrawn[i].emitting, drawn[i].emitting) << c.what << ", stretch " << i;
+        }
+    }
+}
+
 TEST(ParticleEffectTest, OutOfRangeValuesFromDataAreFixedWithOneLogLine) {
     ParticleEffect e;
     e.main.duration = std::nanf("");

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,48 @@ TEST_F(EventSystemTest, MasksAndGroupsGateTheWidgetsBelowThem) {
     EXPECT_EQ(b->CurrentState(), Selectable::State::Disabled);
     Image* img = b->Owner()->GetComponent<Image>();
     EXPECT_FLOAT_EQ(img->DrawColor().a, 0.5f * b->colors.disabledColor.a);
+}
+
+// Buttons keep the list of groups above them; every way the groups' verdict can change must
+// still reach the button's look within the frame.
+TEST_F(EventSystemTest, ButtonsFollowEveryChangeOfTheGroupsAbove) {
+    GameObject* outer = Box(canvas, "outer", {0, 0, 600, 600})->Owner();
+    GameObject* inner = Box(outer, "inner", {0, 0, 600, 600})->Owner();
+    GameObject* elsewhere = Box(canvas, "elsewhere", {0, 700, 600, 300})->Owner();
+    int clicks = 0;
+    Button* b = MakeButton(inner, "button", {0, 0, 300, 300}, &clicks);
+    CanvasGroup* outerGroup = outer->AddComponent<CanvasGroup>();
+    CanvasGroup* innerGroup = inner->AddComponent<CanvasGroup>();
+    Run(1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"outer group locks", [&] { outerGroup->interactable = false; }, false},
+        {"inner group ignores its parents", [&] { innerGroup->ignoreParentGroups = true; }, true},
+        {"inner group switched off", [&] { innerGroup->SetEnabled(false); }, false},
+        {"outer group unlocks", [&] { outerGroup->interactable = true; }, true},
+        {"moved under a locked group", [&] {
+             elsewhere->AddComponent<CanvasGroup>()->interactable = false;
+             b->Owner()->SetParent(elsewhere);
+         }, false},
+        {"moved back", [&] { b->Owner()->SetParent(inner); }, true},
+        {"outer locks, then its object goes", [&] {
+             outerGroup->interactable = false;
+             innerGroup->SetEnabled(true);
+             innerGroup->ignoreParentGroups = false;
+             b->Owner()->SetParent(canvas);
+             GameObject::Destroy(outer);
+         }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Run(1);
+        EXPECT_EQ(b->IsInteractable(), step.interactable) << step.what;
+        EXPECT_EQ(b->CurrentState() == Selectable::State::Disabled, !step.interactable) << step.what;
+    }
 }
 
 TEST_F(EventSystemTest, SliderFollowsTheFingerAlongItsArea) {
