@@ -399,13 +399,13 @@ void BuildBonusOffer(const Screen& screen, const Tuning& t) {
     const glm::vec2 position{0.0f, 40.0f};
     ScreenParts::MakeShadow(screen.panel, "Shadow", kBottom, position, size);
     GameObject* card = Panel(screen.panel, "Card", kBottom, position, size, t.look.Color("sheet"))->Owner();
-    Label(card, "Title", kTop, {0.0f, -36.0f}, {size.x - 80.0f, 100.0f}, 72.0f, t.look.Color("title"),
+    Label(card, "Title", kTop, {0.0f, -26.0f}, {size.x - 80.0f, 100.0f}, 72.0f, t.look.Color("title"),
           "bonus.title");
-    Text* amount = Label(card, "Amount", kTop, {0.0f, -130.0f}, {700.0f, 130.0f}, 112.0f, t.look.Color("reward"));
+    Text* amount = Label(card, "Amount", kTop, {0.0f, -116.0f}, {700.0f, 124.0f}, 106.0f, t.look.Color("reward"));
     amount->SetText("+10strs");
     amount->wordWrap = false;
     MarkRankPoints(amount);
-    Label(card, "Text", kTop, {0.0f, -268.0f}, {size.x - 120.0f, 110.0f}, 44.0f, t.look.Color("text"),
+    Label(card, "Text", kTop, {0.0f, -246.0f}, {size.x - 120.0f, 110.0f}, 44.0f, t.look.Color("text"),
           "bonus.text");
     // The results screen sits below this one; the controls reach it through its instance.
     Button* watch =
