@@ -87,7 +87,8 @@ void BuildLoading(const Screen& screen, const Look& look) {
 }
 
 // The notice card: its own canvas above every screen (and outside the screen registry,
-// whose children are the screens by id), so it shows whichever screen is up.
+// whose children are the screens by id), so it shows whichever screen is up. A one-line strip
+// along the top edge, clear of the dialogs' titles below it.
 void BuildNotice(const Look& look) {
     GameObject* root = GameObject::Create("Notice");
     RectTransform::Ensure(root)->Stretch();
@@ -98,7 +99,7 @@ void BuildNotice(const Look& look) {
     panel->AddComponent<SafeArea>();
 
     auto* banner = root->AddComponent<NoticeBanner>();
-    Image* card = ScreenParts::MakePanel(panel, "Card", kTop, {0.0f, -150.0f}, {960.0f, 130.0f},
+    Image* card = ScreenParts::MakePanel(panel, "Card", kTop, {0.0f, -52.0f}, {960.0f, 84.0f},
                                          look.Color("noticeCard"));
     card->raycastTarget = false;
     banner->obj_card = card->Owner();
@@ -106,7 +107,7 @@ void BuildNotice(const Look& look) {
     banner->fade->blocksRaycasts = false;
     banner->fade->interactable = false;
     banner->text_notice = ScreenParts::MakeText(banner->obj_card, "Text", kCenter, glm::vec2(0.0f),
-                                                {900.0f, 110.0f}, 40.0f, look.Color("noticeText"));
+                                                {900.0f, 76.0f}, 38.0f, look.Color("noticeText"));
     banner->text_notice->SetEnabled(true);
     banner->obj_card->SetActive(false);
 }

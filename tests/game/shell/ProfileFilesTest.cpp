@@ -326,7 +326,7 @@ TEST(ProfileFiles, TheNoticeShowsInThePlayersLanguage) {
     const std::string shown = banner->text_notice->GetText();
     Localization::Load(ARENA_SOURCE_ASSETS, "en");
     EXPECT_TRUE(banner->obj_card->ActiveInHierarchy());
-    EXPECT_EQ(shown, "Dein Fortschritt konnte nicht gespeichert werden");
+    EXPECT_EQ(shown, "Fortschritt nicht gespeichert");
 }
 
 }  // namespace
