@@ -34,6 +34,7 @@ public:
     static constexpr const char* kPopups = "popups off buttons";
     static constexpr const char* kDialogs = "dialogs cover what is below";
     static constexpr const char* kContrast = "label contrast";
+    static constexpr const char* kModel = "menu model off buttons";
 
     ScreenChecks(const std::string& where, Faults& faults) : where_(where), faults_(faults) {}
 
@@ -76,6 +77,41 @@ public:
             if (through > 0) {
                 Add(kOpaque, panel->Owner()->Name() + ": the arena shows through at " + std::to_string(through) +
                                  " sampled pixels");
+            }
+        }
+    }
+
+    // The model standing in the menu's picture meets none of the menu's buttons: the frame
+    // drawn without it is the same on and around every button the player can press.
+    void ModelOffButtons(const Bitmap& picture, const std::function<bool(Bitmap&)>& render, GameObject* model,
+                         UIManager::id menu) {
+        const UIAnimation* screen = UIManager::uiAnim.at(static_cast<size_t>(menu));
+        if (model == nullptr || !model->ActiveSelf() || !screen->IsShown()) {
+            return;
+        }
+        model->SetActive(false);
+        Bitmap without;
+        const bool drawn = render(without);
+        model->SetActive(true);
+        if (!drawn) {
+            Add(kModel, "no picture without the model");
+            return;
+        }
+        const float margin = 16.0f * static_cast<float>(picture.Width()) / 1080.0f;
+        for (const Button* button : screen->Owner()->GetComponentsInChildren<Button>()) {
+            if (!button->IsInteractable()) {
+                continue;
+            }
+            const Rect r = Inside(button->Owner()->GetComponent<RectTransform>()->ScreenRect(), -margin, picture);
+            int touched = 0;
+            for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); y += 2) {
+                for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); x += 2) {
+                    touched += Difference(Up(picture, x, y), Up(without, x, y)) > 8 ? 1 : 0;
+                }
+            }
+            if (touched > 0) {
+                Add(kModel, "the model reaches " + button->Owner()->Name() + " at " + std::to_string(touched) +
+                                " sampled pixels");
             }
         }
     }

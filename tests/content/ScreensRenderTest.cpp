@@ -9,6 +9,7 @@
 #include "content/ArenaLauncher.h"
 #include "content/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
@@ -205,6 +206,10 @@ private:
         checks.Opaque(picture, [this, size](Bitmap& out) { return tour_.Render(size.width, size.height, out); });
         checks.Popups();
         checks.Dialogs();
+        if (const SkinManager* skins = SkinManager::Instance()) {
+            checks.ModelOffButtons(picture, [this, size](Bitmap& out) { return tour_.Render(size.width, size.height, out); },
+                                   skins->menuModelTarget, UIManager::id::MainMenu);
+        }
         // The match's live leaderboard rows take the players' own skin colours and are judged
         // with the match's look, not here.
         if (screen != static_cast<int>(UIManager::id::IngameInfo)) {
@@ -408,6 +413,12 @@ TEST_F(ScreensRender, PopupsNeverCoverAButtonThePlayerNeeds) {
 // peeking over its edge).
 TEST_F(ScreensRender, DialogsCoverTheWidgetsBelowWhole) {
     ExpectNoChecked(test::ScreenChecks::kDialogs);
+}
+
+// The skin model beside the main menu stands clear of Play and the other buttons at phone and
+// tablet shapes.
+TEST_F(ScreensRender, TheMenuModelMeetsNoButton) {
+    ExpectNoChecked(test::ScreenChecks::kModel);
 }
 
 // Every readable label stands out from what is behind it in the rendered picture.
