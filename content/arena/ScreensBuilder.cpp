@@ -1,6 +1,7 @@
 #include "content/arena/ScreensBuilder.h"
 
 #include <string>
+#include <vector>
 
 #include "content/arena/ArenaContext.h"
 #include "content/arena/MedalArt.h"
@@ -8,6 +9,7 @@
 #include "content/arena/ResultsScreensBuilder.h"
 #include "content/arena/ScreenParts.h"
 #include "game/menus/MainMenu.h"
+#include "game/presentation/BodyLabels.h"
 #include "game/shell/BackButton.h"
 #include "game/shell/GameBegin.h"
 #include "game/shell/IngameInfo.h"
@@ -150,10 +152,11 @@ Animator* BuildSizeUp(const Screen& screen, const Look& look) {
     return animator;
 }
 
-void BuildIngame(const Screen& screen, const Look& look) {
+void BuildIngame(const Screen& screen, const Look& look, std::vector<RectTransform*>& keepClear) {
     auto* info = screen.root->AddComponent<IngameInfo>();
-    ScreenParts::MakePanel(screen.panel, "Timer Back", kTop, {0.0f, -40.0f}, {330.0f, 120.0f},
-                           look.Color("timerBack"), ScreenParts::Pill);
+    Image* timerBack = ScreenParts::MakePanel(screen.panel, "Timer Back", kTop, {0.0f, -40.0f}, {330.0f, 120.0f},
+                                              look.Color("timerBack"), ScreenParts::Pill);
+    keepClear.push_back(timerBack->Rect());
     info->text_timer = ScreenParts::MakeShadowText(screen.panel, "Timer", kTop, {0.0f, -44.0f},
                                                    {330.0f, 110.0f}, 80.0f, look.Color("timerText"));
     info->text_timer->wordWrap = false;
@@ -178,13 +181,14 @@ void BuildIngame(const Screen& screen, const Look& look) {
         // Names show exactly as typed: no markup in the rows.
         label->SetRichText(false);
         info->img_ranks.push_back(image);
+        keepClear.push_back(image->Rect());
     }
     // Its frame tick is the match clock: off until "Go!".
     info->SetEnabled(false);
 }
 
 // The fall: the screen's edges flush red while the body is out.
-void BuildBoom(const Screen& screen, const Look& look) {
+void BuildBoom(const Screen& screen, const Look& look, std::vector<RectTransform*>& keepClear) {
     FullScreen(screen.panel, "Flash", ScreenParts::Vignette, look.Color("boomFlash"));
     // High on the screen, clear of the falling body's labels in the middle, with a line's room
     // between the two texts.
@@ -194,6 +198,8 @@ void BuildBoom(const Screen& screen, const Look& look) {
     Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.745f}, {0.0f, -160.0f},
                                              {1000.0f, 80.0f}, 54.0f, look.Color("boomSubtext"));
     back->SetText(Localization::Get("ingame.back"));
+    keepClear.push_back(fell->Rect());
+    keepClear.push_back(back->Rect());
 }
 
 }  // namespace
@@ -211,7 +217,9 @@ void ScreensBuilder::Build(ArenaContext& context) {
     }
     screens[static_cast<int>(UIManager::id::MainMenu)].root->AddComponent<MainMenu>();
     const Screen& ingame = screens[static_cast<int>(UIManager::id::IngameInfo)];
-    BuildIngame(ingame, look);
+    // The bots' labels over the bodies keep clear of the clock, the leaderboard and the fall overlay.
+    std::vector<RectTransform*> keepClear;
+    BuildIngame(ingame, look, keepClear);
     Animator* sizeUp = BuildSizeUp(ingame, look);
     if (context.players != nullptr) {
         if (auto* roster = context.players->GetComponentInChildren<PlayersManager>(true)) {
@@ -220,7 +228,12 @@ void ScreensBuilder::Build(ArenaContext& context) {
     }
     MedalArt::Register();
     BuildLoading(screens[static_cast<int>(UIManager::id::LoadingScreen)], look);
-    BuildBoom(screens[static_cast<int>(UIManager::id::Boom)], look);
+    BuildBoom(screens[static_cast<int>(UIManager::id::Boom)], look, keepClear);
+    if (context.players != nullptr) {
+        if (auto* labels = context.players->GetComponentInChildren<BodyLabels>(true)) {
+            labels->keepClear = keepClear;
+        }
+    }
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);
     ResultsScreensBuilder::Build(context, screens, std::size(screens));
     MenuScreensBuilder::Build(context, screens, std::size(screens));

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -172,7 +173,15 @@ void BodyLabels::LateUpdate() {
         }
     }
     const Rect screen{0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    layout_.Place(requests_.data(), count, screen, kGap * scale);
+    int clear = 0;
+    for (const RectTransform* rect : keepClear) {
+        const Graphic* graphic = rect != nullptr ? rect->Owner()->GetComponent<Graphic>() : nullptr;
+        if (clear < LabelLayout::kMaxKeepClear && rect != nullptr && rect->Owner()->ActiveInHierarchy() &&
+            (graphic == nullptr || graphic->Enabled()) && CanvasGroup::AlphaAt(rect->Owner()) > 0.05f) {
+            clear_[static_cast<size_t>(clear++)] = rect->ScreenRect();
+        }
+    }
+    layout_.Place(requests_.data(), count, screen, kGap * scale, clear_.data(), clear);
     for (int id = 0; id < count; ++id) {
         Apply(id, scale);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,9 @@ class BodyLabels : public Component {
 public:
     // Scene data: per player id, the block that holds its score and name labels (the roster's).
     std::array<RectTransform*, LabelLayout::kMaxLabels> blocks{};
+    // Scene data: what the bots' labels keep clear of while it shows (the clock, the leaderboard,
+    // the fall overlay's lines), at most LabelLayout::kMaxKeepClear.
+    std::vector<RectTransform*> keepClear;
 
     // The room kept between a label block and what it must clear, in canvas units.
     static constexpr float kGap = 8.0f;
@@ -44,6 +48,7 @@ private:
     Canvas* canvas_ = nullptr;
     std::array<CanvasGroup*, LabelLayout::kMaxLabels> groups_{};
     std::array<LabelLayout::Request, LabelLayout::kMaxLabels> requests_{};
+    std::array<Rect, LabelLayout::kMaxKeepClear> clear_{};
     LabelLayout layout_;
 };
 

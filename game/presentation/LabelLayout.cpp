@@ -47,7 +47,8 @@ bool LabelLayout::Free(const Rect& rect, const Rect& screen, int takenCount) con
     return true;
 }
 
-void LabelLayout::Place(const Request* requests, int count, const Rect& screen, float gap) {
+void LabelLayout::Place(const Request* requests, int count, const Rect& screen, float gap, const Rect* keepClear,
+                        int keepCount) {
     count = std::clamp(count, 0, kMaxLabels);
     for (Placement& p : placed_) {
         p = Placement{};
@@ -69,6 +70,10 @@ void LabelLayout::Place(const Request* requests, int count, const Rect& screen, 
         const Rect own = SpotRect(requests[0], kAbove, gap);
         placed_[0] = Placement{true, own};
         taken_[static_cast<size_t>(taken++)] = own;
+    }
+    keepCount = keepClear != nullptr ? std::clamp(keepCount, 0, kMaxKeepClear) : 0;
+    for (int k = 0; k < keepCount; ++k) {
+        taken_[static_cast<size_t>(taken++)] = keepClear[k];
     }
     for (int k = 0; k < ordered; ++k) {
         const int i = order_[static_cast<size_t>(k)];

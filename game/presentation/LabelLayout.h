@@ -12,7 +12,8 @@ namespace arena {
 // Label 0 is the human player's: it always sits straight over its body. The
 // others go over their bodies too where there is room, else higher, below
 // the body or beside it, and are hidden when no place is free: a label never
-// overlaps another one or covers the human player's body. All in screen
+// overlaps another one or covers the human player's body, and the bots' labels
+// keep clear of the parts of the screen they are told to. All in screen
 // pixels, y up. Fixed storage: placing costs no allocation.
 class LabelLayout {
 public:
@@ -31,8 +32,14 @@ public:
         Rect rect;                // where the label block goes
     };
 
-    // Places requests[0..count) inside screen; gap is the room kept between things.
-    void Place(const Request* requests, int count, const Rect& screen, float gap);
+    // At most this many parts of the screen the bots' labels keep clear of (the clock, the
+    // leaderboard rows, the fall overlay's lines).
+    static constexpr int kMaxKeepClear = 16;
+
+    // Places requests[0..count) inside screen, the bots' labels clear of keepClear[0..keepCount);
+    // gap is the room kept between things.
+    void Place(const Request* requests, int count, const Rect& screen, float gap, const Rect* keepClear = nullptr,
+               int keepCount = 0);
     const Placement& At(int i) const { return placed_[static_cast<size_t>(i)]; }
 
     // The rectangle a body covers on screen (its circle's box).
@@ -46,7 +53,7 @@ private:
 
     std::array<Placement, kMaxLabels> placed_{};
     std::array<int, kMaxLabels> lastSpot_{};   // kept from frame to frame, so labels do not hop
-    std::array<Rect, kMaxLabels + 1> taken_{}; // what later labels must stay clear of
+    std::array<Rect, kMaxLabels + 1 + kMaxKeepClear> taken_{};  // what later labels must stay clear of
     std::array<int, kMaxLabels> order_{};
 };
 

@@ -99,3 +99,25 @@ TEST(LabelLayout, AFreeLabelGoesBackOverItsBodyAndAMovedOneDoesNotHop) {
 
 }  // namespace
 }  // namespace arena
+
+namespace arena {
+namespace {
+
+TEST(LabelLayout, BotsLabelsKeepClearOfTheScreensPartsButTheHumansStaysOverItsBody) {
+    const glm::vec2 top{540.0f, 1700.0f};
+    // The clock pill sits right where both labels would go.
+    const Rect clock{400.0f, 1740.0f, 280.0f, 120.0f};
+    const std::vector<LabelLayout::Request> requests = {Body(top), Body({200.0f, 1700.0f})};
+    const Rect keep[] = {clock, {60.0f, 1740.0f, 280.0f, 120.0f}};
+    LabelLayout layout;
+    layout.Place(requests.data(), 2, kScreen, kGap, keep, 2);
+    ExpectSound(layout, requests);
+    ASSERT_TRUE(layout.At(1).shown);
+    for (const Rect& part : keep) {
+        EXPECT_FALSE(Overlap(layout.At(1).rect, part));
+    }
+    EXPECT_TRUE(Overlap(layout.At(0).rect, clock)) << "the human's label is not pushed off its body";
+}
+
+}  // namespace
+}  // namespace arena
