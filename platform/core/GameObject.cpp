@@ -119,6 +119,7 @@ void GameObject::SetParent(GameObject* parent) {
     const bool wasActive = activeInHierarchy_;
     parent_ = parent;
     ++ParentChangeCount();
+    Announce();
     Scene* newScene = parent != nullptr ? parent->scene_ : scene_;
     if (parent != nullptr) {
         parent->children_.push_back(std::move(owned));

@@ -13,7 +13,17 @@
 
 namespace arena {
 
+class GameObject;
 class Scene;
+
+// Told when an object's local placement, layer or parent was set (even to the same value).
+class PlacementListener {
+public:
+    virtual void PlacementSet(GameObject* object) = 0;
+
+protected:
+    ~PlacementListener() = default;
+};
 
 // A node of a scene: a name, a tag, a physics layer, a placement relative to
 // its parent, an active flag, ordered children and components. The scene owns
@@ -39,7 +49,10 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(const std::string& tag) { tag_ = tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        Announce();
+    }
     Scene* GetScene() const { return scene_; }
     bool IsDestroyed() const { return destroyed_; }
 
@@ -49,6 +62,10 @@ public:
     GameObject* Child(int index) const { return children_[static_cast<size_t>(index)].get(); }
     int SiblingIndex() const;
     void SetParent(GameObject* parent);
+    // The one listener told of this object's placement, layer and parent changes (null for
+    // none); it must stay alive until replaced or the object goes.
+    PlacementListener* Listener() const { return listener_; }
+    void SetListener(PlacementListener* listener) { listener_ = listener; }
     // Counts the parent changes of every object, so what is derived from the hierarchy can be
     // kept until it changes.
     static uint64_t ParentChanges();
@@ -65,16 +82,19 @@ public:
     void SetLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
         MarkWorldDirty();
+        Announce();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
         localRotation_ = q;
         MarkWorldDirty();
+        Announce();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
         MarkWorldDirty();
+        Announce();
     }
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
@@ -122,6 +142,11 @@ private:
         }
     }
     void MarkSubtreeDirty();
+    void Announce() {
+        if (listener_ != nullptr) {
+            listener_->PlacementSet(this);
+        }
+    }
     static uint64_t& ParentChangeCount();
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
 
@@ -141,6 +166,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    PlacementListener* listener_ = nullptr;
 };
 
 template <class T>

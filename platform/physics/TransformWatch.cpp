@@ -7,7 +7,21 @@ namespace arena {
 TransformWatch::TransformWatch() {
     colliders_.reserve(4096);
     nodes_.reserve(4096);
-    reach_.reserve(4096);
+    oldNodes_.reserve(4096);
+    changed_.reserve(1024);
+    pending_.reserve(1024);
+}
+
+TransformWatch::~TransformWatch() {
+    Release(nodes_);
+}
+
+void TransformWatch::Release(std::vector<Node>& nodes) {
+    for (const Node& n : nodes) {
+        if (n.object != nullptr && n.object->Listener() == this) {
+            n.object->SetListener(nullptr);
+        }
+    }
 }
 
 void TransformWatch::Add(Collider* collider) {
@@ -40,30 +54,58 @@ void TransformWatch::Remove(Collider* collider) {
 }
 
 void TransformWatch::Forget(const GameObject* object) {
-    if (!dirty_ && index_.find(object) != index_.end()) {
-        dirty_ = true;
+    auto found = index_.find(object);
+    if (found == index_.end()) {
+        return;
+    }
+    Node& n = nodes_[static_cast<size_t>(found->second)];
+    if (n.object != nullptr && n.object->Listener() == this) {
+        n.object->SetListener(nullptr);
+    }
+    n.object = nullptr;
+    dirty_ = true;
+}
+
+void TransformWatch::PlacementSet(GameObject* object) {
+    auto found = index_.find(object);
+    if (found == index_.end()) {
+        return;
+    }
+    Node& n = nodes_[static_cast<size_t>(found->second)];
+    if (!n.listed) {
+        n.listed = true;
+        changed_.push_back(found->second);
     }
 }
 
-void TransformWatch::Link(Collider* collider) {
-    Reach& reach = reach_[static_cast<size_t>(collider->watchNode_)];
-    collider->nextOnNode_ = reach.first;
-    reach.first = collider;
+bool TransformWatch::ParentsChanged() const {
+    for (const int index : changed_) {
+        const Node& n = nodes_[static_cast<size_t>(index)];
+        if (n.object != nullptr && n.object->Parent() != n.parentObject) {
+            return true;
+        }
+    }
+    return false;
 }
 
-int TransformWatch::NodeFor(const GameObject* object, bool fromRebuild) {
+void TransformWatch::Link(Collider* collider) {
+    Node& node = nodes_[static_cast<size_t>(collider->watchNode_)];
+    collider->nextOnNode_ = node.first;
+    node.first = collider;
+}
+
+int TransformWatch::NodeFor(GameObject* object, bool fromRebuild) {
     auto found = index_.find(object);
     if (found != index_.end()) {
         return found->second;
     }
     const int parent = object->Parent() != nullptr ? NodeFor(object->Parent(), fromRebuild) : -1;
     Node n;
-    Reach r;
     n.object = object;
     n.parentObject = object->Parent();
     n.parent = parent;
     auto old = fromRebuild ? oldIndex_.find(object) : oldIndex_.end();
-    if (old != oldIndex_.end() &&
+    if (old != oldIndex_.end() && oldNodes_[static_cast<size_t>(old->second)].object == object &&
         oldNodes_[static_cast<size_t>(old->second)].parentObject == n.parentObject) {
         // Keep what was seen, so a change made before the rebuild is still noticed.
         const Node& seen = oldNodes_[static_cast<size_t>(old->second)];
@@ -71,38 +113,63 @@ int TransformWatch::NodeFor(const GameObject* object, bool fromRebuild) {
         n.rotation = seen.rotation;
         n.scale = seen.scale;
         n.layer = seen.layer;
-        r.world = oldReach_[static_cast<size_t>(old->second)].world;
+        n.world = seen.world;
     } else {
         n.position = object->LocalPosition();
         n.rotation = object->LocalRotation();
         n.scale = object->LocalScale();
         n.layer = object->Layer();
         const Placement outer =
-            parent >= 0 ? reach_[static_cast<size_t>(parent)].world : Placement{};
-        r.world = outer.Then(n.position, n.rotation, n.scale);
+            parent >= 0 ? nodes_[static_cast<size_t>(parent)].world : Placement{};
+        n.world = outer.Then(n.position, n.rotation, n.scale);
         n.visitOnce = fromRebuild;
     }
     const int index = static_cast<int>(nodes_.size());
+    if (parent >= 0) {
+        Node& p = nodes_[static_cast<size_t>(parent)];
+        n.nextSibling = p.firstChild;
+        p.firstChild = index;
+    }
     nodes_.push_back(n);
-    reach_.push_back(r);
     index_.emplace(object, index);
+    object->SetListener(this);
+    if (n.visitOnce) {
+        nodes_.back().listed = true;
+        changed_.push_back(index);
+    }
     return index;
 }
 
 void TransformWatch::Rebuild() {
     oldNodes_.swap(nodes_);
-    oldReach_.swap(reach_);
     oldIndex_.swap(index_);
     nodes_.clear();
-    reach_.clear();
     index_.clear();
+    pending_.swap(changed_);
+    changed_.clear();
     for (Collider* c : colliders_) {
         c->nextOnNode_ = nullptr;
         c->watchNode_ = NodeFor(c->Owner(), true);
         Link(c);
     }
+    // What was listed before stays listed, under its new index.
+    for (const int old : pending_) {
+        const GameObject* object = oldNodes_[static_cast<size_t>(old)].object;
+        auto found = object != nullptr ? index_.find(object) : index_.end();
+        if (found != index_.end() && !nodes_[static_cast<size_t>(found->second)].listed) {
+            nodes_[static_cast<size_t>(found->second)].listed = true;
+            changed_.push_back(found->second);
+        }
+    }
+    pending_.clear();
+    // Objects no longer watched get their listener slot back.
+    for (const Node& n : oldNodes_) {
+        if (n.object != nullptr && index_.find(n.object) == index_.end() &&
+            n.object->Listener() == this) {
+            n.object->SetListener(nullptr);
+        }
+    }
     oldNodes_.clear();
-    oldReach_.clear();
     oldIndex_.clear();
     dirty_ = false;
 }

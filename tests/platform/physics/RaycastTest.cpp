@@ -64,5 +64,48 @@ TEST_F(PhysicsFixture, RaysSeeVolumesWhereGameCodeMovedThem) {
                                 PhysicsWorld::kAllLayers, &hit));
 }
 
+// Where a ray down at x finds the box's top (y), or -1 for nothing.
+float TopAt(PhysicsWorld& world, float x) {
+    RaycastHit hit;
+    if (!world.Raycast({x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, PhysicsWorld::kAllLayers, &hit)) {
+        return -1.0f;
+    }
+    return hit.point.y;
+}
+
+TEST_F(PhysicsFixture, StaticVolumesFollowMovesOfTheirParentsAndNewParents) {
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* other = GameObject::Create("other");
+    other->SetPosition({20.0f, 0.0f, 0.0f});
+    Tile tile = MakeTile(0.0f, 0.0f, false);
+    tile.object->SetParent(holder);
+    EXPECT_FLOAT_EQ(TopAt(*world, 0.0f), kTop);
+
+    holder->SetPosition({4.0f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(TopAt(*world, 0.0f), -1.0f);
+    EXPECT_FLOAT_EQ(TopAt(*world, 4.0f), kTop + 1.0f) << "the parent carried it";
+
+    // Moved away and back between two looks: nothing changed.
+    holder->SetPosition({8.0f, 1.0f, 0.0f});
+    holder->SetPosition({4.0f, 1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(TopAt(*world, 4.0f), kTop + 1.0f);
+
+    tile.object->SetParent(other);
+    EXPECT_FLOAT_EQ(TopAt(*world, 4.0f), -1.0f);
+    EXPECT_FLOAT_EQ(TopAt(*world, 20.0f), kTop) << "under its new parent, same local place";
+
+    // The old parent goes; the new one still carries the tile, and a scaled parent stretches it.
+    GameObject::Destroy(holder);
+    Steps(1);
+    other->SetLocalScale({2.0f, 1.0f, 1.0f});
+    EXPECT_FLOAT_EQ(TopAt(*world, 21.5f), kTop);
+    other->SetLayer(PhysicsWorld::kLayerTiles);
+    tile.object->SetLayer(3);
+    RaycastHit hit;
+    EXPECT_FALSE(world->Raycast({20.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                                1u << PhysicsWorld::kLayerTiles, &hit))
+        << "the tile's own layer counts";
+}
+
 }  // namespace
 }  // namespace arena::test
