@@ -190,12 +190,12 @@ void BuildIngame(const Screen& screen, const Look& look, std::vector<RectTransfo
 // The fall: the screen's edges flush red while the body is out.
 void BuildBoom(const Screen& screen, const Look& look, std::vector<RectTransform*>& keepClear) {
     FullScreen(screen.panel, "Flash", ScreenParts::Vignette, look.Color("boomFlash"));
-    // High on the screen, clear of the falling body's labels in the middle, with a line's room
-    // between the two texts.
-    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.745f}, glm::vec2(0.0f),
-                                             {1000.0f, 170.0f}, 130.0f, look.Color("boomText"), 10.0f);
+    // Between the leaderboard (four rows when the human is 4th or lower) and the falling body's
+    // labels in the middle, with room between the two texts.
+    Text* fell = ScreenParts::MakeShadowText(screen.panel, "Fell", {0.5f, 0.71f}, glm::vec2(0.0f),
+                                             {1000.0f, 150.0f}, 110.0f, look.Color("boomText"), 9.0f);
     fell->SetText(Localization::Get("ingame.fell"));
-    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.745f}, {0.0f, -160.0f},
+    Text* back = ScreenParts::MakeShadowText(screen.panel, "Back", {0.5f, 0.71f}, {0.0f, -145.0f},
                                              {1000.0f, 80.0f}, 54.0f, look.Color("boomSubtext"));
     back->SetText(Localization::Get("ingame.back"));
     keepClear.push_back(fell->Rect());
@@ -232,6 +232,7 @@ void ScreensBuilder::Build(ArenaContext& context) {
     if (context.players != nullptr) {
         if (auto* labels = context.players->GetComponentInChildren<BodyLabels>(true)) {
             labels->keepClear = keepClear;
+            labels->followScaler = ingame.root->GetComponent<CanvasScaler>();
         }
     }
     BuildCountdown(screens[static_cast<int>(UIManager::id::GameBegin)], look);

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -52,6 +53,7 @@ float LineOf(const Text* text) { return text != nullptr ? text->fontSize * kLine
 
 void BodyLabels::Awake() {
     canvas_ = Owner()->GetComponent<Canvas>();
+    scaler_ = Owner()->GetComponent<CanvasScaler>();
     for (size_t i = 0; i < blocks.size(); ++i) {
         groups_[i] = blocks[i] != nullptr ? blocks[i]->Owner()->GetComponent<CanvasGroup>() : nullptr;
     }
@@ -164,6 +166,9 @@ void BodyLabels::Apply(int id, float scale) {
 }
 
 void BodyLabels::LateUpdate() {
+    if (scaler_ != nullptr && followScaler != nullptr) {
+        scaler_->matchWidthOrHeight = followScaler->matchWidthOrHeight;
+    }
     const float scale = canvas_ != nullptr ? std::max(canvas_->ScaleFactor(), 1e-3f) : 1.0f;
     int count = 0;
     for (int id = 0; id < LabelLayout::kMaxLabels; ++id) {

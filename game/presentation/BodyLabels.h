@@ -12,6 +12,7 @@ namespace arena {
 
 class Canvas;
 class CanvasGroup;
+class CanvasScaler;
 class RectTransform;
 class Text;
 
@@ -27,6 +28,9 @@ public:
     // Scene data: what the bots' labels keep clear of while it shows (the clock, the leaderboard,
     // the fall overlay's lines), at most LabelLayout::kMaxKeepClear.
     std::vector<RectTransform*> keepClear;
+    // Scene data: the match screen's scaler; the labels scale as it does (by width on phones,
+    // by height on tablets), so they keep their size beside the clock and the leaderboard.
+    CanvasScaler* followScaler = nullptr;
 
     // The room kept between a label block and what it must clear, in canvas units.
     static constexpr float kGap = 8.0f;
@@ -46,6 +50,7 @@ private:
     static void Outline(Text* text);
 
     Canvas* canvas_ = nullptr;
+    CanvasScaler* scaler_ = nullptr;
     std::array<CanvasGroup*, LabelLayout::kMaxLabels> groups_{};
     std::array<LabelLayout::Request, LabelLayout::kMaxLabels> requests_{};
     std::array<Rect, LabelLayout::kMaxKeepClear> clear_{};

@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -292,8 +293,8 @@ private:
         found_.bodyOnScreen = glm::vec2(p.x / 1080.0f, p.y / 1920.0f);
     }
 
-    // The falling body's score and name stay apart from "You fell!" and "Back in a moment..."
-    // (the smallest gap of any of them to the one above it).
+    // The falling body's score and name, "You fell!", "Back in a moment..." and the leaderboard's
+    // rows stay apart (the smallest gap of any of them to the one above it).
     void FallOverlayGap(int screen) {
         Use(kPhone);
         tour_.Wait(1.0 / 60.0);
@@ -301,6 +302,11 @@ private:
         std::vector<Rect> lines;
         for (const Text* text : root->GetComponentsInChildren<Text>()) {
             lines.push_back(text->Rect()->ScreenRect());
+        }
+        for (const Image* row : IngameInfo::Instance()->img_ranks) {
+            if (row->Enabled()) {
+                lines.push_back(row->Rect()->ScreenRect());
+            }
         }
         const PlayersManager* roster = PlayersManager::Instance();
         lines.push_back(roster->text_scores.at(0)->Rect()->ScreenRect());
