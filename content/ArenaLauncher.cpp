@@ -59,15 +59,24 @@ DateTime ClockOption(const std::string& text) {
 
 // One game at a time saves into a data folder; a second one is refused before it reads or
 // writes anything there (its log line goes to standard error only, not into the owner's log).
-bool OwnDataFolder() {
+bool OwnDataFolder(bool headless) {
     const std::string& folder = DataDirectory::Path();
     std::string detail;
     switch (DataFolderLock::Acquire(folder, detail)) {
-        case DataFolderLock::Result::InUse:
-            Log::Line("DATA FOLDER " + folder + " is in use by " + detail +
-                      ": only one game at a time can save there. Close that game, or start this one "
-                      "with its own folder (--data-dir DIR).");
+        case DataFolderLock::Result::InUse: {
+            const std::string what = folder + " is in use by " + detail +
+                                     ": only one game at a time can save there. Close that game, or "
+                                     "start this one with its own folder (--data-dir DIR).";
+            Log::Line("DATA FOLDER " + what);
+            if (!headless) {  // started from a desktop menu, nobody reads standard error
+                WindowApp::ShowAlert("Arena is already running",
+                                     "The data folder\n" + folder + "\nis in use by " + detail +
+                                         ".\n\nOnly one game at a time can save there.\nClose "
+                                         "that game, or start this one\nwith a folder of its own "
+                                         "(--data-dir DIR).");
+            }
             return false;
+        }
         case DataFolderLock::Result::Unlocked:
             Log::Line("DATA FOLDER " + detail + "; a second game on this folder would not be stopped");
             return true;
@@ -171,7 +180,7 @@ struct LaunchedGame {
 
 bool ArenaLauncher::Configure(const ArenaOptions& options) {
     DataDirectory::Set(options.dataDir);
-    if (!OwnDataFolder()) {
+    if (!OwnDataFolder(options.headless)) {
         return false;
     }
     Log::SetFile(DataDirectory::File("arena.log"));

@@ -358,6 +358,10 @@ bool DesktopApp::Step() {
     return !stop;
 }
 
+bool DesktopApp::ShowAlert(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 long DesktopApp::Run() {
     // Ours rather than SDL's, so a hang-up quits and saves like Ctrl-C and a shutdown do.
     QuitSignals::Install();

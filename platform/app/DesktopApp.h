@@ -53,6 +53,9 @@ public:
 
     // False: Run returns only when the game has ended (the browser's front end returns at once).
     static constexpr bool kRunReturnsAtOnce = false;
+    // Tells the player something that stops the game before any window opens, in a message box
+    // of the desktop's own. Blocks until dismissed; false where none can show (no display).
+    static bool ShowAlert(const std::string& title, const std::string& text);
 
     // Opens, runs and closes in one call; -1 when no window could open.
     static long Run(Runtime& runtime, const Settings& settings);

@@ -64,6 +64,12 @@ EM_JS(int, arena_web_has_canvas, (), {
     return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
 });
 
+// 0 where there is no one to tell (under node).
+EM_JS(int, arena_web_alert, (const char* text), {
+    if (typeof alert !== 'function') { return 0; }
+    alert(UTF8ToString(text));
+    return 1;
+});
 EM_JS(void, arena_web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
 int FingerOf(long identifier) { return 1 + static_cast<int>(static_cast<unsigned long>(identifier) % 64); }
@@ -342,6 +348,10 @@ void WebApp::Frame(void* user) {
     if (mode != EM_TIMING_RAF || value != wanted) {
         emscripten_set_main_loop_timing(EM_TIMING_RAF, wanted);
     }
+}
+
+bool WebApp::ShowAlert(const std::string& title, const std::string& text) {
+    return arena_web_alert((title + "\n\n" + text).c_str()) != 0;
 }
 
 long WebApp::Run() {

@@ -55,6 +55,8 @@ public:
     void Close();
     // True: Run returns while the game goes on (the caller keeps everything alive).
     static constexpr bool kRunReturnsAtOnce = true;
+    // Tells the player something that stops the game, in the page's alert; false under node.
+    static bool ShowAlert(const std::string& title, const std::string& text);
 
     PointerTouches* Touches() const { return touches_; }
     RenderSystem* Renderer() const { return render_; }
