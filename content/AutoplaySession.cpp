@@ -5,6 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "content/ViewAhead.h"
 #include "game/arena/Autopilot.h"
 #include "game/arena/Block.h"
 #include "game/arena/BlockManager.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceClock.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
@@ -39,6 +41,10 @@ constexpr double kContinueLook = 0.5;
 // A fall this soon after a body came back counts as one the respawn caused.
 constexpr double kRespawnWindow = 1.0;
 constexpr float kHalfTile = 1.0f;
+// The floor ahead of the human must show this many seconds of travel at the base speed.
+constexpr double kAheadWanted = 0.6;
+constexpr float kPhoneWidth = 1080.0f;
+constexpr float kPhoneHeight = 1920.0f;
 // A phase that takes longer than this (game seconds) is stuck: the session stops.
 constexpr double kPhaseLimit = 400.0;
 
@@ -162,6 +168,8 @@ void AutoplaySession::BeginMatch(double now) {
     belowFor_.fill(0.0);
     longestBelow_ = 0.0;
     onFloor_ = 0.0;
+    minAhead_ = 1e9;
+    shortAhead_ = 0.0;
     maxSize_ = 0;
     minReady_ = 1 << 30;
     clock_ = -1;
@@ -184,6 +192,7 @@ void AutoplaySession::StepMatch(double now) {
     if (clock->Enabled()) {
         clockSeen_ = true;
         CountFloorTime();
+        CountViewAhead();
         CountReadyTiles();
         return;
     }
@@ -223,6 +232,25 @@ void AutoplaySession::CountFloorTime() {
         if (id == 0 && !below && over) {
             onFloor_ += dt;
         }
+    }
+}
+
+// How far along its heading the floor ahead of the human is in the picture,
+// as seconds of travel at the base speed, on a 9:16 phone screen.
+void AutoplaySession::CountViewAhead() {
+    const PlayersManager* roster = PlayersManager::Instance();
+    const Camera* camera = Camera::Main();
+    if (roster == nullptr || roster->playerMoves.empty() || camera == nullptr) {
+        return;
+    }
+    const PlayerMove* body = roster->playerMoves[0];
+    if (body->isFall || !body->Enabled()) {
+        return;
+    }
+    const double seconds = ViewAhead::Distance(*camera, *body, kPhoneWidth, kPhoneHeight) / StaticValues::player_move;
+    minAhead_ = std::min(minAhead_, seconds);
+    if (seconds < kAheadWanted) {
+        shortAhead_ += Time::DeltaTime();
     }
 }
 
@@ -354,6 +382,8 @@ std::string AutoplaySession::ReportLine(double now) const {
     human["falls"] = falls_[0];
     human["max_size"] = maxSize_;
     human["on_floor_seconds"] = Rounded(onFloor_, 0.01);
+    human["view_ahead_min_seconds"] = minAhead_ > 1e8 ? 0.0 : Rounded(minAhead_, 0.01);
+    human["view_ahead_short_seconds"] = Rounded(shortAhead_, 0.01);
     line["human"] = human;
     line["falls"] = falls_;
     line["respawn_falls"] = respawnFalls_;

@@ -48,6 +48,7 @@ private:
     void FinishMatch(double now);
     void CountFalls();
     void CountFloorTime();
+    void CountViewAhead();
     void CountReadyTiles();
     std::string ReportLine(double now) const;
 
@@ -79,6 +80,8 @@ private:
     std::array<double, 7> belowFor_{};       // seconds in a row in play below the tile tops
     double longestBelow_ = 0.0;              // the longest such run of any body
     double onFloor_ = 0.0;                   // seconds the human was in play on or above the floor
+    double minAhead_ = 1e9;                  // the least floor ahead of the human in the picture, seconds of travel
+    double shortAhead_ = 0.0;                // seconds in play with less than kAheadWanted ahead
     glm::vec2 floorLow_{1e9f};               // the floor's extent on X and Z, read off the tiles once
     glm::vec2 floorHigh_{-1e9f};
     std::array<int32_t, 7> scores_{};

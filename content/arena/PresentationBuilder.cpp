@@ -95,6 +95,7 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     GameObject* game = GameObject::Create("GameCamera", rigObject);
     auto* virtualCamera = game->AddComponent<VirtualCamera>();
     virtualCamera->fieldOfView = s.fieldOfView;
+    virtualCamera->idleFieldOfView = s.menuFieldOfView;
     auto* follow = game->AddComponent<CameraFollow>();
     follow->followOffset = s.followOffset;
     follow->xDamping = s.xDamping;
@@ -106,6 +107,7 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     aim->deadZoneWidth = s.deadZoneWidth;
     aim->lookaheadTime = s.lookaheadTime;
     aim->lookaheadSmoothing = s.lookaheadSmoothing;
+    aim->pitch = s.pitch;
     AddMenuSway(game->AddComponent<Animator>(), game, s);
 
     // The menu model rides with the virtual camera, so it stays in the menu's picture without the shakes.
@@ -116,7 +118,7 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     GameObject* cameraObject = GameObject::Create("Main Camera", rigObject);
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->SetFieldOfView(s.fieldOfView);
+    camera->SetFieldOfView(s.menuFieldOfView);
     camera->SetClipPlanes(0.3f, 400.0f);
     camera->SetMsaaSamples(s.msaaSamples);
     cameraObject->AddComponent<CameraBrain>();

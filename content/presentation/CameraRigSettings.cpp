@@ -38,6 +38,7 @@ CameraRigSettings CameraRigSettings::Load(const char* relative) {
         file.Float(*aim, "deadZoneWidth", 0.0f, 1.0f, s.deadZoneWidth);
         file.Float(*aim, "lookaheadTime", 0.0f, 2.0f, s.lookaheadTime);
         file.Float(*aim, "lookaheadSmoothing", 0.0f, kMaxSmoothing, s.lookaheadSmoothing);
+        file.Float(*aim, "pitch", 10.0f, 90.0f, s.pitch);
     }
     if (const nlohmann::json* shakes = file.Array(root, "impulses")) {
         // The fall shake and the pickup shake are both needed; a shorter list keeps the built-in rest.
@@ -48,6 +49,7 @@ CameraRigSettings CameraRigSettings::Load(const char* relative) {
         }
     }
     if (const nlohmann::json* menu = file.Object(root, "menu")) {
+        file.Float(*menu, "fieldOfView", 20.0f, 100.0f, s.menuFieldOfView);
         file.Float(*menu, "distance", 1.0f, 200.0f, s.menuDistance);
         file.Float(*menu, "height", -50.0f, 200.0f, s.menuHeight);
         file.Float(*menu, "lookHeight", -50.0f, 50.0f, s.menuLookHeight);

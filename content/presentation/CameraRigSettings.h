@@ -27,7 +27,9 @@ struct CameraRigSettings {
     float deadZoneWidth = 0.04f;
     float lookaheadTime = 0.03f;
     float lookaheadSmoothing = 0.25f;
+    float pitch = 55.0f;  // the match camera's fixed look down from the horizon, degrees
     std::vector<Shake> shakes{{0.6f, 11.0f, 0.6f, 1.0f}, {0.12f, 18.0f, 0.2f, 1.0f}};  // fall, pickup
+    float menuFieldOfView = 58.0f;
     float menuDistance = 34.0f;
     float menuHeight = 26.0f;
     float menuLookHeight = 0.0f;

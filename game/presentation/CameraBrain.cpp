@@ -30,7 +30,7 @@ void CameraBrain::LateUpdate() {
     Owner()->SetPosition(rig->Position() + shake_);
     Owner()->SetRotation(rig->Rotation());
     if (camera_ != nullptr) {
-        camera_->SetFieldOfView(liveCamera->fieldOfView);
+        camera_->SetFieldOfView(liveCamera->ActiveFieldOfView());
     }
 }
 

@@ -17,9 +17,13 @@ void VirtualCamera::UpdateRig(float dt, float aspect) {
     if (body_ == nullptr || aim_ == nullptr) {
         Awake();
     }
-    // A new target starts a fresh approach: the old target's motion must not carry over.
-    if (Follow != lastFollow_ && body_ != nullptr) {
-        body_->ResetState();
+    // A new target starts a fresh approach from where the camera is: the old
+    // target's motion must not carry over.
+    if (Follow != lastFollow_) {
+        followPosition_ = Owner()->Position();
+        if (body_ != nullptr) {
+            body_->ResetState();
+        }
     }
     if (LookAt != lastLookAt_ && aim_ != nullptr) {
         aim_->ResetState();
@@ -27,12 +31,16 @@ void VirtualCamera::UpdateRig(float dt, float aspect) {
     lastFollow_ = Follow;
     lastLookAt_ = LookAt;
     if (Follow != nullptr && body_ != nullptr) {
-        Owner()->SetPosition(body_->Step(Owner()->Position(), Follow->Position(), dt));
+        followPosition_ = body_->Step(followPosition_, Follow->Position(), dt);
+        Owner()->SetPosition(followPosition_);
     }
     if (LookAt != nullptr && aim_ != nullptr) {
         const float halfVertical = glm::radians(fieldOfView) * 0.5f;
-        const float horizontalFov = glm::degrees(2.0f * std::atan(std::tan(halfVertical) * aspect));
-        Owner()->SetRotation(aim_->Step(Owner()->Position(), Owner()->Rotation(), LookAt->Position(), dt, horizontalFov));
+        const float distance = glm::length(LookAt->Position() - Owner()->Position());
+        const float width = 2.0f * distance * std::tan(halfVertical) * aspect;
+        const glm::vec3 slide = aim_->Step(LookAt->Position(), dt, width);
+        Owner()->SetPosition(Owner()->Position() + slide);
+        Owner()->SetRotation(aim_->Orientation());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 
 namespace arena {
@@ -10,18 +12,21 @@ class GameObject;
 
 // A virtual camera: a placement the camera brain copies to the real camera.
 // With a follow target its follow part moves it; with a look-at target its aim
-// part turns it. Without targets it stays where it is (the menu animation
+// part gives it its fixed orientation and slides it to frame the target. Without targets it stays where it is (the menu animation
 // moves it then). The targets are plain pointers to scene objects.
 class VirtualCamera : public Component {
 public:
     GameObject* Follow = nullptr;
     GameObject* LookAt = nullptr;
-    float fieldOfView = 60.0f;  // vertical, degrees, handed to the real camera
+    float fieldOfView = 60.0f;      // vertical, degrees, handed to the real camera while following a target
+    float idleFieldOfView = 60.0f;  // the same without a follow target (the menu view)
 
     void Awake() override;
 
     // Moves and turns this object towards its targets over dt seconds (the brain calls it every frame).
     void UpdateRig(float dt, float aspect);
+    // The field of view the real camera should have now.
+    float ActiveFieldOfView() const { return Follow != nullptr ? fieldOfView : idleFieldOfView; }
     CameraFollow* Body() const { return body_; }
     CameraAim* Aim() const { return aim_; }
 
@@ -30,6 +35,7 @@ private:
     CameraAim* aim_ = nullptr;
     GameObject* lastFollow_ = nullptr;
     GameObject* lastLookAt_ = nullptr;
+    glm::vec3 followPosition_{0.0f};  // where the follow part has brought the camera, before the aim's slide
 };
 
 }  // namespace arena

@@ -328,7 +328,8 @@ private:
         const Text* timer = IngameInfo::Instance()->text_timer;
         Bitmap first;
         tour_.Render(kPhone.width, kPhone.height, first);
-        tour_.Wait(1.0);
+        // A little over a second: exactly one second can end just before the next tick.
+        tour_.Wait(1.1);
         Bitmap second;
         tour_.Render(kPhone.width, kPhone.height, second);
         const Rect r = timer->Rect()->ScreenRect();

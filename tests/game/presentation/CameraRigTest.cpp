@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/ViewAhead.h"
 #include "content/arena/ArenaLayout.h"
+#include "game/arena/Autopilot.h"
 #include "game/presentation/CameraAim.h"
 #include "game/presentation/CameraBrain.h"
 #include "game/presentation/CameraFollow.h"
@@ -79,6 +85,44 @@ TEST(CameraRig, FollowsTheHumanBodyAtSpeedAndRisesOnlyWithItsSize) {
     arena.Run(2.5);
     EXPECT_FLOAT_EQ(Rig()->cam_game_body->followOffset.y, kMenuHeight + 0.25f * static_cast<float>(size + 2));
     ExpectSettledOver(human->ThisTransform()->Position(), Rig()->cam_game_body->followOffset);
+}
+
+// Played by the autopilot for half a minute (turns, turns about, jumps, falls
+// and returns): the camera never turns, and a 9:16 phone picture shows at
+// least 0.6 s of travel at the base speed ahead of the body in its heading.
+TEST(CameraRig, OneOrientationAllMatchAndTheFloorAheadInEveryHeading) {
+    PresentationArena arena;
+    arena.ToGo();
+    auto* autopilot = GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    autopilot->touches = static_cast<ScriptedTouches*>(arena.game.rt.GetSystem<InputSystem>()->Source());
+    PlayerMove* human = PresentationArena::Body(0);
+    const glm::quat orientation = Camera::Main()->Owner()->Rotation();
+    const float wanted = 0.6f * 45.0f;
+    int shortFrames = 0;
+    float least = 1e9f;
+    int headings[4] = {0, 0, 0, 0};
+    int returns = 0;
+    bool wasFalling = false;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        arena.game.Frames(1);
+        ASSERT_GT(std::fabs(glm::dot(Camera::Main()->Owner()->Rotation(), orientation)), 1.0f - 1e-6f) << "frame " << frame;
+        returns += wasFalling && !human->isFall ? 1 : 0;
+        wasFalling = human->isFall;
+        if (human->isFall || !human->Enabled()) {
+            continue;
+        }
+        const glm::vec3 heading = ViewAhead::Heading(*human);
+        headings[heading.x > 0.5f ? 0 : heading.x < -0.5f ? 1 : heading.z > 0.5f ? 2 : 3]++;
+        const float ahead = ViewAhead::Distance(*Camera::Main(), *human, 1080.0f, 1920.0f);
+        shortFrames += ahead < wanted ? 1 : 0;
+        least = std::min(least, ahead);
+    }
+    EXPECT_EQ(shortFrames, 0) << "the least floor ahead: " << least << " units";
+    for (int h = 0; h < 4; ++h) {
+        EXPECT_GT(headings[h], 30) << "heading " << h << " was played";
+    }
+    EXPECT_GE(returns, 1) << "a respawn was played";
+    EXPECT_GE(autopilot->Swipes(), 10);
 }
 
 TEST(CameraRig, SnapJumpsAtOnceAndThePendingRestoreStillRuns) {

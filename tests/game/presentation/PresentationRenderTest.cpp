@@ -75,12 +75,12 @@ TEST_F(PresentationRender, TheMenuShowsTheChosenSkinAndTheMatchCameraTheHumanBod
     arena.ToGo();
     // What the main menu's Hide does with the menu model's animator as the loading starts.
     SkinManager::Instance()->menuModelTarget->GetComponent<Animator>()->Play("hide");
-    arena.Run(0.6);
     PlayerMove* human = PresentationArena::Body(0);
-    human->Finish();  // hold still for the picture
-    arena.game.Frames(1);
+    human->Finish();  // hold still on its spawn tile for the picture
+    arena.Run(0.6);
     const Bitmap match = Capture("match_view.png");
-    EXPECT_TRUE(BlueAround(match, human->ThisTransform()->Position(), 4)) << "the human body in the view";
+    // The match camera stands far back to show the floor ahead: the body is a few pixels across here.
+    EXPECT_TRUE(BlueAround(match, human->ThisTransform()->Position(), 2)) << "the human body in the view";
     const glm::vec3 onScreen = Camera::Main()->WorldToScreenPoint(human->ThisTransform()->Position(), kWidth, kHeight);
     EXPECT_NEAR(onScreen.x, kWidth * 0.5f, kWidth * 0.2f) << "near the middle, led a little by its motion";
     EXPECT_NEAR(onScreen.y, kHeight * 0.5f, kHeight * 0.2f);
