@@ -121,7 +121,9 @@ TEST_F(BodyLabelsRender, ACrowdsLabelsStayApartOffTheHumanAndOneSizeNearAndFar) 
                     PlayersManager::Instance()->text_names[0]->Rect()->ScreenRect().height, 0.5f);
     }
     EXPECT_TRUE(Shown(0));
-    EXPECT_GE(shown, 5) << "most of the crowd keeps its labels";
+    // The match camera stands 50 back to show the floor ahead: six bodies in the lanes right
+    // round the human are a few pixels apart there, so some labels must give way.
+    EXPECT_GE(shown, 4) << "most of the crowd keeps its labels";
 }
 
 // The worst case for a name: letters of the very colour of the floor under them. Its rim
