@@ -184,6 +184,7 @@ Text* ButtonLabel(Button* button, const char* term, float fontSize, const glm::v
     text->fontSize = fontSize;
     text->color = color;
     text->wordWrap = false;
+    text->shrinkToFit = true;
     return text;
 }
 
@@ -402,10 +403,12 @@ Text* SettingRow(GameObject* card, int row, const char* nameTerm, const MenuLook
                        48.0f, ml.Color("rowText"), nameTerm);
     name->alignment = TextAnchor::MiddleLeft;
     name->wordWrap = false;
+    name->shrinkToFit = true;
     Text* value = Label(button->Owner(), "Value", {1.0f, 0.5f}, {-40.0f, 0.0f}, {340.0f, 100.0f},
                         46.0f, ml.Color("valueOff"));
     value->alignment = TextAnchor::MiddleRight;
     value->wordWrap = false;
+    value->shrinkToFit = true;
     return value;
 }
 
@@ -511,6 +514,7 @@ Toggle* ConsentSwitch(GameObject* card, const MenuLook& ml) {
                        ml.Color("rowText"), "privacy.toggle");
     name->alignment = TextAnchor::MiddleLeft;
     name->wordWrap = false;
+    name->shrinkToFit = true;
 
     constexpr glm::vec2 kTrack{180.0f, 88.0f};
     constexpr float kKnob = 72.0f;

@@ -114,6 +114,7 @@ Button* MakeButton(GameObject* parent, const std::string& name, glm::vec2 anchor
     Text* label = Label(back->Owner(), "Label", kCenter, glm::vec2(0.0f),
                         size - glm::vec2(40.0f, 10.0f), fontSize, textColor, term);
     label->wordWrap = false;
+    label->shrinkToFit = true;
     return button;
 }
 
@@ -371,6 +372,7 @@ void BuildResults(const Screen& screen, const Tuning& t) {
                           t.look.Color("subtle"), "results.rankPoints");
     caption->alignment = TextAnchor::MiddleLeft;
     caption->wordWrap = false;
+    caption->shrinkToFit = true;
     results->text_rankWon = Label(board, "RankWon", {1.0f, 1.0f}, {-50.0f, -kRankRowTop + 10.0f},
                                   {380.0f, 100.0f}, 76.0f, t.look.Color("reward"));
     results->text_rankWon->alignment = TextAnchor::MiddleRight;
@@ -442,8 +444,10 @@ void BuildPopups(const Screen& screen, const Tuning& t) {
     auto* popups = screen.root->AddComponent<InfoPopups>();
     // Popups only inform: nothing on them takes touches, so the screens below stay usable.
     GameObject* rank = PopupCard(screen.panel, "NewRank", t);
-    Label(rank, "Title", kCenter, {70.0f, 0.0f}, {640.0f, 120.0f}, 66.0f,
-          t.look.Color("popupAccent"), "popup.newRank");
+    Text* rankTitle = Label(rank, "Title", kCenter, {70.0f, 0.0f}, {640.0f, 120.0f}, 66.0f,
+                            t.look.Color("popupAccent"), "popup.newRank");
+    rankTitle->wordWrap = false;
+    rankTitle->shrinkToFit = true;
     popups->img_newRank = Panel(rank, "Medal", {0.0f, 0.5f}, {30.0f, 0.0f}, {130.0f, 130.0f},
                                 glm::vec4(1.0f), false);
     popups->img_newRank->sprite = Sprite{ResultsScreensBuilder::kMedalSheet, 0};
@@ -451,8 +455,10 @@ void BuildPopups(const Screen& screen, const Tuning& t) {
     popups->anim_newRank = AddPopStates(rank, 0.35f);
 
     GameObject* skin = PopupCard(screen.panel, "NewSkin", t);
-    Label(skin, "Title", kCenter, glm::vec2(0.0f), {800.0f, 120.0f}, 66.0f,
-          t.look.Color("popupAccent"), "popup.newSkin");
+    Text* skinTitle = Label(skin, "Title", kCenter, glm::vec2(0.0f), {800.0f, 120.0f}, 66.0f,
+                            t.look.Color("popupAccent"), "popup.newSkin");
+    skinTitle->wordWrap = false;
+    skinTitle->shrinkToFit = true;
     popups->anim_newSkin = AddPopStates(skin, 0.35f);
 }
 

@@ -392,6 +392,7 @@ Button* ScreenParts::MakeButton(GameObject* parent, const std::string& name, glm
     Text* text = MakeText(back->Owner(), "Label", {0.5f, 0.5f}, glm::vec2(0.0f, 2.0f),
                           size - glm::vec2(size.y * 0.5f, 8.0f), fontSize, labelColor);
     text->wordWrap = false;
+    text->shrinkToFit = true;
     text->SetText(label);
     return button;
 }

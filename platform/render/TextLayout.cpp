@@ -181,6 +181,21 @@ glm::vec2 TextLayout::Lay(const std::vector<TextRun>& runs, const Font& font, co
     Collect(runs, font, s, items);
     std::vector<Line> lines;
     BreakLines(items, s, lines);
+    if (s.shrinkToFit) {
+        float widest = 0.0f;
+        for (const Line& line : lines) {
+            widest = std::max(widest, line.width);
+        }
+        if (widest > s.rect.width + 0.01f && s.rect.width > 0.0f) {
+            // Every size scales alike, so the widest line comes out as wide as the rectangle.
+            Settings smaller = s;
+            smaller.fontSize = s.fontSize * s.rect.width / widest;
+            items.clear();
+            lines.clear();
+            Collect(runs, font, smaller, items);
+            BreakLines(items, smaller, lines);
+        }
+    }
     if (s.ellipsis) {
         Shorten(items, lines, font, s);
     }

@@ -39,6 +39,7 @@ public:
         glm::vec4 color{1.0f};        // the label's colour (a run's own colour takes its alpha from this)
         std::string spriteSheet = "default";
         bool ellipsis = false;  // a line wider than rect ends in "…" where it would leave it
+        bool shrinkToFit = false;  // a line wider than rect makes the whole text smaller until it fits
     };
 
     // Lays the runs out into out (cleared first); returns the size the text takes.

@@ -391,6 +391,7 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
     settings.color = text.DrawColor();
     settings.spriteSheet = text.spriteSheet;
     settings.ellipsis = text.ellipsis;
+    settings.shrinkToFit = text.shrinkToFit;
     if (settings.color.a <= 0.0f) {
         return;
     }

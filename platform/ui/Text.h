@@ -37,6 +37,8 @@ public:
     std::vector<TextMarkup::SpriteWord> spriteWords;
     // A line wider than the rectangle (with word wrap off) ends in "…" where it would leave it.
     bool ellipsis = false;
+    // A line wider than the rectangle draws the whole label smaller, just enough to fit.
+    bool shrinkToFit = false;
     // A drop shadow drawn under the glyphs (not under inline sprites) when its alpha is above 0;
     // the offset is in canvas units, and the shadow fades with the label.
     glm::vec4 shadowColor{0.0f};

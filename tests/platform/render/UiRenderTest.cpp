@@ -223,6 +223,27 @@ TEST(TextLayout, AnEllipsisShortensALineThatDoesNotFit) {
     EXPECT_GT(TextLayout::Lay(TextMarkup::Literal("JediAnnihilatorOfTheSeventhFloor"), font, s, glyphs).x, 300.0f);
 }
 
+// A label that shrinks to fit draws a line too wide for it smaller, all of it alike, until it
+// just fits; one that fits keeps its size.
+TEST(TextLayout, ShrinkToFitMakesAWideLineJustFit) {
+    const Font& font = Font::Default();
+    TextLayout::Settings s;
+    s.fontSize = 42.0f;
+    s.rect = Rect{0, 0, 320, 80};
+    s.wordWrap = false;
+    s.shrinkToFit = true;
+    std::vector<LaidGlyph> glyphs;
+    const glm::vec2 fits = TextLayout::Lay(TextMarkup::Literal("OK"), font, s, glyphs);
+    s.shrinkToFit = false;
+    EXPECT_EQ(TextLayout::Lay(TextMarkup::Literal("OK"), font, s, glyphs), fits);
+    const float wide = TextLayout::Lay(TextMarkup::Literal("Datenschutzerklärung"), font, s, glyphs).x;
+    ASSERT_GT(wide, 330.0f);
+    s.shrinkToFit = true;
+    const glm::vec2 shrunk = TextLayout::Lay(TextMarkup::Literal("Datenschutzerklärung"), font, s, glyphs);
+    EXPECT_LE(shrunk.x, 320.5f);
+    EXPECT_GT(shrunk.x, 300.0f) << "no smaller than it needs";
+}
+
 // Every character the font bakes has its own place in the atlas: none is left out for want of
 // room, and no two glyphs come closer than the padding that keeps small labels clean.
 TEST(TextLayout, EveryGlyphHasRoomWithClearTexelsAround) {
