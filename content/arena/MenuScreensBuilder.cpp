@@ -551,11 +551,12 @@ void BuildPrivacy(const Screen& screen, const MenuLook& ml, ServiceManager* serv
     toggle->onValueChanged.AddListener([services](bool) { services->UpdateDataCollection(); });
     services->analyticsToggle = toggle;
 
-    Button* policy = MakeButton(card, "Policy", kCenter, {-215.0f, -80.0f}, {390.0f, 130.0f},
+    // One above the other, each the row's width: the documents' names are long in some languages.
+    Button* policy = MakeButton(card, "Policy", kCenter, {0.0f, -50.0f}, {820.0f, 116.0f},
                                 MenuIcons::Pill, ml.Color("buttonSecondary"));
     ButtonLabel(policy, "privacy.policy", 42.0f, ml.Color("link"));
     policy->onClick.AddListener([services] { services->PrivacyPolicy(); });
-    Button* terms = MakeButton(card, "Terms", kCenter, {215.0f, -80.0f}, {390.0f, 130.0f},
+    Button* terms = MakeButton(card, "Terms", kCenter, {0.0f, -200.0f}, {820.0f, 116.0f},
                                MenuIcons::Pill, ml.Color("buttonSecondary"));
     ButtonLabel(terms, "privacy.terms", 42.0f, ml.Color("link"));
     terms->onClick.AddListener([services] { services->TermsOfUse(); });
