@@ -68,6 +68,7 @@ private:
     friend class TransformWatch;
     friend class TriggerTracker;
     friend class FloorGrid;
+    friend class TriggerGrid;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* attached_ = nullptr;
@@ -87,6 +88,7 @@ private:
     int watchNode_ = -1;
     Collider* nextOnNode_ = nullptr;
     int floorSlot_ = -1;         // index among the floor's flat tops
+    int gridSlot_ = -1;          // index among the trigger grid's balls (then not in Bullet)
     glm::vec3 boundsMin_{0.0f};  // the loose bounds the broadphase has for a static volume
     glm::vec3 boundsMax_{0.0f};
     glm::vec3 lastMin_{0.0f};  // its exact lower corner when the loose bounds were last set

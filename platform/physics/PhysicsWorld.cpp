@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpeculativeShape.h"
 #include "platform/physics/TransformWatch.h"
+#include "platform/physics/TriggerGrid.h"
 #include "platform/physics/TriggerTracker.h"
 
 namespace arena {
@@ -132,7 +133,8 @@ PhysicsWorld::PhysicsWorld()
     : bt_(MakeBullet()),
       watch_(std::make_unique<TransformWatch>()),
       tracker_(std::make_unique<TriggerTracker>()),
-      floor_(std::make_unique<FloorGrid>()) {
+      floor_(std::make_unique<FloorGrid>()),
+      grid_(std::make_unique<TriggerGrid>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Pairs whose bounds parted are dropped at once rather than a tenth per step, so the
@@ -159,6 +161,12 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; any still inside are taken out so Bullet
     // never reaches an object that its owner frees later.
+    grid_->ForEach([](Collider* ball) {
+        ball->inWorld_ = false;
+        ball->registered_ = false;
+        ball->world_ = nullptr;
+        ball->gridSlot_ = -1;
+    });
     btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
     while (objects.size() > 0) {
         btCollisionObject* object = objects[objects.size() - 1];
@@ -230,7 +238,7 @@ void PhysicsWorld::SetContactDistance(float distance) {
 }
 
 int PhysicsWorld::CollisionObjectCount() const {
-    return bt_->world.getNumCollisionObjects();
+    return bt_->world.getNumCollisionObjects() + grid_->Count();
 }
 
 int PhysicsWorld::GroupOf(int layer, bool moving) const {
@@ -256,11 +264,12 @@ void PhysicsWorld::RefilterAll() {
     for (Collider* collider : watch_->Colliders()) {
         Refilter(collider);
     }
+    grid_->Refilter([this](int layer) { return static_cast<uint32_t>(MaskOf(layer)); });
 }
 
 void PhysicsWorld::Refilter(Collider* collider) {
     // Only volumes whose filter the change touched go out and back in.
-    if (!collider->inWorld_ || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
+    if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
                                    MaskOf(collider->filteredLayer_)) {
         return;
     }
@@ -399,6 +408,10 @@ void PhysicsWorld::StaticMoved(Collider* collider, const Placement& owner) {
 }
 
 void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
+    if (collider->gridSlot_ >= 0) {
+        PlaceInGrid(collider);
+        return;
+    }
     btCollisionObject* object = collider->object_.get();
     btVector3 low;
     btVector3 high;
@@ -424,9 +437,27 @@ void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
                             ToBt(collider->boundsMax_), &bt_->dispatcher);
 }
 
+bool PhysicsWorld::IsGridBall(const Collider* collider) {
+    return collider->attached_ == nullptr && collider->isTrigger_ && collider->shape_ != nullptr &&
+           collider->shape_->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+void PhysicsWorld::PlaceInGrid(Collider* collider) {
+    const btCollisionObject* object = collider->object_.get();
+    const float radius = static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
+    const int layer = ValidLayer(collider->filteredLayer_);
+    grid_->Place(collider, ToGlm(object->getWorldTransform().getOrigin()), radius, layer,
+                 static_cast<uint32_t>(MaskOf(layer)));
+}
+
 void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
     btCollisionObject* object = collider->object_.get();
     collider->filteredLayer_ = layer;
+    if (IsGridBall(collider)) {
+        PlaceInGrid(collider);
+        collider->inWorld_ = true;
+        return;
+    }
     bt_->world.addCollisionObject(object, GroupOf(layer, collider->attached_ != nullptr),
                                   MaskOf(layer));
     if (collider->attached_ != nullptr) {
@@ -445,6 +476,14 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
 
 void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     if (!collider->inWorld_) {
+        return;
+    }
+    if (collider->gridSlot_ >= 0) {
+        grid_->Remove(collider);
+        collider->inWorld_ = false;
+        if (forget) {
+            tracker_->Forget(collider->id_);
+        }
         return;
     }
     btCollisionObject* object = collider->object_.get();
@@ -807,6 +846,10 @@ void PhysicsWorld::SyncFromScene() {
 
 void PhysicsWorld::OnPhysicsStep(float step) {
     SyncFromScene();
+    // Overlaps are measured where the volumes stand before the step moves them, as Bullet's
+    // narrow phase measures its own.
+    tracker_->Begin();
+    MeetGrid();
     floor_->SetStep(step);
     bt_->world.stepSimulation(step, 0, step);
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -815,6 +858,59 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     tracker_->Scan(bt_->dispatcher);
     DispatchEntries();
     ++steps_;
+}
+
+void PhysicsWorld::MeetGrid() {
+    if (grid_->Count() == 0) {
+        return;
+    }
+    for (Rigidbody* body : bodies_) {
+        const btTransform& frame = body->body_->getWorldTransform();
+        for (Collider* solid : body->solids_) {
+            if (solid->inWorld_) {
+                MeetGrid(solid,
+                         body->direct_ ? frame
+                                       : frame * ToBt(solid->relativePosition_, solid->relativeRotation_),
+                         body->filteredLayer_);
+            }
+        }
+        for (Collider* trigger : body->triggers_) {
+            if (trigger->inWorld_) {
+                MeetGrid(trigger, trigger->object_->getWorldTransform(), trigger->filteredLayer_);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
+    const btCollisionShape* shape = mover->shape_.get();
+    const int type = shape->getShapeType();
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != BOX_SHAPE_PROXYTYPE) {
+        return;
+    }
+    btVector3 low;
+    btVector3 high;
+    shape->getAabb(at, low, high);
+    const int valid = ValidLayer(layer);
+    grid_->Near(ToGlm(low), ToGlm(high), valid, static_cast<uint32_t>(MaskOf(valid)),
+                [&](Collider* ball, const glm::vec3& center, float radius) {
+                    const btVector3 c = ToBt(center);
+                    bool inside = false;
+                    if (type == SPHERE_SHAPE_PROXYTYPE) {
+                        const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+                        inside = (c - at.getOrigin()).length() - reach < 0.0f;
+                    } else {
+                        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                        const btVector3 local = at.invXform(c);
+                        const btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
+                                                std::clamp(local.y(), -half.y(), half.y()),
+                                                std::clamp(local.z(), -half.z(), half.z()));
+                        inside = (local - nearest).length() - radius < 0.0f;
+                    }
+                    if (inside) {
+                        tracker_->AddOverlap(mover, ball);
+                    }
+                });
 }
 
 void PhysicsWorld::DispatchEntries() {
@@ -868,6 +964,15 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 to = ToBt(origin + direction * (reach / length));
     LayerRay ray(from, to, layerMask, hitTriggers);
     bt_->world.rayTest(from, to, ray);
+    const float bulletDistance = ray.hasHit() ? ray.m_closestHitFraction * reach : reach;
+    RaycastHit ball;
+    if (hitTriggers && grid_->Raycast(origin, direction / length, bulletDistance, layerMask, &ball) &&
+        (!ray.hasHit() || ball.distance < bulletDistance)) {
+        if (hit != nullptr) {
+            *hit = ball;
+        }
+        return true;
+    }
     if (!ray.hasHit()) {
         return false;
     }

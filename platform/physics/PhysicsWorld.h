@@ -9,6 +9,8 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
 
+class btTransform;
+
 namespace arena {
 
 class Collider;
@@ -16,6 +18,7 @@ class Rigidbody;
 class GameObject;
 class FloorGrid;
 class TransformWatch;
+class TriggerGrid;
 class TriggerTracker;
 struct Placement;
 
@@ -101,6 +104,8 @@ private:
     void StaticMoved(Collider* collider, const Placement& owner);
     void RefreshStaticBounds(Collider* collider);
     void AddToBullet(Collider* collider, int layer);
+    static bool IsGridBall(const Collider* collider);
+    void PlaceInGrid(Collider* collider);
     void RemoveFromBullet(Collider* collider, bool forget);
 
     // Bodies.
@@ -126,6 +131,8 @@ private:
     void SyncFromScene();
     void SyncBody(Rigidbody* body);
     void WriteBack(Rigidbody* body);
+    void MeetGrid();
+    void MeetGrid(Collider* mover, const btTransform& at, int layer);
     void DispatchEntries();
     void Notify(Collider* self, Collider* other);
     static void Deliver(GameObject* object, Collider* other);
@@ -139,6 +146,7 @@ private:
     std::unique_ptr<TransformWatch> watch_;
     std::unique_ptr<TriggerTracker> tracker_;
     std::unique_ptr<FloorGrid> floor_;
+    std::unique_ptr<TriggerGrid> grid_;  // static trigger balls, kept out of Bullet
     std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on
     std::vector<Collider*> scratch_;
     uint32_t masks_[kLayerCount];

@@ -11,9 +11,10 @@
 namespace arena {
 
 TriggerTracker::TriggerTracker() {
-    current_.reserve(1024);
-    previous_.reserve(1024);
-    entries_.reserve(256);
+    // A bot's landing sensor overlaps a few hundred tile volumes at once.
+    current_.reserve(4096);
+    previous_.reserve(4096);
+    entries_.reserve(2048);
 }
 
 Collider* TriggerTracker::ColliderOf(const btCollisionObject* object, int childIndex) {
@@ -33,8 +34,18 @@ Collider* TriggerTracker::ColliderOf(const btCollisionObject* object, int childI
     return body->solids_[static_cast<size_t>(childIndex)];
 }
 
-void TriggerTracker::Scan(btDispatcher& dispatcher) {
+void TriggerTracker::Begin() {
     current_.clear();
+}
+
+void TriggerTracker::AddOverlap(Collider* c0, Collider* c1) {
+    if (c1->id_ < c0->id_) {
+        std::swap(c0, c1);
+    }
+    current_.push_back({(static_cast<uint64_t>(c0->id_) << 32) | c1->id_, c0, c1});
+}
+
+void TriggerTracker::Scan(btDispatcher& dispatcher) {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -51,10 +62,7 @@ void TriggerTracker::Scan(btDispatcher& dispatcher) {
             Collider* c0 = ColliderOf(o0, point.m_index0);
             Collider* c1 = ColliderOf(o1, point.m_index1);
             if (c0 != nullptr && c1 != nullptr && c0 != c1) {
-                if (c1->id_ < c0->id_) {
-                    std::swap(c0, c1);
-                }
-                current_.push_back({(static_cast<uint64_t>(c0->id_) << 32) | c1->id_, c0, c1});
+                AddOverlap(c0, c1);
             }
             break;
         }

@@ -27,7 +27,10 @@ public:
 
     TriggerTracker();
 
-    // Reads this step's overlaps; Entries() then lists the ones that began, in id order.
+    // A step's overlaps: Begin, any overlaps found elsewhere (AddOverlap), then Scan reads
+    // Bullet's; Entries() then lists the ones that began, in id order.
+    void Begin();
+    void AddOverlap(Collider* a, Collider* b);
     void Scan(btDispatcher& dispatcher);
     const std::vector<Entry>& Entries() const { return entries_; }
     // The collider left the simulation: its overlaps end now, and a return is a new entry.

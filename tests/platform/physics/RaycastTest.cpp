@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -105,6 +107,46 @@ TEST_F(PhysicsFixture, StaticVolumesFollowMovesOfTheirParentsAndNewParents) {
     EXPECT_FALSE(world->Raycast({20.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
                                 1u << PhysicsWorld::kLayerTiles, &hit))
         << "the tile's own layer counts";
+}
+
+// Static trigger balls live outside Bullet's world; rays crossing many cells, starting inside
+// a ball, or meeting a ball too large to be listed cell by cell must find them as before.
+TEST_F(PhysicsFixture, SlantedRaysFindTheNearestTriggerBallAcrossTheFloor) {
+    std::vector<Tile> row;
+    for (int i = 0; i < 8; ++i) {
+        row.push_back(MakeTile(6.0f * static_cast<float>(i), 0.0f));  // balls of 1.1 at (6i, 2, 0)
+    }
+    GameObject* big = GameObject::Create("big");
+    big->SetPosition({300.0f, 0.0f, 300.0f});
+    auto* huge = big->AddComponent<SphereCollider>();
+    huge->SetRadius(80.0f);
+    huge->SetIsTrigger(true);
+    const uint32_t tiles = 1u << PhysicsWorld::kLayerTiles;
+    struct Case {
+        const char* what;
+        glm::vec3 from;
+        glm::vec3 to;
+        uint32_t mask;
+        const Collider* expect;
+    };
+    const Case cases[] = {
+        {"along the row from the far end", {60.0f, 2.0f, 0.0f}, {-10.0f, 2.0f, 0.0f}, tiles, row[7].trigger},
+        {"from inside a ball: the next one", {30.0f, 2.0f, 0.0f}, {-10.0f, 2.0f, 0.0f}, tiles, row[4].trigger},
+        {"diagonally down onto the fourth", {30.0f, 8.0f, 12.0f}, {18.0f, 2.0f, 0.0f}, tiles, row[3].trigger},
+        {"past the row on the side", {-5.0f, 2.0f, 3.0f}, {60.0f, 2.0f, 3.0f}, tiles, nullptr},
+        {"into the large ball", {300.0f, 0.0f, 0.0f}, {300.0f, 0.0f, 400.0f}, PhysicsWorld::kAllLayers, huge},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = world->Raycast(c.from, c.to - c.from, glm::length(c.to - c.from), c.mask, &hit);
+        EXPECT_EQ(found ? hit.collider : nullptr, c.expect) << c.what;
+        if (found && c.expect != nullptr) {
+            const glm::vec3 centre = c.expect->Owner()->Position();
+            const float radius = c.expect == huge ? 80.0f : 1.1f;
+            EXPECT_NEAR(glm::length(hit.point - centre), radius, 1e-3f) << c.what;
+            EXPECT_NEAR(hit.distance, glm::length(hit.point - c.from), 1e-3f) << c.what;
+        }
+    }
 }
 
 }  // namespace

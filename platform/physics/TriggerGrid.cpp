@@ -1,0 +1,260 @@
+#include "platform/physics/TriggerGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/physics/Collider.h"
+
+namespace arena {
+namespace {
+
+constexpr float kCell = 2.0f;  // one tile: a tile's balls fall in one to four cells
+constexpr size_t kCellRoom = 24;
+constexpr int kMaxCells = 4096;  // a larger ball is kept on a list every query reads
+
+}  // namespace
+
+TriggerGrid::TriggerGrid() {
+    volumes_.reserve(4096);
+    cells_.reserve(4096);
+}
+
+uint64_t TriggerGrid::Key(int cx, int cz) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
+}
+
+int TriggerGrid::CellOf(float v) {
+    const float c = std::floor(v / kCell);
+    // Far-off or broken values land in the outermost cells instead of overflowing.
+    return static_cast<int>(std::clamp(c, -1.0e8f, 1.0e8f));
+}
+
+void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, int layer,
+                        uint32_t mask) {
+    int slot = ball->gridSlot_;
+    if (slot < 0) {
+        if (!free_.empty()) {
+            slot = free_.back();
+            free_.pop_back();
+        } else {
+            slot = static_cast<int>(volumes_.size());
+            volumes_.emplace_back();
+        }
+        ball->gridSlot_ = slot;
+        volumes_[static_cast<size_t>(slot)].ball = ball;
+    }
+    Volume& v = volumes_[static_cast<size_t>(slot)];
+    v.center = center;
+    v.radius = radius;
+    v.layer = layer;
+    v.mask = mask;
+    int cx0 = CellOf(center.x - radius);
+    int cx1 = CellOf(center.x + radius);
+    int cz0 = CellOf(center.z - radius);
+    int cz1 = CellOf(center.z + radius);
+    const bool large = static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells;
+    // A ball that moves within its cells (a sinking tile's) keeps its lists.
+    if (!v.listed || large != v.large ||
+        (!large && (v.cx0 != cx0 || v.cx1 != cx1 || v.cz0 != cz0 || v.cz1 != cz1))) {
+        if (v.listed) {
+            Unlink(slot);
+        }
+        v.large = large;
+        v.cx0 = cx0;
+        v.cx1 = cx1;
+        v.cz0 = cz0;
+        v.cz1 = cz1;
+        Link(slot);
+        v.listed = true;
+    }
+}
+
+void TriggerGrid::Remove(Collider* ball) {
+    const int slot = ball->gridSlot_;
+    if (slot < 0) {
+        return;
+    }
+    if (volumes_[static_cast<size_t>(slot)].listed) {
+        Unlink(slot);
+    }
+    volumes_[static_cast<size_t>(slot)] = Volume{};
+    free_.push_back(slot);
+    ball->gridSlot_ = -1;
+}
+
+void TriggerGrid::Link(int slot) {
+    const Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (v.large) {
+        large_.push_back(slot);
+        return;
+    }
+    for (int cx = v.cx0; cx <= v.cx1; ++cx) {
+        for (int cz = v.cz0; cz <= v.cz1; ++cz) {
+            std::vector<int>& list = cells_[Key(cx, cz)];
+            if (list.capacity() == 0) {
+                // Room for the balls of the tiles around and a few passing pickups, so that a
+                // pickup flying over the floor does not grow the lists in play.
+                list.reserve(kCellRoom);
+            }
+            list.push_back(slot);
+        }
+    }
+    if (maxX_ < minX_) {
+        minX_ = v.cx0;
+        maxX_ = v.cx1;
+        minZ_ = v.cz0;
+        maxZ_ = v.cz1;
+    } else {
+        minX_ = std::min(minX_, v.cx0);
+        maxX_ = std::max(maxX_, v.cx1);
+        minZ_ = std::min(minZ_, v.cz0);
+        maxZ_ = std::max(maxZ_, v.cz1);
+    }
+}
+
+void TriggerGrid::Unlink(int slot) {
+    const Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (v.large) {
+        large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
+        return;
+    }
+    for (int cx = v.cx0; cx <= v.cx1; ++cx) {
+        for (int cz = v.cz0; cz <= v.cz1; ++cz) {
+            auto it = cells_.find(Key(cx, cz));
+            if (it != cells_.end()) {
+                std::vector<int>& list = it->second;
+                list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+            }
+        }
+    }
+}
+
+bool TriggerGrid::RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
+                            uint32_t layerMask, float* nearest, int* nearestSlot) {
+    auto it = cells_.find(Key(cx, cz));
+    return it != cells_.end() &&
+           RayInList(it->second, origin, direction, layerMask, nearest, nearestSlot);
+}
+
+bool TriggerGrid::RayInList(const std::vector<int>& slots, const glm::vec3& origin,
+                            const glm::vec3& direction, uint32_t layerMask, float* nearest,
+                            int* nearestSlot) {
+    bool found = false;
+    for (const int slot : slots) {
+        Volume& v = volumes_[static_cast<size_t>(slot)];
+        if (v.seen == stamp_) {
+            continue;
+        }
+        v.seen = stamp_;
+        if ((layerMask & (1u << v.layer)) == 0) {
+            continue;
+        }
+        const glm::vec3 toStart = origin - v.center;
+        const float c = glm::dot(toStart, toStart) - v.radius * v.radius;
+        if (c <= 0.0f) {
+            continue;  // starts inside
+        }
+        const float b = glm::dot(toStart, direction);
+        const float disc = b * b - c;
+        if (b >= 0.0f || disc < 0.0f) {
+            continue;
+        }
+        const float t = -b - std::sqrt(disc);
+        if (t >= 0.0f && t < *nearest) {
+            *nearest = t;
+            *nearestSlot = slot;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool TriggerGrid::Raycast(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                          uint32_t layerMask, RaycastHit* hit) {
+    if (Count() == 0) {
+        return false;
+    }
+    ++stamp_;
+    float nearest = reach;
+    int nearestSlot = -1;
+    RayInList(large_, origin, direction, layerMask, &nearest, &nearestSlot);
+    RayThroughCells(origin, direction, reach, layerMask, &nearest, &nearestSlot);
+    if (nearestSlot < 0 || nearest > reach) {
+        return false;
+    }
+    if (hit != nullptr) {
+        const Volume& v = volumes_[static_cast<size_t>(nearestSlot)];
+        hit->collider = v.ball;
+        hit->point = origin + direction * nearest;
+        hit->normal = glm::normalize(hit->point - v.center);
+        hit->distance = nearest;
+    }
+    return true;
+}
+
+void TriggerGrid::RayThroughCells(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                                  uint32_t layerMask, float* nearest, int* nearestSlot) {
+    if (maxX_ < minX_) {
+        return;
+    }
+    // The part of the ray over the cells that ever held a ball.
+    float t0 = 0.0f;
+    float t1 = reach;
+    const float lo[2] = {static_cast<float>(minX_) * kCell, static_cast<float>(minZ_) * kCell};
+    const float hi[2] = {static_cast<float>(maxX_ + 1) * kCell,
+                         static_cast<float>(maxZ_ + 1) * kCell};
+    const float o[2] = {origin.x, origin.z};
+    const float d[2] = {direction.x, direction.z};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-12f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
+                return;
+            }
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) / d[axis];
+        float b = (hi[axis] - o[axis]) / d[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) {
+        return;
+    }
+    // Cell by cell along the ground plane (Amanatides and Woo); every ball is listed in each
+    // cell it covers, so the first hit no farther than the current cell's far side is the nearest.
+    const glm::vec3 start = origin + direction * t0;
+    int cell[2] = {std::clamp(CellOf(start.x), minX_, maxX_), std::clamp(CellOf(start.z), minZ_, maxZ_)};
+    int step[2];
+    float next[2];
+    float delta[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-12f) {
+            step[axis] = 0;
+            next[axis] = std::numeric_limits<float>::infinity();
+            delta[axis] = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        step[axis] = d[axis] > 0.0f ? 1 : -1;
+        const float edge = static_cast<float>(cell[axis] + (step[axis] > 0 ? 1 : 0)) * kCell;
+        next[axis] = (edge - o[axis]) / d[axis];
+        delta[axis] = kCell / std::abs(d[axis]);
+    }
+    for (;;) {
+        RayInCell(cell[0], cell[1], origin, direction, layerMask, nearest, nearestSlot);
+        const int axis = next[0] < next[1] ? 0 : 1;
+        if ((*nearestSlot >= 0 && *nearest <= std::min(next[axis], t1)) || next[axis] > t1) {
+            return;
+        }
+        cell[axis] += step[axis];
+        next[axis] += delta[axis];
+        if (cell[0] < minX_ || cell[0] > maxX_ || cell[1] < minZ_ || cell[1] > maxZ_) {
+            return;
+        }
+    }
+}
+
+}  // namespace arena

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/RaycastHit.h"
+
+namespace arena {
+
+class Collider;
+
+// The static trigger balls of a world (an arena's tile contact and landing volumes and its
+// pickups), indexed by position on a grid of the ground plane instead of kept in Bullet.
+//
+// Why: there are thousands of them and they never push anything, but in Bullet's broadphase
+// every moving volume's bounds met some twenty-five of them each step, and each such pair cost
+// a bounds update, a pair and a narrow-phase test. Here a moving volume asks the few cells
+// under it, and a ball is tested exactly, as Bullet did: an overlap is a centre distance below
+// the sum of the radii (or, against a box, a ball centre nearer to the box than the radius).
+class TriggerGrid {
+public:
+    TriggerGrid();
+
+    // Records or moves a ball; group is its layer's bit, mask the layers it meets.
+    void Place(Collider* ball, const glm::vec3& center, float radius, int layer, uint32_t mask);
+    void Remove(Collider* ball);
+    // Sets the layer masks again (the collision matrix changed); maskOf gives a layer's mask.
+    template <class MaskOf>
+    void Refilter(MaskOf maskOf);
+    int Count() const { return static_cast<int>(volumes_.size() - free_.size()); }
+
+    // Calls visit(ball, center, radius) for every ball that meets a volume of this layer and
+    // mask and whose bounds overlap [low, high]; each ball once.
+    template <class Visit>
+    void Near(const glm::vec3& low, const glm::vec3& high, int layer, uint32_t mask, Visit&& visit);
+
+    // The nearest ball on a layer of layerMask that the ray enters within reach (direction of
+    // unit length); a ball the ray starts inside is not hit.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                 uint32_t layerMask, RaycastHit* hit);
+
+    // Every ball recorded, for the world's teardown.
+    template <class Visit>
+    void ForEach(Visit&& visit) const;
+
+private:
+    struct Volume {
+        Collider* ball = nullptr;
+        glm::vec3 center{0.0f};
+        float radius = 0.0f;
+        int layer = 0;
+        uint32_t mask = 0;
+        uint32_t seen = 0;  // stamp of the last query that visited it
+        int cx0 = 0, cx1 = -1, cz0 = 0, cz1 = -1;  // cells it is listed in
+        bool listed = false;
+        bool large = false;  // on large_ instead of in cells
+    };
+    void Link(int slot);
+    void Unlink(int slot);
+    static uint64_t Key(int cx, int cz);
+    static int CellOf(float v);
+    bool RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
+                   uint32_t layerMask, float* nearest, int* nearestSlot);
+    bool RayInList(const std::vector<int>& slots, const glm::vec3& origin,
+                   const glm::vec3& direction, uint32_t layerMask, float* nearest, int* nearestSlot);
+    void RayThroughCells(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                         uint32_t layerMask, float* nearest, int* nearestSlot);
+    template <class Visit>
+    void VisitList(const std::vector<int>& slots, const glm::vec3& low, const glm::vec3& high,
+                   uint32_t group, uint32_t mask, Visit& visit);
+
+    std::vector<Volume> volumes_;
+    std::vector<int> free_;
+    std::unordered_map<uint64_t, std::vector<int>> cells_;
+    std::vector<int> large_;  // balls too large to list cell by cell
+    uint32_t stamp_ = 0;
+    int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a ball
+};
+
+template <class MaskOf>
+void TriggerGrid::Refilter(MaskOf maskOf) {
+    for (Volume& v : volumes_) {
+        if (v.ball != nullptr) {
+            v.mask = maskOf(v.layer);
+        }
+    }
+}
+
+template <class Visit>
+void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, uint32_t mask,
+                       Visit&& visit) {
+    ++stamp_;
+    const uint32_t group = 1u << layer;
+    VisitList(large_, low, high, group, mask, visit);
+    const int cx0 = CellOf(low.x);
+    const int cx1 = CellOf(high.x);
+    const int cz0 = CellOf(low.z);
+    const int cz1 = CellOf(high.z);
+    for (int cx = cx0; cx <= cx1; ++cx) {
+        for (int cz = cz0; cz <= cz1; ++cz) {
+            auto it = cells_.find(Key(cx, cz));
+            if (it != cells_.end()) {
+                VisitList(it->second, low, high, group, mask, visit);
+            }
+        }
+    }
+}
+
+template <class Visit>
+void TriggerGrid::VisitList(const std::vector<int>& slots, const glm::vec3& low,
+                            const glm::vec3& high, uint32_t group, uint32_t mask, Visit& visit) {
+    for (const int slot : slots) {
+        Volume& v = volumes_[static_cast<size_t>(slot)];
+        if (v.seen == stamp_) {
+            continue;
+        }
+        v.seen = stamp_;
+        if ((mask & (1u << v.layer)) == 0 || (v.mask & group) == 0) {
+            continue;
+        }
+        if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
+            v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
+            v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
+            continue;
+        }
+        visit(v.ball, v.center, v.radius);
+    }
+}
+
+template <class Visit>
+void TriggerGrid::ForEach(Visit&& visit) const {
+    for (const Volume& v : volumes_) {
+        if (v.ball != nullptr) {
+            visit(v.ball);
+        }
+    }
+}
+
+}  // namespace arena
