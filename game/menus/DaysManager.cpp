@@ -40,7 +40,7 @@ void DaysManager::UpdateDays() {
     }
     const std::string now = std::to_string(DeviceClock::ToDateCode(curDateTime));
     if (dayLastDateTime.AddDays(1).SameDate(curDateTime)) {
-        const int32_t day = SaturatingAdd(SettingsStore::GetInt(kDayKey, 0), 1);
+        const int32_t day = SaturatingAdd(SettingsStore::GetCount(kDayKey), 1);
         SettingsStore::SetInt(kDayKey, day);
         SettingsStore::SetString(kDayLastKey, now);
         GameData* profile = GameData::data;

@@ -129,7 +129,7 @@ void GameResults::AwardPlacement(int32_t place) {
 }
 
 void GameResults::UpdateWinStreak(int32_t place) {
-    const int32_t wins = SettingsStore::GetInt("wins", 0);
+    const int32_t wins = SettingsStore::GetCount("wins");
     int32_t next = 0;
     if (place == 0) {
         next = SaturatingAdd(wins, 1);

@@ -64,7 +64,7 @@ void IngameInfo::Update() {
 }
 
 void IngameInfo::StartTimer() {
-    game_diff = SettingsStore::GetInt("wins", 0);
+    game_diff = SettingsStore::GetCount("wins");
     timer = one;
     timeLeft = totalTime;
     SetEnabled(true);

@@ -198,6 +198,17 @@ int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) {
     return it == ints.end() ? defaultValue : it->second;
 }
 
+int32_t SettingsStore::GetCount(const std::string& key) {
+    const int32_t stored = GetInt(key, 0);
+    if (stored >= 0) {
+        return stored;
+    }
+    Log::Line("SETTINGS the stored " + Printable(key) + " " + std::to_string(stored) +
+              " is below 0, using 0");
+    SetInt(key, 0);
+    return 0;
+}
+
 void SettingsStore::SetInt(const std::string& key, int32_t value) {
     Contents& c = Opened().contents;
     const auto it = c.ints.find(key);

@@ -26,6 +26,9 @@ public:
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
     // Stores an int under key, replacing any value of either type, and saves.
     static void SetInt(const std::string& key, int32_t value);
+    // A counter under key (a streak, a tally): 0 when missing. A stored value below 0,
+    // which no counter reaches, is brought to 0 and stored so, with one log line.
+    static int32_t GetCount(const std::string& key);
 
     // The text under key, or defaultValue when the key is missing or holds an int.
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -179,6 +179,18 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndTheValueHoldsForTheRun) {
     EXPECT_EQ(SettingsStore::GetInt("msc", 1), 0);
 }
 
+TEST_F(SettingsStoreTest, ANegativeCountIsBroughtToZeroWithOneLine) {
+    ASSERT_TRUE(SettingsStore::LoadFromText(R"({"ints": {"day": -3, "wins": 4}})"));
+    const int before = Log::LineCount();
+    EXPECT_EQ(SettingsStore::GetCount("day"), 0);
+    EXPECT_EQ(SettingsStore::GetCount("day"), 0);
+    EXPECT_EQ(SettingsStore::GetInt("day", -1), 0);
+    EXPECT_EQ(Log::LineCount() - before, 1);
+    EXPECT_EQ(SettingsStore::GetCount("wins"), 4);
+    EXPECT_EQ(SettingsStore::GetCount("missing"), 0);
+    EXPECT_FALSE(SettingsStore::HasKey("missing"));
+}
+
 TEST(SettingsStoreTextTest, TextRoundTripsAndDamagedTextIsEmpty) {
     ASSERT_TRUE(SettingsStore::LoadFromText(R"({"ints": {"wins": -3}, "texts": {"day": "x"}})"));
     EXPECT_EQ(SettingsStore::GetInt("wins"), -3);

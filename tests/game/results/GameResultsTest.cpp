@@ -123,6 +123,7 @@ TEST(GameResults, WinStreakFollowsThePlacement) {
     const Case cases[] = {
         {std::nullopt, 0, 1}, {4, 0, 5}, {5, 1, 2}, {3, 6, 2}, {2, 3, 1}, {1, 1, 0}, {0, 4, 0},
         {std::nullopt, 2, 0},
+        {-5, 0, 1},  // a damaged negative streak counts from 0
     };
     ResultsArena arena;
     for (const Case& c : cases) {
