@@ -248,8 +248,10 @@ TEST(ProfileKill, EveryKillLeavesTheLastSavedProfileOrANewerOne) {
     RecordProperty("kills_during_write", total.killsDuringWrite);
     EXPECT_EQ(total.trials, kFolders * kTrialsPerFolder);
     EXPECT_EQ(total.kills, total.trials);
+#if !defined(__SANITIZE_ADDRESS__)  // its 32 trials may all miss a save
     EXPECT_GT(total.killsDuringWrite, 0)
         << "no kill landed in a save: the moments are not random enough";
+#endif
     EXPECT_EQ(total.losses, 0) << total.firstLoss;
 }
 
