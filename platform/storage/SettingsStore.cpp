@@ -29,6 +29,7 @@ struct Contents {
 struct State {
     bool open = false;
     std::string path;  // empty: detached, changes stay in memory
+    bool blocked = false;  // detached because the file there could not be read: changes are lost
     Contents contents;
 };
 
@@ -132,6 +133,9 @@ std::string Serialize(const Contents& contents) {
 void Persist() {
     const State& s = S();
     if (s.path.empty()) {
+        if (s.blocked) {
+            Notices::Post("notice.saveFailed");  // the player's change will not outlast the run
+        }
         return;
     }
     const std::string text = Serialize(s.contents);
@@ -155,6 +159,7 @@ State& Opened() {
 bool SettingsStore::Open(const std::string& path) {
     State& s = S();
     s.open = true;
+    s.blocked = false;
     s.path = path;
     s.contents = Contents{};
     std::string text;
@@ -169,6 +174,7 @@ bool SettingsStore::Open(const std::string& path) {
             Log::Line("SETTINGS " + path + " " + reason +
                       "; the settings hold for this run only and are not saved");
             s.path.clear();
+            s.blocked = true;
             return false;
         case RegularFile::Outcome::TooLarge:
             break;
@@ -188,6 +194,7 @@ bool SettingsStore::Open(const std::string& path) {
 void SettingsStore::Close() {
     State& s = S();
     s.open = false;
+    s.blocked = false;
     s.path.clear();
     s.contents = Contents{};
 }
@@ -257,6 +264,7 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::LoadFromText(const std::string& text) {
     State& s = S();
     s.open = true;
+    s.blocked = false;
     s.path.clear();
     s.contents = Contents{};
     std::string reason;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Notices.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace arena {
@@ -148,6 +149,7 @@ TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsIt
         } else {
             fs::create_directories(path_ + "/inside");
         }
+        Notices::Reset();
         const int before = Log::LineCount();
         EXPECT_FALSE(SettingsStore::Open(path_));
         EXPECT_EQ(Log::LineCount() - before, 1);
@@ -156,6 +158,7 @@ TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsIt
 
         SettingsStore::SetInt("quality", 1);
         EXPECT_EQ(SettingsStore::GetInt("quality"), 1) << "the run keeps its settings in memory";
+        EXPECT_TRUE(Notices::WasPosted("notice.saveFailed")) << "the player hears it is not kept";
         EXPECT_EQ(Log::LineCount() - before, 1) << "and saves nothing: " << Log::LastLine();
         EXPECT_EQ(pipe ? fs::is_fifo(path_) : fs::exists(path_ + "/inside"), true);
         EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
