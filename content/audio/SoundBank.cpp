@@ -16,12 +16,17 @@ namespace {
 // The samples of a clip, made when first waited for, on the thread that waits. Whatever
 // happens they have the clip's full length: nobody waiting for a sound may wait for ever
 // or read past its end, so a failure gives silence and one log line.
+// A clip's samples may also arrive from elsewhere (Deliver) before anyone waits for them.
 template <class Maker>
 std::shared_future<AudioClip::Pcm> MadeOnFirstUse(std::string name, std::size_t samples,
-                                                  Maker make) {
+                                                  Maker make,
+                                                  std::shared_ptr<AudioClip::Pcm> delivered = nullptr) {
     return std::async(std::launch::deferred,
-                      [name = std::move(name), samples, make]() {
+                      [name = std::move(name), samples, make, delivered]() {
                           AudioClip::Pcm pcm;
+                          if (delivered != nullptr && delivered->size() == samples) {
+                              return std::move(*delivered);
+                          }
                           try {
                               pcm = AudioClip::ToPcm(make());
                           } catch (const std::exception& e) {
@@ -47,10 +52,11 @@ SoundBank::SoundBank() {
     }
     for (const MusicStyle& style : MusicTracks::All()) {
         const std::size_t frames = MusicComposer::LoopFrames(style);
+        delivered_.push_back(std::make_shared<AudioClip::Pcm>());
         music_.push_back(AudioClip::CreateDeferred(
             style.name, frames, 2, MusicComposer::kSampleRate,
             MadeOnFirstUse(style.name, 2 * frames,
-                           [style] { return MusicComposer::Render(style); })));
+                           [style] { return MusicComposer::Render(style); }, delivered_.back())));
     }
 }
 
@@ -66,9 +72,38 @@ SoundBank& SoundBank::Shared() {
     return bank;
 }
 
+void SoundBank::SetMusicMaker(std::function<void(std::size_t tracks)> maker) {
+    MusicMaker() = std::move(maker);
+}
+
+std::function<void(std::size_t)>& SoundBank::MusicMaker() {
+    static std::function<void(std::size_t)> maker;
+    return maker;
+}
+
+AudioClip::Pcm SoundBank::MakeMusic(std::size_t track) {
+    const std::vector<MusicStyle>& styles = MusicTracks::All();
+    if (track >= styles.size()) {
+        return {};
+    }
+    return AudioClip::ToPcm(MusicComposer::Render(styles[track]));
+}
+
+void SoundBank::DeliverMusic(std::size_t track, AudioClip::Pcm pcm) {
+    if (track < delivered_.size() && !music_[track]->IsReady()) {
+        *delivered_[track] = std::move(pcm);
+    }
+}
+
 void SoundBank::MakeInBackground() {
     if (!Threads::kAvailable) {
-        return;  // each sound is made when first needed
+        // Effects take milliseconds and are made when first needed; the tracks take much
+        // longer, so they go to whoever can make them away from the frames.
+        if (MusicMaker() && !musicAsked_) {
+            musicAsked_ = true;
+            MusicMaker()(music_.size());
+        }
+        return;
     }
     if (!worker_.joinable()) {
         worker_ = std::thread(&SoundBank::MakeAll, this);

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "content/audio/SoundEffects.h"
+#include "platform/audio/AudioClip.h"
 
 namespace arena {
 
-class AudioClip;
 
 // Every sound of the game, made in code. Constructing the bank only creates
 // the clips, with their lengths known; their samples are made by whoever
@@ -40,14 +41,26 @@ public:
     // The match tracks in the order of MusicTracks::All.
     const std::vector<std::shared_ptr<const AudioClip>>& Music() const { return music_; }
 
+    // In a build without threads MakeInBackground hands the music tracks to this maker instead
+    // (the browser's: a web worker), which delivers each one's samples through DeliverMusic.
+    // A track needed before its samples arrive is made there and then.
+    static void SetMusicMaker(std::function<void(std::size_t tracks)> maker);
+    // A music track's samples (MusicTracks::All order), made now on this thread.
+    static AudioClip::Pcm MakeMusic(std::size_t track);
+    // Samples of a track made elsewhere; ignored once the track is made or of the wrong length.
+    void DeliverMusic(std::size_t track, AudioClip::Pcm pcm);
+
     // True once every sound is made.
     bool Ready() const;
 
 private:
     void MakeAll();
+    static std::function<void(std::size_t)>& MusicMaker();
 
     std::vector<std::shared_ptr<const AudioClip>> effects_;
     std::vector<std::shared_ptr<const AudioClip>> music_;
+    std::vector<std::shared_ptr<AudioClip::Pcm>> delivered_;  // filled by DeliverMusic
+    bool musicAsked_ = false;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };

@@ -1,0 +1,68 @@
+// What the browser build's tests read of the game itself (not of its pixels): the screens
+// shown with their live buttons, the human's steering and place, the profile.
+#include <cstddef>
+#include <string>
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "game/arena/PlayerMove.h"
+#include "game/shell/GameData.h"
+#include "game/shell/IngameInfo.h"
+#include "game/shell/PlayersManager.h"
+#include "game/shell/UIAnimation.h"
+#include "game/shell/UIManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+nlohmann::json Screens() {
+    nlohmann::json screens = nlohmann::json::array();
+    for (std::size_t index = 0; index < arena::UIManager::uiAnim.size(); ++index) {
+        arena::UIAnimation* screen = arena::UIManager::uiAnim[index];
+        if (screen == nullptr || !screen->IsShown()) {
+            continue;
+        }
+        nlohmann::json buttons = nlohmann::json::array();
+        for (arena::Button* button : screen->Owner()->GetComponentsInChildren<arena::Button>()) {
+            if (button->IsInteractable() && button->Owner()->ActiveInHierarchy()) {
+                const arena::Rect r = arena::RectTransform::Ensure(button->Owner())->ScreenRect();
+                // Page coordinates: canvas pixels from the top-left.
+                buttons.push_back({{"name", button->Owner()->Name()},
+                                   {"x", r.Center().x},
+                                   {"y", static_cast<float>(arena::Screen::Height()) - r.Center().y}});
+            }
+        }
+        screens.push_back({{"id", index}, {"buttons", buttons}});
+    }
+    return screens;
+}
+
+nlohmann::json Human() {
+    const arena::PlayersManager* roster = arena::PlayersManager::Instance();
+    if (roster == nullptr || roster->playerMoves.empty() || roster->playerMoves[0] == nullptr) {
+        return nullptr;
+    }
+    const arena::PlayerMove* body = roster->playerMoves[0];
+    const glm::vec3 at = body->ThisTransform()->Position();
+    return {{"input", {body->Input().x, body->Input().y}}, {"position", {at.x, at.y, at.z}}, {"falling", body->isFall}};
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* arena_web_state() {
+    static std::string text;
+    nlohmann::json state;
+    state["screens"] = Screens();
+    state["human"] = Human();
+    const arena::IngameInfo* clock = arena::IngameInfo::Instance();
+    state["clock"] = clock != nullptr && clock->Enabled() ? clock->timeLeft : -1;
+    const arena::GameData* profile = arena::GameData::data;
+    state["profile"] = profile == nullptr ? nlohmann::json(nullptr)
+                                          : nlohmann::json{{"name", profile->player_name}, {"rank", profile->rank}};
+    text = state.dump();
+    return text.c_str();
+}

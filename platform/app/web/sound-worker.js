@@ -1,0 +1,35 @@
+// A web worker running the game's own module without its main(): it makes the tracks it is
+// asked for, one after another, and posts each one's 16-bit samples back to the page.
+'use strict';
+var asked = null;
+var ready = false;
+
+function makeAll() {
+  if (!ready || asked === null) return;
+  var sizeAt = Module._malloc(4);
+  for (var track = 0; track < asked; track++) {
+    var at = Module._arena_music_make(track, sizeAt);
+    var count = Module.HEAP32[sizeAt >> 2];
+    var pcm = new Int16Array(count);
+    pcm.set(Module.HEAP16.subarray(at >> 1, (at >> 1) + count));
+    postMessage({track: track, pcm: pcm}, [pcm.buffer]);
+  }
+  Module._free(sizeAt);
+  asked = null;
+}
+
+onmessage = function(event) {
+  asked = event.data.tracks;
+  makeAll();
+};
+
+self.Module = {
+  noInitialRun: true,
+  print: function(text) { console.log(text); },
+  printErr: function(text) { console.warn(text); },
+  onRuntimeInitialized: function() {
+    ready = true;
+    makeAll();
+  }
+};
+importScripts('arena.js');
