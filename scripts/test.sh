@@ -13,6 +13,7 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DARENA_TESTS=ON
 cmake --build "$root/build/release" -j "$jobs"
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" --timeout 600
+"$root/scripts/test-web.sh"
 
 # The fuzz targets are built with clang on every run, so a warning only clang raises cannot
 # slip in unnoticed, and each runs for a few seconds from its corpus.

@@ -27,6 +27,7 @@ SaveData SavedProfile(const std::string& path) {
 }
 
 TEST(ArenaProgram, HeadlessRunSavesAFreshProfileAndKeepsItsNameNextTime) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir data;
     TempDir scratch;
     const auto first = RunArena({"--headless", "--frames", "120", "--data-dir", data.Path()}, scratch.File("out"));
@@ -41,6 +42,7 @@ TEST(ArenaProgram, HeadlessRunSavesAFreshProfileAndKeepsItsNameNextTime) {
 }
 
 TEST(ArenaProgram, BadOptionsStopWithAMessageAndExitCode2) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir scratch;
     for (const auto& args : std::vector<std::vector<std::string>>{
              {"--frames", "many"}, {"--bogus"}, {"--seed"}, {"--clock", "2026-13-01T10:00"}, {"--size", "9x9"}}) {

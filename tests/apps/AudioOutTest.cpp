@@ -62,6 +62,7 @@ double Loudness(const Wav& wav, double from, double seconds) {
 // A whole match rendered into a WAV file in game time: music from "Go!" to
 // the end, effects on top, nothing clipped to silence in between.
 TEST(AudioOut, AWholeMatchIsWrittenWithMusicAndEffectsThroughout) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     test::TempDir dir;
     const std::string wavPath = dir.File("match.wav");
     const auto run = test::RunArena({"--headless", "--autoplay", "--matches", "1", "--seed", "5", "--data-dir",

@@ -43,6 +43,7 @@ json WithoutCpu(json line) {
 }
 
 TEST(AutoplaySession, PlaysThreeMatchesAndReportsEachOnItsOwnLine) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir data;
     const Session session = Autoplay(data.Path(), {"--matches", "3", "--seed", "11"});
     ASSERT_EQ(session.exitCode, 0);
@@ -86,6 +87,7 @@ TEST(AutoplaySession, PlaysThreeMatchesAndReportsEachOnItsOwnLine) {
 }
 
 TEST(AutoplaySession, TheSameSeedPlaysTheSameMatches) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir first;
     TempDir second;
     TempDir other;
@@ -104,6 +106,7 @@ TEST(AutoplaySession, TheSameSeedPlaysTheSameMatches) {
 }
 
 TEST(AutoplaySession, DaysBetweenMatchesMoveTheClockAndTheDayStreak) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir data;
     const Session session = Autoplay(data.Path(), {"--matches", "3", "--seed", "5", "--clock", "2026-01-30T21:00",
                                                    "--days-between-matches", "1", "--bonus", "decline"});

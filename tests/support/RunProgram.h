@@ -12,6 +12,15 @@
 
 extern char** environ;
 
+// A wasm build cannot start processes: the tests that run the arena program skip there, saying so
+// (the native suite runs them; the browser build's own matches are checked against it).
+#if defined(__EMSCRIPTEN__)
+#define ARENA_SKIP_WITHOUT_PROCESSES() \
+    GTEST_SKIP() << "the wasm build cannot start processes; the arena program is tested natively"
+#else
+#define ARENA_SKIP_WITHOUT_PROCESSES() static_cast<void>(0)
+#endif
+
 namespace arena::test {
 
 struct ProgramResult {

@@ -178,6 +178,7 @@ TEST(ArenaLayout, UnreadableOrMalformedFileIsNamed) {
 
 // The program itself refuses to start on a broken layout and says what to fix.
 TEST(ArenaLayout, ProgramStopsAtStartOnABrokenLayout) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir assets;
     std::filesystem::copy(ARENA_SOURCE_ASSETS, assets.Path(), std::filesystem::copy_options::recursive);
     json floor = ReadJson(assets.File(ArenaLayout::kFloorFile));

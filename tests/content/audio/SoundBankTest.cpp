@@ -9,6 +9,7 @@
 #include "content/audio/MusicComposer.h"
 #include "content/audio/MusicTracks.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Threads.h"
 
 namespace arena {
 namespace {
@@ -45,6 +46,9 @@ TEST(SoundBankTest, ClipsExistAtOnceAndAreMadeWhenFirstNeeded) {
 }
 
 TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenTheMusic) {
+    if (!Threads::kAvailable) {
+        GTEST_SKIP() << "no threads in the wasm build (the browser makes the music in a web worker)";
+    }
     SoundBank bank;
     bank.MakeInBackground();
     ASSERT_TRUE(

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "support/Loopback.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -82,6 +83,7 @@ std::shared_ptr<const AudioClip> Tone(float seconds) {
 }
 
 TEST(AudioCaptureTest, GameTimeBecomesThatManySamplesOfAValidWav) {
+    ARENA_SKIP_WITHOUT_LOOPBACK();
     struct Case {
         float frameDelta;
         int frames;

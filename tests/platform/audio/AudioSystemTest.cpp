@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/particles/AllocationCounter.h"
+#include "support/Loopback.h"
 
 namespace arena {
 namespace {
@@ -49,6 +50,7 @@ Ears Rms(const std::vector<float>& stereo) {
 class AudioSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ARENA_SKIP_WITHOUT_LOOPBACK();
         AudioSystem::Settings settings;
         settings.backend = AudioBackend::Loopback;
         settings.maxVoices = 8;

@@ -1,0 +1,43 @@
+// The native and the wasm build play the same seeded headless matches: their JSON reports agree
+// line for line, apart from the CPU time and the wall clock.
+// Usage: node same-matches.test.js NATIVE_ARENA WASM_ARENA_JS
+'use strict';
+const assert = require('assert');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [nativeArena, wasmArena] = process.argv.slice(2);
+// A seed above 2^31 too: long has 32 bits on wasm32.
+const cases = [
+  { seed: '7', extra: ['--matches', '2'] },
+  { seed: '4000000000', extra: ['--bonus', 'decline', '--consent', 'no'] },
+];
+
+function reports(command, args) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'arena-same-'));
+  try {
+    const out = execFileSync(command, [...args, '--data-dir', folder], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+    return out.split('\n').filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+function withoutTimings(report) {
+  const { cpu_seconds: cpu, clock, ...rest } = report;
+  return rest;
+}
+
+const cpu = { native: 0, wasm: 0 };
+for (const c of cases) {
+  const args = ['--headless', '--autoplay', '--report', 'json', '--seed', c.seed, ...c.extra];
+  const native = reports(nativeArena, args);
+  const wasm = reports(process.execPath, ['--no-experimental-fetch', wasmArena, ...args]);
+  assert.ok(native.length > 0, `seed ${c.seed}: the native build reported`);
+  assert.deepStrictEqual(wasm.map(withoutTimings), native.map(withoutTimings), `seed ${c.seed}: the same matches`);
+  native.forEach((r) => { cpu.native += r.cpu_seconds; });
+  wasm.forEach((r) => { cpu.wasm += r.cpu_seconds; });
+}
+console.log(`same-matches: identical reports; cpu_seconds native ${cpu.native.toFixed(2)}, wasm ${cpu.wasm.toFixed(2)} (${(cpu.wasm / cpu.native).toFixed(2)}x)`);
