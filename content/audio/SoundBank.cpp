@@ -45,10 +45,11 @@ SoundBank::SoundBank() {
     for (int i = 0; i < SoundEffects::kCount; ++i) {
         const auto id = static_cast<SoundEffects::Id>(i);
         const std::size_t frames = SoundEffects::Frames(id);
+        delivered_.push_back(std::make_shared<AudioClip::Pcm>());
         effects_.push_back(AudioClip::CreateDeferred(
             SoundEffects::Name(id), frames, 1, SoundEffects::kSampleRate,
             MadeOnFirstUse(SoundEffects::Name(id), frames,
-                           [id] { return SoundEffects::Synthesise(id); })));
+                           [id] { return SoundEffects::Synthesise(id); }, delivered_.back())));
     }
     for (const MusicStyle& style : MusicTracks::All()) {
         const std::size_t frames = MusicComposer::LoopFrames(style);
@@ -72,36 +73,44 @@ SoundBank& SoundBank::Shared() {
     return bank;
 }
 
-void SoundBank::SetMusicMaker(std::function<void(std::size_t tracks)> maker) {
-    MusicMaker() = std::move(maker);
+void SoundBank::SetMaker(std::function<void(std::size_t sounds)> maker) {
+    Maker() = std::move(maker);
 }
 
-std::function<void(std::size_t)>& SoundBank::MusicMaker() {
+std::function<void(std::size_t)>& SoundBank::Maker() {
     static std::function<void(std::size_t)> maker;
     return maker;
 }
 
-AudioClip::Pcm SoundBank::MakeMusic(std::size_t track) {
+AudioClip::Pcm SoundBank::Make(std::size_t sound) {
+    const auto effects = static_cast<std::size_t>(SoundEffects::kCount);
+    if (sound < effects) {
+        return AudioClip::ToPcm(SoundEffects::Synthesise(static_cast<SoundEffects::Id>(sound)));
+    }
     const std::vector<MusicStyle>& styles = MusicTracks::All();
-    if (track >= styles.size()) {
+    if (sound - effects >= styles.size()) {
         return {};
     }
-    return AudioClip::ToPcm(MusicComposer::Render(styles[track]));
+    return AudioClip::ToPcm(MusicComposer::Render(styles[sound - effects]));
 }
 
-void SoundBank::DeliverMusic(std::size_t track, AudioClip::Pcm pcm) {
-    if (track < delivered_.size() && !music_[track]->IsReady()) {
-        *delivered_[track] = std::move(pcm);
+const std::shared_ptr<const AudioClip>& SoundBank::Clip(std::size_t sound) const {
+    return sound < effects_.size() ? effects_[sound] : music_[sound - effects_.size()];
+}
+
+void SoundBank::Deliver(std::size_t sound, AudioClip::Pcm pcm) {
+    if (sound < delivered_.size() && !Clip(sound)->IsReady()) {
+        *delivered_[sound] = std::move(pcm);
     }
 }
 
 void SoundBank::MakeInBackground() {
     if (!Threads::kAvailable) {
-        // Effects take milliseconds and are made when first needed; the tracks take much
-        // longer, so they go to whoever can make them away from the frames.
-        if (MusicMaker() && !musicAsked_) {
-            musicAsked_ = true;
-            MusicMaker()(music_.size());
+        // Whoever can make them away from the frames gets them all, effects first; what is
+        // needed before it arrives is made when first needed.
+        if (Maker() && !asked_) {
+            asked_ = true;
+            Maker()(delivered_.size());
         }
         return;
     }

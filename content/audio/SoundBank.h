@@ -41,26 +41,28 @@ public:
     // The match tracks in the order of MusicTracks::All.
     const std::vector<std::shared_ptr<const AudioClip>>& Music() const { return music_; }
 
-    // In a build without threads MakeInBackground hands the music tracks to this maker instead
-    // (the browser's: a web worker), which delivers each one's samples through DeliverMusic.
-    // A track needed before its samples arrive is made there and then.
-    static void SetMusicMaker(std::function<void(std::size_t tracks)> maker);
-    // A music track's samples (MusicTracks::All order), made now on this thread.
-    static AudioClip::Pcm MakeMusic(std::size_t track);
-    // Samples of a track made elsewhere; ignored once the track is made or of the wrong length.
-    void DeliverMusic(std::size_t track, AudioClip::Pcm pcm);
+    // In a build without threads MakeInBackground hands every sound to this maker instead (the
+    // browser's: a web worker), which delivers each one's samples through Deliver. Sounds are
+    // numbered effects first (SoundEffects ids), then the tracks in MusicTracks::All order. A
+    // sound needed before its samples arrive is made there and then.
+    static void SetMaker(std::function<void(std::size_t sounds)> maker);
+    // A sound's samples, made now on this thread (empty for a number beyond the last).
+    static AudioClip::Pcm Make(std::size_t sound);
+    // Samples of a sound made elsewhere; ignored once the sound is made or of the wrong length.
+    void Deliver(std::size_t sound, AudioClip::Pcm pcm);
 
     // True once every sound is made.
     bool Ready() const;
 
 private:
     void MakeAll();
-    static std::function<void(std::size_t)>& MusicMaker();
+    static std::function<void(std::size_t)>& Maker();
+    const std::shared_ptr<const AudioClip>& Clip(std::size_t sound) const;
 
     std::vector<std::shared_ptr<const AudioClip>> effects_;
     std::vector<std::shared_ptr<const AudioClip>> music_;
-    std::vector<std::shared_ptr<AudioClip::Pcm>> delivered_;  // filled by DeliverMusic
-    bool musicAsked_ = false;
+    std::vector<std::shared_ptr<AudioClip::Pcm>> delivered_;  // by sound number, filled by Deliver
+    bool asked_ = false;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };

@@ -1,4 +1,4 @@
-// A web worker running the game's own module without its main(): it makes the tracks it is
+// A web worker running the game's own module without its main(): it makes the sounds it is
 // asked for, one after another, and posts each one's 16-bit samples back to the page.
 'use strict';
 var asked = null;
@@ -7,19 +7,19 @@ var ready = false;
 function makeAll() {
   if (!ready || asked === null) return;
   var sizeAt = Module._malloc(4);
-  for (var track = 0; track < asked; track++) {
-    var at = Module._arena_music_make(track, sizeAt);
+  for (var sound = 0; sound < asked; sound++) {
+    var at = Module._arena_sound_make(sound, sizeAt);
     var count = Module.HEAP32[sizeAt >> 2];
     var pcm = new Int16Array(count);
     pcm.set(Module.HEAP16.subarray(at >> 1, (at >> 1) + count));
-    postMessage({track: track, pcm: pcm}, [pcm.buffer]);
+    postMessage({sound: sound, pcm: pcm}, [pcm.buffer]);
   }
   Module._free(sizeAt);
   asked = null;
 }
 
 onmessage = function(event) {
-  asked = event.data.tracks;
+  asked = event.data.sounds;
   makeAll();
 };
 

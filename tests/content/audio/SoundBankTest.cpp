@@ -45,6 +45,25 @@ TEST(SoundBankTest, ClipsExistAtOnceAndAreMadeWhenFirstNeeded) {
     EXPECT_FALSE(bank.Effect(SoundEffects::Id::FallBoom)->IsReady());
 }
 
+// Sounds made elsewhere (the browser's worker) are numbered effects first, then the tracks; the
+// bank takes delivered samples of the right length as they are and makes the rest itself.
+TEST(SoundBankTest, DeliveredSamplesOfTheRightLengthAreTakenAsTheyAre) {
+    SoundBank bank;
+    const auto gem = static_cast<std::size_t>(SoundEffects::Id::GemChime);
+    const auto boom = static_cast<std::size_t>(SoundEffects::Id::FallBoom);
+    const std::size_t gemLength = SoundEffects::Frames(SoundEffects::Id::GemChime);
+    EXPECT_EQ(SoundBank::Make(gem).size(), gemLength);
+    EXPECT_EQ(SoundBank::Make(SoundEffects::kCount).size(), 2 * bank.Music()[0]->Frames());
+    EXPECT_TRUE(SoundBank::Make(SoundEffects::kCount + bank.Music().size()).empty());
+
+    bank.Deliver(gem, AudioClip::Pcm(gemLength, 1234));
+    bank.Deliver(boom, AudioClip::Pcm(3, 1234));  // not the clip's length: made as usual
+    EXPECT_EQ(bank.Effect(SoundEffects::Id::GemChime)->Samples(), AudioClip::Pcm(gemLength, 1234));
+    EXPECT_EQ(bank.Effect(SoundEffects::Id::FallBoom)->Samples(), SoundBank::Make(boom));
+    bank.Deliver(gem, AudioClip::Pcm(gemLength, 7));  // too late: the clip keeps its samples
+    EXPECT_EQ(bank.Effect(SoundEffects::Id::GemChime)->Samples()[0], 1234);
+}
+
 TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenTheMusic) {
     if (!Threads::kAvailable) {
         GTEST_SKIP() << "no threads in the wasm build (the browser makes the music in a web worker)";

@@ -1,0 +1,58 @@
+// The browser build's sounds: a music track takes a second to make and an effect up to some
+// milliseconds, far too long for a frame, and the page has no threads, so a web worker running
+// this same program makes them all (sound-worker.js) and hands their samples back to the game.
+#include <cstddef>
+#include <cstdint>
+
+#include <emscripten.h>
+
+#include "content/audio/SoundBank.h"
+
+namespace {
+
+// Starts the worker in a page; under node (or without workers) the tracks are made on first use.
+EM_JS(void, arena_web_start_sound_worker, (int sounds), {
+    if (typeof window === 'undefined' || typeof Worker === 'undefined') return;
+    var worker = new Worker('sound-worker.js');
+    worker.onmessage = function(event) {
+        var pcm = event.data.pcm;
+        if (!pcm) return;
+        var at = _malloc(Math.max(pcm.length, 1) * 2);
+        HEAP16.set(pcm, at >> 1);
+        _arena_sound_deliver(event.data.sound, at, pcm.length);
+        _free(at);
+        Module['arenaSoundsDelivered'] = (Module['arenaSoundsDelivered'] || 0) + 1;
+        if (Module['arenaSoundsDelivered'] === sounds) worker.terminate();
+    };
+    worker.onerror = function(event) {
+        out('AUDIO: the sound worker failed (' + event.message + '); sounds are made when first played');
+        event.preventDefault();
+    };
+    worker.postMessage({sounds: sounds});
+});
+
+const bool kRegistered = [] {
+    arena::SoundBank::SetMaker([](std::size_t sounds) { arena_web_start_sound_worker(static_cast<int>(sounds)); });
+    return true;
+}();
+
+}  // namespace
+
+extern "C" {
+
+// In the worker: makes one sound; the samples stay valid until the next call.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* arena_sound_make(int sound, int* samples) {
+    static arena::AudioClip::Pcm pcm;
+    pcm = arena::SoundBank::Make(static_cast<std::size_t>(sound));
+    *samples = static_cast<int>(pcm.size());
+    return pcm.data();
+}
+
+// In the page: a sound's samples from the worker.
+EMSCRIPTEN_KEEPALIVE void arena_sound_deliver(int sound, const std::int16_t* samples, int count) {
+    (void)kRegistered;
+    arena::SoundBank::Shared().Deliver(static_cast<std::size_t>(sound),
+                                       arena::AudioClip::Pcm(samples, samples + count));
+}
+
+}  // extern "C"
