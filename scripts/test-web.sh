@@ -23,7 +23,14 @@ if [ "${ARENA_SKIP_WASM_SUITE:-0}" != "1" ]; then
   cmake --build "$root/build/web-tests" -j "$jobs" --target arena_tests
   lap "the wasm suite's build"
   echo "test-web: not built for wasm: the desktop front end's tests (an SDL2 window)"
-  (cd "$root/build/web-tests" && node --no-experimental-fetch bin/arena_tests.js --gtest_brief=1)
+  skips=""
+  while IFS=$'\t' read -r name reason; do
+    case "$name" in ''|'#'*) continue ;; esac
+    echo "test-web: skipped in wasm: $name ($reason)"
+    skips="$skips:$name"
+  done < "$root/tests/web/wasm-skips.txt"
+  # The rest print their own reason when they skip (no GL context, no loopback device, ...).
+  (cd "$root/build/web-tests" && node --no-experimental-fetch bin/arena_tests.js --gtest_brief=1 "--gtest_filter=-${skips#:}")
   lap "the wasm suite under node"
 fi
 

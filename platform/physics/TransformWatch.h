@@ -21,7 +21,7 @@ namespace arena {
 //
 // The watch takes the listener slot of the objects it watches and gives it back
 // when they leave the watch or the watch goes.
-class TransformWatch : public PlacementListener {
+class TransformWatch final : public PlacementListener {
 public:
     TransformWatch();
     ~TransformWatch();
