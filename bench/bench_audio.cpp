@@ -2,12 +2,10 @@
 // pays on the main thread before the menu, and the per-play and per-frame
 // costs of the audio system once warm (with a count of heap allocations).
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -24,32 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-
-// The replaced operator new below is malloc-based, so its free is the matching release;
-// GCC cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Every heap allocation of this program is counted, so the benchmarks can show that
-// playing a sound allocates nothing once the system is warm.
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace arena {
 namespace {
@@ -159,10 +132,11 @@ void BM_PlayOneShotWarm(benchmark::State& state) {
     scene.audio->RenderSamples(4410);
     long plays = 0;
     long allocations = 0;
+    const test::AllocationCounter counter;
     for (auto _ : state) {
-        const long before = gAllocations.load(std::memory_order_relaxed);
+        const long before = counter.Count();
         scene.pool[static_cast<size_t>(plays++) % scene.pool.size()]->PlayOneShot(scene.clip);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += counter.Count() - before;
         if (plays % 16 == 0) {
             state.PauseTiming();
             scene.audio->RenderSamples(2205);
@@ -182,12 +156,12 @@ void BM_FrameEnd(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         scene.pool[static_cast<size_t>(i) % scene.pool.size()]->PlayOneShot(longClip);
     }
-    const long before = gAllocations.load();
+    const test::AllocationCounter counter;
     for (auto _ : state) {
         scene.audio->OnFrameEnd();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(counter.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameEnd)->Arg(0)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

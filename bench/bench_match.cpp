@@ -14,17 +14,15 @@
 //
 // ARENA_BENCH_TRACE=N prints the call stacks of the first N allocations in that
 // window to stderr, to find where they come from.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include "content/AutoplaySession.h"
@@ -48,109 +46,7 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
-
-// The replaced operator new below is malloc-based, so its free is the matching release;
-// GCC cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-std::atomic<bool> gTracing{false};
-std::atomic<int> gTraceLeft{0};
-thread_local bool gInTrace = false;
-
-void Note() {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTracing.load(std::memory_order_relaxed) && !gInTrace && gTraceLeft.fetch_sub(1) > 0) {
-        gInTrace = true;
-        void* frames[24];
-        const int depth = backtrace(frames, 24);
-        std::fputs("--- allocation during play:\n", stderr);
-        backtrace_symbols_fd(frames, depth, 2);
-        gInTrace = false;
-    }
-}
-
-void* Allocate(std::size_t size) {
-    Note();
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    Note();
-    const std::size_t a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -247,16 +143,18 @@ public:
             // From one second after "Go!" to the last second of the clock, whose end opens the results.
             const bool counted = playing && Time::Now() - goAt >= 1.0 && clock->timeLeft > 1;
             if (counted && traceAllocations > 0) {
-                gTraceLeft = traceAllocations;
+                test::AllocationCounter::TraceNext(traceAllocations);
                 traceAllocations = 0;
             }
-            const long before = gAllocations.load();
-            gTracing = counted && gTraceLeft.load() > 0;
+            std::optional<test::AllocationCounter> counter;
+            if (counted) {
+                counter.emplace();
+            }
             runtime_->Frame(kFrame);
-            gTracing = false;
+            const long allocations = counted ? counter->Count() : 0;
+            counter.reset();
             const bool stillPlaying = IngameInfo::Instance()->Enabled();
             if (counted) {
-                const long allocations = gAllocations.load() - before;
                 f.playFrames++;
                 f.playAllocations += allocations;
                 f.allocatingFrames += allocations > 0 ? 1 : 0;

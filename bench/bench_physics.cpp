@@ -9,10 +9,8 @@
 // The counter allocs/step counts every heap allocation during the timed steps
 // (operator new, and the blocks Bullet's recycled memory had to take from the
 // heap): after warm-up it must be 0.
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,62 +24,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-
-// The replaced operator new below is malloc-based, so its free is the matching release;
-// GCC cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -270,12 +213,13 @@ void BM_ArenaStep(benchmark::State& state) {
         arena.Step();
     }
     const long entriesBefore = arena.world->TriggerEntryCount();
-    const long before = gAllocations.load() + BulletMemory::HeapAllocations();
+    const test::AllocationCounter counter;
+    const long bulletBefore = BulletMemory::HeapAllocations();
     for (auto _ : state) {
         TimedStep(arena);
     }
     state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() + BulletMemory::HeapAllocations() - before),
+        static_cast<double>(counter.Count() + BulletMemory::HeapAllocations() - bulletBefore),
         benchmark::Counter::kAvgIterations);
     state.counters["entries/step"] =
         benchmark::Counter(static_cast<double>(arena.world->TriggerEntryCount() - entriesBefore),

@@ -4,6 +4,7 @@
 #include "game/arena/PlayerTag.h"
 #include "game/shell/PlayersManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/physics/Collider.h"
 
 namespace arena {
@@ -28,9 +29,8 @@ void TriggerFail::OnTriggerEnter(Collider* other) {
     if (index < roster->playerMoves.size() && roster->playerMoves[index] != nullptr &&
         roster->playerMoves[index]->isFall) {
         // Said once per run: a line per repeat would also cost an allocation in the middle of play.
-        static bool told = false;
-        if (!told) {
-            told = true;
+        static LogOnce repeated;
+        if (repeated.First()) {
             Log::Line("FALL VOLUME ignores repeated reports of a falling body (first from player " + colTag + ")");
         }
         return;

@@ -5,6 +5,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/results/GameResults.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 
 namespace arena {
 namespace {
@@ -26,10 +27,9 @@ bool SevenDigits(const std::string& id) {
 // The service, or null with one log line per run: a build without it plays no videos.
 AdvertisingService* Service() {
     AdvertisingService* service = AdvertisingService::Current();
-    static bool told = false;
-    if (service == nullptr && !told) {
-        told = true;
-        Log::Line("ADS no advertising service in this run: rewarded videos are off");
+    static LogOnce noService;
+    if (service == nullptr) {
+        noService.Line("ADS no advertising service in this run: rewarded videos are off");
     }
     return service;
 }

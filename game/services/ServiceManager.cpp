@@ -13,6 +13,7 @@
 #include "game/shell/UIManager.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/services/GameAnalytics.h"
@@ -40,10 +41,9 @@ std::string FileLink(const char* relative) {
 
 SocialSdk* Social() {
     SocialSdk* sdk = SocialSdk::Current();
-    static bool told = false;
-    if (sdk == nullptr && !told) {
-        told = true;
-        Log::Line("SOCIAL no social SDK in this run: app events are off");
+    static LogOnce noSdk;
+    if (sdk == nullptr) {
+        noSdk.Line("SOCIAL no social SDK in this run: app events are off");
     }
     return sdk;
 }

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Xoshiro128.h"
+
 namespace arena {
 
 // A small generator owned by one particle system, so that effects draw their
@@ -25,7 +27,7 @@ public:
     glm::vec3 OnUnitSphere();
 
 private:
-    uint32_t s_[4];
+    Xoshiro128 generator_;
 };
 
 }  // namespace arena

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace arena {
@@ -61,11 +62,8 @@ void Collider::OnEnable() {
         world_ = PhysicsWorld::Current();
     }
     if (world_ == nullptr) {
-        static bool told = false;
-        if (!told) {
-            told = true;
-            Log::Line("PHYSICS no PhysicsWorld in this runtime: colliders stay out of play");
-        }
+        static LogOnce noWorld;
+        noWorld.Line("PHYSICS no PhysicsWorld in this runtime: colliders stay out of play");
         return;
     }
     world_->RegisterCollider(this);

@@ -8,7 +8,7 @@
 #include "game/arena/ItemsManager.h"
 #include "game/arena/PlayerMove.h"
 #include "game/shell/PlayersManager.h"
-#include "platform/particles/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace arena {
 namespace {

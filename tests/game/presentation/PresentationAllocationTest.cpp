@@ -19,7 +19,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
-#include "platform/particles/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/render/Camera.h"
 
 namespace arena::test {

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "tests/game/results/ResultsArena.h"
-#include "tests/platform/particles/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace arena {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
-#include "platform/particles/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "platform/ui/Image.h"
 #include "tests/game/shell/ArenaMatch.h"
 

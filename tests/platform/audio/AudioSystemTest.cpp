@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/particles/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/Loopback.h"
 
 namespace arena {

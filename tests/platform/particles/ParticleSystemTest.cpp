@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "ParticleSystemTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

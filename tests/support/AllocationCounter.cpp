@@ -1,18 +1,44 @@
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <execinfo.h>
+
+// The replacements below are malloc-based, so free is the matching release;
+// GCC cannot see that through the replacement and warns at every inlined delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
 std::atomic<int> gCounting{0};
 std::atomic<long> gAllocations{0};
+std::atomic<int> gTraceLeft{0};
+thread_local bool gInTrace = false;
 
-void* Allocate(std::size_t size) {
+void Trace() {
+    if (gTraceLeft.load(std::memory_order_relaxed) <= 0 || gInTrace || gTraceLeft.fetch_sub(1) <= 0) {
+        return;
+    }
+    gInTrace = true;  // backtrace may allocate the first time it runs
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    std::fputs("--- allocation while counting:\n", stderr);
+    backtrace_symbols_fd(frames, depth, 2);
+    gInTrace = false;
+}
+
+void Note() {
     if (gCounting.load(std::memory_order_relaxed) > 0) {
         gAllocations.fetch_add(1, std::memory_order_relaxed);
+        Trace();
     }
+}
+
+void* Allocate(std::size_t size) {
+    Note();
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -20,9 +46,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (gCounting.load(std::memory_order_relaxed) > 0) {
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
+    Note();
     const auto align = static_cast<std::size_t>(alignment);
     const std::size_t rounded = (size + align - 1) / align * align;
     if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
@@ -126,6 +150,10 @@ AllocationCounter::~AllocationCounter() {
 
 long AllocationCounter::Count() const {
     return gAllocations.load() - start_;
+}
+
+void AllocationCounter::TraceNext(int n) {
+    gTraceLeft = n;
 }
 
 }  // namespace arena::test
