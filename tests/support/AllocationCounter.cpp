@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <new>
 
+// The browser build's C library has no backtrace: there a trace prints a bare line.
+#if __has_include(<execinfo.h>) && !defined(__EMSCRIPTEN__)
 #include <execinfo.h>
-
-// The replacements below are malloc-based, so free is the matching release;
-// GCC cannot see that through the replacement and warns at every inlined delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#define ARENA_HAS_BACKTRACE 1
+#endif
 
 namespace {
 
@@ -23,10 +23,12 @@ void Trace() {
         return;
     }
     gInTrace = true;  // backtrace may allocate the first time it runs
+    std::fputs("--- allocation while counting:\n", stderr);
+#ifdef ARENA_HAS_BACKTRACE
     void* frames[24];
     const int depth = backtrace(frames, 24);
-    std::fputs("--- allocation while counting:\n", stderr);
     backtrace_symbols_fd(frames, depth, 2);
+#endif
     gInTrace = false;
 }
 
