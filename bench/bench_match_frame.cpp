@@ -1,12 +1,15 @@
 // One frame of a real match at phone resolution (1080 x 1920) on the offscreen
 // GL context (llvmpipe here): the arena scene after 25 s of play with the
-// autopilot steering, every body, name label, the crown, pickups, effects and
-// the in-match screen. Reports per frame the median time (game tick, drawing
-// and the GPU's work), the CPU time without the wait for the GPU, draw calls
-// and triangles; and, for comparison, the median time of drawing the same
-// triangles in a single draw call. Targets: at most 40 draw calls, and a frame
-// within twice the single draw. ARENA_BENCH_PNG=path writes the frame.
-
+// autopilot steering and the human running on the floor, every body, name
+// label, the crown, pickups, effects and the in-match screen. Reports per frame
+// the median time (game tick, drawing and the GPU's work), the CPU time without
+// the wait for the GPU, draw calls and triangles; and, for comparison, the
+// median time of drawing the same triangles in a single draw call (no UI, no
+// particles, no bloom: nothing but that one draw). Targets: at most 20 draw
+// calls, and a frame within twice the single draw.
+// The frame must be the one named: another screen over the match, the human off the
+// floor or too few tiles in view fail the benchmark. Its picture is written beside the
+// figures, to ARENA_BENCH_PNG or else bench_match_frame.png in the working folder.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +25,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/particles/ParticleWorld.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -37,6 +43,11 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr int kFrames = 40;
+constexpr int kAttempts = 6;
+constexpr double kIntoMatch = 10.0;
+// Renderers drawn in a frame with the floor in view: a phone's view of the floor holds a hundred
+// tiles (a frame looking past the floor draws a handful).
+constexpr int kInView = 60;
 constexpr float kDt = 1.0f / 60.0f;
 
 using Clock = std::chrono::steady_clock;
@@ -69,9 +80,24 @@ bool InView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
     return true;
 }
 
+// Set when a frame measured was not the one the benchmark names: the program then fails.
+bool& Failed() {
+    static bool failed = false;
+    return failed;
+}
+
+// Why the frame just drawn is not a match frame with the floor in view; empty when it is one.
+std::string FrameFault(bench::BenchMatch& match, const RenderStats& stats) {
+    const int inView = stats.visibleRenderers - stats.culledRenderers;
+    if (inView < kInView) {
+        return "only " + std::to_string(inView) + " renderers are in view";
+    }
+    return match.tour->MatchFrameFault();
+}
+
 // The game, configured in a scratch folder and played into the middle of a match, once.
 bench::BenchMatch& TheMatch() {
-    static bench::BenchMatch match(kWidth, kHeight);
+    static bench::BenchMatch match(kWidth, kHeight, kIntoMatch);
     return match;
 }
 
@@ -86,19 +112,38 @@ void BM_MatchFrame(benchmark::State& state) {
     std::vector<double> frame;
     std::vector<double> cpu;
     std::vector<double> tick;
+    std::string fault;
     for (auto _ : state) {
-        for (int i = 0; i < kFrames; ++i) {
-            const Clock::time_point start = Clock::now();
-            runtime.Frame(kDt);
-            const Clock::time_point ticked = Clock::now();
-            render.RenderOffscreen(kWidth, kHeight);
-            const Clock::time_point submitted = Clock::now();
-            render.WaitForGpu();
-            const Clock::time_point done = Clock::now();
-            frame.push_back(Ms(start, done));
-            cpu.push_back(Ms(start, submitted));
-            tick.push_back(Ms(start, ticked));
+        // A run of frames counts only if every one of them showed the match on the floor; a fall
+        // mid-run starts the run again once the human is back.
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            frame.clear();
+            cpu.clear();
+            tick.clear();
+            fault = match.tour->MatchFrameFault();
+            for (int i = 0; i < kFrames && fault.empty(); ++i) {
+                const Clock::time_point start = Clock::now();
+                runtime.Frame(kDt);
+                const Clock::time_point ticked = Clock::now();
+                render.RenderOffscreen(kWidth, kHeight);
+                const Clock::time_point submitted = Clock::now();
+                render.WaitForGpu();
+                const Clock::time_point done = Clock::now();
+                frame.push_back(Ms(start, done));
+                cpu.push_back(Ms(start, submitted));
+                tick.push_back(Ms(start, ticked));
+                fault = FrameFault(match, render.LastFrame());
+            }
+            if (fault.empty()) {
+                break;
+            }
+            match.tour->WaitOnTheFloor();
         }
+    }
+    if (!fault.empty()) {
+        Failed() = true;
+        state.SkipWithError(("not a match frame on the floor: " + fault).c_str());
+        return;
     }
     const RenderStats& stats = render.LastFrame();
     state.counters["median_ms"] = Median(frame);
@@ -108,10 +153,13 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["ui_draw_calls"] = stats.overlayDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = stats.particles;
-    if (const char* png = std::getenv("ARENA_BENCH_PNG")) {
-        Bitmap picture;
-        render.RenderToImage(kWidth, kHeight, picture);
-        Screenshot::WritePng(png, picture);
+    state.counters["culled"] = stats.culledRenderers;
+    state.counters["in_view"] = stats.visibleRenderers - stats.culledRenderers;
+    const char* png = std::getenv("ARENA_BENCH_PNG");
+    const std::string path = png != nullptr ? png : "bench_match_frame.png";
+    Bitmap picture;
+    if (render.RenderToImage(kWidth, kHeight, picture) && Screenshot::WritePng(path, picture)) {
+        state.SetLabel("picture: " + path);
     }
 }
 
@@ -157,6 +205,16 @@ void BM_SameTrianglesOneDrawCall(benchmark::State& state) {
     GameObject* object = GameObject::Create("Merged");
     object->AddComponent<MeshRenderer>(merged, material);
     render.SetUiEnabled(false);
+    // Nothing but the one draw: effects and the glow pass are switched off for the comparison.
+    // A copy: a system leaves the world's list when it is switched off.
+    const std::vector<ParticleSystem*> effects = ParticleWorld::Systems();
+    for (ParticleSystem* system : effects) {
+        system->SetEnabled(false);
+    }
+    Bloom* bloom = Bloom::Active();
+    if (bloom != nullptr) {
+        bloom->SetEnabled(false);
+    }
     std::vector<double> frame;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
@@ -170,7 +228,21 @@ void BM_SameTrianglesOneDrawCall(benchmark::State& state) {
     state.counters["median_ms"] = Median(frame);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["batches"] = stats.batches;
+    state.counters["bloom"] = stats.bloom ? 1 : 0;
+    state.counters["shadows"] = stats.blobShadows;
+    state.counters["particles"] = stats.particles;
+    if (stats.drawCalls != 1) {
+        Failed() = true;
+        state.SkipWithError(("the comparison made " + std::to_string(stats.drawCalls) + " draw calls, not one").c_str());
+    }
     render.SetUiEnabled(true);
+    if (bloom != nullptr) {
+        bloom->SetEnabled(true);
+    }
+    for (ParticleSystem* system : effects) {
+        system->SetEnabled(true);
+    }
     GameObject::Destroy(object);
     for (MeshRenderer* renderer : hidden) {
         renderer->SetVisible(true);
@@ -183,4 +255,9 @@ BENCHMARK(BM_SameTrianglesOneDrawCall)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace
 }  // namespace arena
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return arena::Failed() ? 1 : 0;
+}

@@ -104,12 +104,16 @@ Button* InteractableButton(id screen) {
 // The scripted session: each step brings the game to the next pictures.
 class Steps {
 public:
+
     Steps(ScreenshotTour& tour, const ScreenshotTour::Stop& stop) : tour_(tour), stop_(stop) {}
 
     bool IntoMatch(double seconds) {
+        // The question opens a moment after start: closed any earlier, it would open over the match.
+        tour_.WaitUntil([] { return Shown(id::Privacy); }, 5.0, "the privacy screen");
         if (ServiceManager* services = ServiceManager::Instance()) {
             services->CloseDataCollection();
         }
+        tour_.WaitUntil([] { return !Shown(id::Privacy); }, 5.0, "the privacy screen to close");
         tour_.Wait(0.5);
         MainMenu::Instance()->SelectPlay();
         if (!tour_.WaitUntil([] { return IngameInfo::Instance()->Enabled(); }, 15.0, "\"Go!\"")) {
@@ -117,11 +121,26 @@ public:
         }
         StartAutopilot();
         tour_.Wait(seconds);
-        for (int tries = 0; tries < 4 && !Playing(); ++tries) {
-            tour_.WaitUntil([] { return !Shown(id::Boom); }, 4.0, "the human player to be back");
-            tour_.Wait(1.5);
-        }
+        WaitOnTheFloor();
         return Shown(id::IngameInfo);
+    }
+
+    // What keeps the frame from being a match in full swing on the floor; empty when it is one.
+    static std::string MatchFrameFault() {
+        std::vector<id> shown;
+        UIManager::ShownScreens(shown);
+        for (id screen : shown) {
+            if (screen != id::IngameInfo) {
+                return "screen " + std::to_string(static_cast<int>(screen)) + " is shown over the match";
+            }
+        }
+        if (!Shown(id::IngameInfo)) {
+            return "the in-match screen is not shown";
+        }
+        if (!Playing()) {
+            return "the human player is out after a fall";
+        }
+        return "";
     }
 
     int Play() {
@@ -220,19 +239,28 @@ private:
             Skip("InfoPopups-skin", "no skin was unlocked");
         }
         tour_.Wait(30.0);
-        // In full swing: the body runs on the floor among ready tiles, not out after a fall, nor
-        // in a jump past the border.
-        // A second on the floor in a row: the fall overlay of a recent fall has faded by then.
+        WaitOnTheFloor();
+        Capture("IngameInfo", id::IngameInfo);
+        Fall();
+    }
+
+    // In full swing: the body runs on the floor among ready tiles, not out after a fall, nor
+    // in a jump past the border. A second on the floor in a row: the fall overlay of a recent
+    // fall has faded by then.
+    void WaitOnTheFloor() { WaitOnTheFloor(tour_); }
+
+public:
+    static bool WaitOnTheFloor(ScreenshotTour& tour) {
         int steady = 0;
-        tour_.WaitUntil(
+        return tour.WaitUntil(
             [&steady] {
                 steady = OverTheFloor(false) ? steady + 1 : 0;
                 return steady >= 60 && OverTheFloor(true);
             },
             40.0, "the human player to run on the floor");
-        Capture("IngameInfo", id::IngameInfo);
-        Fall();
     }
+
+private:
 
     // Lets go of the body: it runs on until it leaves the floor.
     void Fall() {
@@ -421,6 +449,14 @@ bool ScreenshotTour::PlayInto(double seconds) {
     const Stop none = [](const std::string&, int) {};
     Steps steps(*this, none);
     return steps.IntoMatch(seconds);
+}
+
+bool ScreenshotTour::WaitOnTheFloor() {
+    return Steps::WaitOnTheFloor(*this);
+}
+
+std::string ScreenshotTour::MatchFrameFault() const {
+    return Steps::MatchFrameFault();
 }
 
 bool ScreenshotTour::Render(int width, int height, Bitmap& out) {

@@ -43,6 +43,11 @@ public:
     // Answers the privacy question, starts a match and plays seconds of it with the autopilot
     // steering (benchmarks of a match frame); false when the match did not start.
     bool PlayInto(double seconds);
+    // Why the current frame is not a match in full swing (another screen over it, the human out
+    // after a fall); empty when it is one.
+    std::string MatchFrameFault() const;
+    // Plays on until the human has run on the floor for a second; false when that did not happen.
+    bool WaitOnTheFloor();
 
     // --- What a stop may do ---------------------------------------------------------------
     bool Render(int width, int height, Bitmap& out);

@@ -18,7 +18,7 @@ namespace arena::bench {
 // The real game, offscreen at a phone's size, configured in a scratch folder
 // and played 25 s into a match with seed 7, once per benchmark program.
 struct BenchMatch {
-    BenchMatch(int width, int height) {
+    BenchMatch(int width, int height, double seconds = 25.0) {
         if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
             setenv("XDG_RUNTIME_DIR", "/tmp", 0);
         }
@@ -33,7 +33,7 @@ struct BenchMatch {
         ArenaLauncher::Configure(options);
         Log::SetQuiet(true);
         tour = std::make_unique<ScreenshotTour>(width, height);
-        ready = tour->Boot() && tour->PlayInto(25.0);
+        ready = tour->Boot() && tour->PlayInto(seconds);
     }
     BenchMatch(const BenchMatch&) = delete;
     BenchMatch& operator=(const BenchMatch&) = delete;
