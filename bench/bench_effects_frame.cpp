@@ -122,6 +122,9 @@ void RunFrames(benchmark::State& state, bool allEffects) {
     std::vector<double> frame;
     std::vector<int> particles;
     std::vector<int> drawCalls;
+    std::vector<int> particleCalls;
+    std::vector<int> batches;
+    std::vector<int> uiCalls;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             if (allEffects && i % kBurstEvery == 0) {
@@ -134,6 +137,9 @@ void RunFrames(benchmark::State& state, bool allEffects) {
             frame.push_back(Ms(start, Clock::now()));
             particles.push_back(render.LastFrame().particles);
             drawCalls.push_back(render.LastFrame().drawCalls);
+            particleCalls.push_back(render.LastFrame().particleDrawCalls);
+            batches.push_back(render.LastFrame().batches);
+            uiCalls.push_back(render.LastFrame().overlayDrawCalls);
         }
     }
     state.counters["median_ms"] = Median(frame);
@@ -141,6 +147,9 @@ void RunFrames(benchmark::State& state, bool allEffects) {
     state.counters["particles_max"] = *std::max_element(particles.begin(), particles.end());
     state.counters["draw_calls"] = Median(drawCalls);
     state.counters["draw_calls_max"] = *std::max_element(drawCalls.begin(), drawCalls.end());
+    state.counters["particle_calls"] = Median(particleCalls);
+    state.counters["scene_batches"] = Median(batches);
+    state.counters["ui_calls"] = Median(uiCalls);
 }
 
 void BM_MatchFrame(benchmark::State& state) {

@@ -151,6 +151,8 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["tick_ms"] = Median(tick);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["ui_draw_calls"] = stats.overlayDrawCalls;
+    state.counters["particle_calls"] = stats.particleDrawCalls;
+    state.counters["scene_batches"] = stats.batches;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = stats.particles;
     state.counters["culled"] = stats.culledRenderers;

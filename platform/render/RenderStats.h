@@ -20,6 +20,7 @@ struct RenderStats {
     long triangles = 0;           // triangles sent to GL, post-processing included
     int blobShadows = 0;          // blob shadows drawn
     int particles = 0;            // live particles drawn (headless: alive)
+    int particleDrawCalls = 0;    // of the draw calls, those of particle systems
     int msaaSamples = 0;          // samples of the scene pass (0: no multisampling)
     bool bloom = false;           // the bloom post-process ran
     int overlayDrawCalls = 0;     // of the draw calls, those of overlays (UI)
