@@ -361,12 +361,8 @@ void MedalArt::Register() {
         return;
     }
     done = true;
-    std::vector<Bitmap> sheet;
-    sheet.reserve(kStages);
-    for (int stage = 0; stage < kStages; ++stage) {
-        sheet.push_back(Draw(stage));
-    }
-    SpriteLibrary::Register(kSheet, std::move(sheet));
+    // Painting all 19 took a third of the start-up; a screen shows one or two of them.
+    SpriteLibrary::RegisterPainted(kSheet, kStages, kSize, kSize, [](int stage) { return Draw(stage); });
 }
 
 }  // namespace arena

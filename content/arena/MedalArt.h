@@ -19,7 +19,7 @@ public:
     static constexpr int kRanks = 7;
     static constexpr int kSize = 256;  // pixels of each square picture
 
-    // Draws and registers the sheet; later calls do nothing.
+    // Registers the sheet, each medal drawn when first shown; later calls do nothing.
     static void Register();
     // The medal of stage 0..18 (clamped), kSize pixels square.
     static Bitmap Draw(int stage);

@@ -26,6 +26,10 @@
 namespace arena {
 namespace {
 
+// Taken while the program's statics are made, before main: near enough the start for the log
+// line of the first frame, which is how long a player waits for the menu.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
 double Seconds() {
     using Clock = std::chrono::steady_clock;
     static const Clock::time_point start = Clock::now();
@@ -349,6 +353,12 @@ bool DesktopApp::Step() {
     runtime_.Frame(static_cast<float>(delta));
     context_->SwapBuffers();
     frames_++;
+    if (frames_ == 1) {
+        const auto waited = std::chrono::steady_clock::now() - kProgramStart;
+        Log::Line("Desktop: first frame shown " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                  " ms after start");
+    }
     const bool stop = quit_ || QuitSignals::Caught() || runtime_.QuitRequested() ||
                       (settings_.frames >= 0 && frames_ >= settings_.frames) ||
                       (settings_.stop && settings_.stop());

@@ -1,13 +1,22 @@
 #include "platform/render/SpriteLibrary.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 namespace arena {
 namespace {
 
+// A sheet painted picture by picture on first use.
+struct PaintedSheet {
+    int width = 0;
+    int height = 0;
+    SpriteLibrary::Painter paint;
+};
+
 struct Library {
     std::map<std::string, std::vector<Bitmap>, std::less<>> sheets;
+    std::map<std::string, PaintedSheet, std::less<>> painted;
     std::map<std::pair<std::string, int>, glm::vec4> borders;
     uint32_t version = 1;
 };
@@ -20,7 +29,14 @@ Library& State() {
 }  // namespace
 
 void SpriteLibrary::Register(const std::string& sheet, std::vector<Bitmap> pictures) {
+    State().painted.erase(sheet);
     State().sheets[sheet] = std::move(pictures);
+    State().version++;
+}
+
+void SpriteLibrary::RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint) {
+    State().sheets[sheet] = std::vector<Bitmap>(static_cast<size_t>(std::max(count, 0)));
+    State().painted[sheet] = PaintedSheet{std::max(width, 1), std::max(height, 1), std::move(paint)};
     State().version++;
 }
 
@@ -29,11 +45,24 @@ const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {
     if (found == State().sheets.end() || index < 0 || index >= static_cast<int>(found->second.size())) {
         return nullptr;
     }
-    const Bitmap& picture = found->second[static_cast<size_t>(index)];
+    Bitmap& picture = found->second[static_cast<size_t>(index)];
+    if (picture.Empty()) {
+        // Painted once, when first asked for; the sheet's version stays, as nothing shown changed.
+        const auto painted = State().painted.find(sheet);
+        if (painted != State().painted.end() && painted->second.paint) {
+            picture = painted->second.paint(index);
+        }
+    }
     return picture.Empty() ? nullptr : &picture;
 }
 
 float SpriteLibrary::Aspect(const std::string& sheet, int index) {
+    const auto painted = State().painted.find(sheet);
+    const auto found = State().sheets.find(sheet);
+    if (painted != State().painted.end() && found != State().sheets.end() && index >= 0 &&
+        index < static_cast<int>(found->second.size())) {
+        return static_cast<float>(painted->second.width) / static_cast<float>(painted->second.height);
+    }
     const Bitmap* picture = Find(sheet, index);
     return picture != nullptr ? static_cast<float>(picture->Width()) / static_cast<float>(picture->Height()) : 1.0f;
 }
@@ -51,6 +80,7 @@ uint32_t SpriteLibrary::Version() { return State().version; }
 
 void SpriteLibrary::Clear() {
     State().sheets.clear();
+    State().painted.clear();
     State().version++;
 }
 

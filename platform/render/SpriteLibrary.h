@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class SpriteLibrary {
 public:
     // Sets (or replaces) a whole sheet.
     static void Register(const std::string& sheet, std::vector<Bitmap> pictures);
+    // Makes picture i of count (each width x height) paint(i), when it is first looked up: a
+    // sheet of many pictures of which a screen shows a few costs only those few.
+    using Painter = std::function<Bitmap(int index)>;
+    static void RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint);
     // Picture index of sheet, or null when there is none.
     static const Bitmap* Find(const std::string& sheet, int index);
     // Width over height of a picture (1 when unknown).
