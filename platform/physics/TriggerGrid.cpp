@@ -10,24 +10,35 @@ namespace arena {
 namespace {
 
 constexpr float kCell = 2.0f;  // one tile: a tile's balls fall in one to four cells
-constexpr size_t kCellRoom = 24;
-constexpr int kMaxCells = 4096;  // a larger ball is kept on a list every query reads
+constexpr size_t kCellRoom = 16;
+constexpr int kPlaceMark = 31;  // no ball's layer: its entry marks a place that has lists
+constexpr int kMaxCells = 4096;  // a larger ball is kept on the list every query reads
 
 }  // namespace
 
 TriggerGrid::TriggerGrid() {
     volumes_.reserve(4096);
-    cells_.reserve(4096);
+    large_.reserve(512);
+    free_.reserve(4096);
+    cells_.reserve(16384);
+    places_.reserve(4096);
 }
 
-uint64_t TriggerGrid::Key(int cx, int cz) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
+uint64_t TriggerGrid::Key(int cx, int cz, int layer) {
+    // 28 bits a coordinate (CellOf keeps them within), 5 for the layer.
+    constexpr uint64_t kCoordinate = 0x0fffffffu;
+    return ((static_cast<uint64_t>(static_cast<uint32_t>(cx)) & kCoordinate) << 33) |
+           ((static_cast<uint64_t>(static_cast<uint32_t>(cz)) & kCoordinate) << 5) |
+           static_cast<uint64_t>(layer);
 }
 
 int TriggerGrid::CellOf(float v) {
     const float c = std::floor(v / kCell);
     // Far-off or broken values land in the outermost cells instead of overflowing.
-    return static_cast<int>(std::clamp(c, -1.0e8f, 1.0e8f));
+    if (!(c > -1.0e8f)) {
+        return -100000000;
+    }
+    return c < 1.0e8f ? static_cast<int>(c) : 100000000;
 }
 
 void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, int layer,
@@ -47,19 +58,22 @@ void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, i
     Volume& v = volumes_[static_cast<size_t>(slot)];
     v.center = center;
     v.radius = radius;
-    v.layer = layer;
     v.mask = mask;
     int cx0 = CellOf(center.x - radius);
     int cx1 = CellOf(center.x + radius);
     int cz0 = CellOf(center.z - radius);
     int cz1 = CellOf(center.z + radius);
-    const bool large = static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells;
+    // A ball moving where no ball was ever placed (a pickup pulled off the floor) is read by
+    // every query until it is back over listed places: making lists in play would allocate.
+    const bool large = static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells ||
+                       (v.listed && !PlacesExist(cx0, cx1, cz0, cz1));
     // A ball that moves within its cells (a sinking tile's) keeps its lists.
-    if (!v.listed || large != v.large ||
+    if (!v.listed || large != v.large || layer != v.layer ||
         (!large && (v.cx0 != cx0 || v.cx1 != cx1 || v.cz0 != cz0 || v.cz1 != cz1))) {
         if (v.listed) {
             Unlink(slot);
         }
+        v.layer = layer;
         v.large = large;
         v.cx0 = cx0;
         v.cx1 = cx1;
@@ -83,21 +97,54 @@ void TriggerGrid::Remove(Collider* ball) {
     ball->gridSlot_ = -1;
 }
 
+bool TriggerGrid::PlacesExist(int cx0, int cx1, int cz0, int cz1) const {
+    for (int cx = cx0; cx <= cx1; ++cx) {
+        for (int cz = cz0; cz <= cz1; ++cz) {
+            if (cells_.find(Key(cx, cz, kPlaceMark)) == cells_.end()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<int>& TriggerGrid::CellFor(int cx, int cz, int layer) {
+    auto it = cells_.find(Key(cx, cz, layer));
+    if (it != cells_.end()) {
+        return it->second;
+    }
+    // Every place gets the lists of every layer at once, with room for the balls of the tiles
+    // around and a few passing pickups: a pickup flying over the floor then finds its lists
+    // made and grows none in play.
+    const uint32_t bit = 1u << layer;
+    if (cells_.find(Key(cx, cz, kPlaceMark)) == cells_.end()) {
+        cells_[Key(cx, cz, kPlaceMark)];
+        places_.push_back({cx, cz});
+        for (uint32_t layers = made_ | bit; layers != 0; layers &= layers - 1) {
+            cells_[Key(cx, cz, __builtin_ctz(layers))].reserve(kCellRoom);
+        }
+    }
+    if ((made_ & bit) == 0) {
+        made_ |= bit;
+        for (const auto& place : places_) {
+            cells_[Key(place.first, place.second, layer)].reserve(kCellRoom);
+        }
+    }
+    return cells_[Key(cx, cz, layer)];
+}
+
 void TriggerGrid::Link(int slot) {
     const Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (perLayer_[v.layer]++ == 0) {
+        present_ |= 1u << v.layer;
+    }
     if (v.large) {
         large_.push_back(slot);
         return;
     }
     for (int cx = v.cx0; cx <= v.cx1; ++cx) {
         for (int cz = v.cz0; cz <= v.cz1; ++cz) {
-            std::vector<int>& list = cells_[Key(cx, cz)];
-            if (list.capacity() == 0) {
-                // Room for the balls of the tiles around and a few passing pickups, so that a
-                // pickup flying over the floor does not grow the lists in play.
-                list.reserve(kCellRoom);
-            }
-            list.push_back(slot);
+            CellFor(cx, cz, v.layer).push_back(slot);
         }
     }
     if (maxX_ < minX_) {
@@ -115,13 +162,16 @@ void TriggerGrid::Link(int slot) {
 
 void TriggerGrid::Unlink(int slot) {
     const Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (--perLayer_[v.layer] == 0) {
+        present_ &= ~(1u << v.layer);
+    }
     if (v.large) {
         large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
         return;
     }
     for (int cx = v.cx0; cx <= v.cx1; ++cx) {
         for (int cz = v.cz0; cz <= v.cz1; ++cz) {
-            auto it = cells_.find(Key(cx, cz));
+            auto it = cells_.find(Key(cx, cz, v.layer));
             if (it != cells_.end()) {
                 std::vector<int>& list = it->second;
                 list.erase(std::remove(list.begin(), list.end(), slot), list.end());
@@ -132,9 +182,14 @@ void TriggerGrid::Unlink(int slot) {
 
 bool TriggerGrid::RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
                             uint32_t layerMask, float* nearest, int* nearestSlot) {
-    auto it = cells_.find(Key(cx, cz));
-    return it != cells_.end() &&
-           RayInList(it->second, origin, direction, layerMask, nearest, nearestSlot);
+    bool found = false;
+    for (uint32_t layers = layerMask & present_; layers != 0; layers &= layers - 1) {
+        auto it = cells_.find(Key(cx, cz, __builtin_ctz(layers)));
+        if (it != cells_.end()) {
+            found = RayInList(it->second, origin, direction, layerMask, nearest, nearestSlot) || found;
+        }
+    }
+    return found;
 }
 
 bool TriggerGrid::RayInList(const std::vector<int>& slots, const glm::vec3& origin,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,9 +59,11 @@ private:
         bool listed = false;
         bool large = false;  // on large_ instead of in cells
     };
+    std::vector<int>& CellFor(int cx, int cz, int layer);
+    bool PlacesExist(int cx0, int cx1, int cz0, int cz1) const;
     void Link(int slot);
     void Unlink(int slot);
-    static uint64_t Key(int cx, int cz);
+    static uint64_t Key(int cx, int cz, int layer);
     static int CellOf(float v);
     bool RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
                    uint32_t layerMask, float* nearest, int* nearestSlot);
@@ -71,11 +74,19 @@ private:
     template <class Visit>
     void VisitList(const std::vector<int>& slots, const glm::vec3& low, const glm::vec3& high,
                    uint32_t group, uint32_t mask, Visit& visit);
+    template <class Visit>
+    void VisitSlot(int slot, const glm::vec3& low, const glm::vec3& high, uint32_t group,
+                   uint32_t mask, Visit& visit);
+    static constexpr long kLargestQuery = 65536;  // cells; wider bounds read every ball
 
     std::vector<Volume> volumes_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
-    std::vector<int> large_;  // balls too large to list cell by cell
+    std::vector<int> large_;  // balls every query reads: too large to list, or off the lists
+    std::vector<std::pair<int, int>> places_;  // cells (x, z) that have lists
+    uint32_t made_ = 0;       // the layers that have lists at every place
+    int perLayer_[32] = {};   // listed balls on each layer
+    uint32_t present_ = 0;    // the layers with listed balls
     uint32_t stamp_ = 0;
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a ball
 };
@@ -99,11 +110,24 @@ void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, u
     const int cx1 = CellOf(high.x);
     const int cz0 = CellOf(low.z);
     const int cz1 = CellOf(high.z);
-    for (int cx = cx0; cx <= cx1; ++cx) {
-        for (int cz = cz0; cz <= cz1; ++cz) {
-            auto it = cells_.find(Key(cx, cz));
-            if (it != cells_.end()) {
-                VisitList(it->second, low, high, group, mask, visit);
+    if (static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kLargestQuery) {
+        // Bounds wider than the floor: every ball is read once.
+        for (size_t slot = 0; slot < volumes_.size(); ++slot) {
+            if (volumes_[slot].listed && !volumes_[slot].large) {
+                VisitSlot(static_cast<int>(slot), low, high, group, mask, visit);
+            }
+        }
+        return;
+    }
+    // Each layer has cells of its own, so a sensor reads only the balls it can meet.
+    for (uint32_t layers = mask & present_; layers != 0; layers &= layers - 1) {
+        const int on = __builtin_ctz(layers);
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            for (int cz = cz0; cz <= cz1; ++cz) {
+                auto it = cells_.find(Key(cx, cz, on));
+                if (it != cells_.end()) {
+                    VisitList(it->second, low, high, group, mask, visit);
+                }
             }
         }
     }
@@ -113,21 +137,27 @@ template <class Visit>
 void TriggerGrid::VisitList(const std::vector<int>& slots, const glm::vec3& low,
                             const glm::vec3& high, uint32_t group, uint32_t mask, Visit& visit) {
     for (const int slot : slots) {
-        Volume& v = volumes_[static_cast<size_t>(slot)];
-        if (v.seen == stamp_) {
-            continue;
-        }
-        v.seen = stamp_;
-        if ((mask & (1u << v.layer)) == 0 || (v.mask & group) == 0) {
-            continue;
-        }
-        if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
-            v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
-            v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
-            continue;
-        }
-        visit(v.ball, v.center, v.radius);
+        VisitSlot(slot, low, high, group, mask, visit);
     }
+}
+
+template <class Visit>
+void TriggerGrid::VisitSlot(int slot, const glm::vec3& low, const glm::vec3& high, uint32_t group,
+                            uint32_t mask, Visit& visit) {
+    Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (v.seen == stamp_) {
+        return;
+    }
+    v.seen = stamp_;
+    if ((mask & (1u << v.layer)) == 0 || (v.mask & group) == 0) {
+        return;
+    }
+    if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
+        v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
+        v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
+        return;
+    }
+    visit(v.ball, v.center, v.radius);
 }
 
 template <class Visit>

@@ -116,6 +116,27 @@ TEST_F(TriggerTest, ChildVolumesMoveAndGrowWithTheirBody) {
     EXPECT_EQ(zone.log->CountOf(sphere), 1);
 }
 
+// A static ball moved by game code to where no ball ever stood (a pickup pulled off the floor)
+// still meets bodies there and is still seen by rays, and again once back.
+TEST_F(TriggerTest, AStaticBallMovedFarAwayStillMeetsBodiesAndRays) {
+    Tile zone = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    Body body = MakeBody({60.0f, 10.0f, 40.0f}, 0.5f);
+    Steps(2);
+    EXPECT_TRUE(zone.log->others.empty());
+    zone.object->SetPosition({60.5f, 10.0f, 40.0f});
+    Steps(2);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({60.5f, 20.0f, 40.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                               1u << PhysicsWorld::kLayerDefault, &hit));
+    EXPECT_EQ(hit.collider, zone.trigger);
+    zone.object->SetPosition({0.0f, 10.0f, 0.0f});
+    Steps(2);
+    body.object->SetPosition({0.3f, 10.0f, 0.0f});
+    Steps(2);
+    EXPECT_EQ(zone.log->CountOf(body.sphere), 2);
+}
+
 TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
     Tile a = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
     Tile b = MakeZone({0.5f, 10.0f, 0.0f}, 1.0f);
