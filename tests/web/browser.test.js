@@ -1,7 +1,7 @@
 // The browser build in headless Chromium, played with real touch events as a phone sends them:
 // the page loads and draws; a touch answers the privacy screen and presses Play; swipes during
 // the match turn the human's body (read from the game's own state); a reload keeps the profile;
-// the console shows no errors. (Frame times are figures of bench/web/frames.js.)
+// a mouse click works as a finger; the console shows no errors. (Frame times are figures of bench/web/frames.js.)
 // Usage: node browser.test.js BIN_FOLDER   (ARENA_CHROMIUM names the browser; else chromium on PATH)
 'use strict';
 const assert = require('assert');
@@ -62,6 +62,11 @@ async function run() {
     now = await waitFor(page, 'the menu after the reload', (s) => screen(s, kScreens.MainMenu) && s.profile);
     assert.deepStrictEqual(now.profile, before, 'the reload keeps the profile');
     assert.ok(!screen(now, kScreens.Privacy), 'the privacy answer is kept too');
+
+    // A mouse is a finger too, as on a desktop browser: a click on Play leaves the menu.
+    const again = screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name));
+    await page.mouse.click(again.x, again.y);
+    await waitFor(page, 'the menu to go after a click', (s) => !screen(s, kScreens.MainMenu), 10000);
 
     assert.deepStrictEqual(problems, [], 'the console shows no errors');
     console.log('browser: all checks passed');
