@@ -22,6 +22,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ void Steer(Slider& slider, const ArenaLayout& floor) {
 
 void BM_FloorUnderSevenBodies(benchmark::State& state) {
     Log::SetQuiet(true);
-    DataDirectory::Set("/tmp");
+    static const test::TempDir folder;  // nothing of the run lands in the shared temporary folder
+    DataDirectory::Set(folder.Path());
     Random::InitState(7);
     Runtime rt;
     rt.AddSystem(std::make_unique<PhysicsWorld>());

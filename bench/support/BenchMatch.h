@@ -12,6 +12,7 @@
 #include "content/ScreenshotTour.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace arena::bench {
 
@@ -23,10 +24,8 @@ struct BenchMatch {
             setenv("XDG_RUNTIME_DIR", "/tmp", 0);
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char pattern[] = "/tmp/arena-bench-XXXXXX";
-        folder = mkdtemp(pattern) != nullptr ? pattern : "";
         ArenaOptions options;
-        options.dataDir = folder.empty() ? "/tmp/arena-bench" : folder;
+        options.dataDir = folder.Path();
         options.seedGiven = true;
         options.seed = 7;
         options.lang = "en";
@@ -40,13 +39,9 @@ struct BenchMatch {
     ~BenchMatch() {
         tour.reset();
         SettingsStore::Close();
-        if (!folder.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(folder, ec);
-        }
     }
 
-    std::string folder;
+    test::TempDir folder;  // the run's own data folder, removed at the end
     std::unique_ptr<ScreenshotTour> tour;
     bool ready = false;
 };

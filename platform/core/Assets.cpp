@@ -7,6 +7,8 @@
 
 #include "platform/core/Log.h"
 
+// The last resort after ARENA_ASSETS and the folder beside the program: the folder the
+// browser build packs its files into, or an assets folder in the working folder.
 #ifndef ARENA_SOURCE_ASSETS
 #define ARENA_SOURCE_ASSETS "assets"
 #endif

@@ -9,6 +9,7 @@
 
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -46,7 +47,7 @@ TEST(DataFiles, AFolderInPlaceOfADataFileStopsOrFallsBackAsTheReadmeSays) {
         Run& run = runs[i];
         run.assets = std::make_unique<TempDir>();
         run.data = std::make_unique<TempDir>();
-        std::filesystem::copy(ARENA_SOURCE_ASSETS, run.assets->Path(),
+        std::filesystem::copy(test::AssetsDir(), run.assets->Path(),
                               std::filesystem::copy_options::recursive);
         const std::string target = run.assets->File(cases[i].file);
         std::filesystem::remove(target);

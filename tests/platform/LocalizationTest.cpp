@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(LocalizationTest, LanguageComesFromTheLocaleVariablesInOrder) {
 }
 
 nlohmann::json ReadShippedTable(const std::string& language) {
-    std::ifstream in(std::string(ARENA_SOURCE_ASSETS) + "/i18n/" + language + ".json");
+    std::ifstream in(test::AssetsDir() + "/i18n/" + language + ".json");
     std::stringstream text;
     text << in.rdbuf();
     return nlohmann::json::parse(text.str(), nullptr, false);
@@ -211,7 +212,7 @@ TEST(ShippedLocalizationTest, EveryLanguageHasTheSameTermsAndNoEmptyTexts) {
     }
 
     const int before = Log::LineCount();
-    EXPECT_TRUE(Localization::Load(ARENA_SOURCE_ASSETS, "de"));
+    EXPECT_TRUE(Localization::Load(test::AssetsDir(), "de"));
     EXPECT_EQ(Localization::Get("Silver"), "Silber");
     EXPECT_EQ(Log::LineCount() - before, 0) << Log::LastLine();
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestPaths.h"
+
 extern char** environ;
 
 // A wasm build cannot start processes: the tests that run the arena program skip there, saying so
@@ -34,7 +36,7 @@ struct ProgramResult {
 inline pid_t StartArena(const std::vector<std::string>& args, const std::string& outFile,
                         const std::string& errFile = "/dev/null",
                         const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> argv{std::string(ARENA_BIN_DIR) + "/arena"};
+    std::vector<std::string> argv{test::BinDir() + "/arena"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (auto& a : argv) {

@@ -12,6 +12,7 @@
 #include "platform/core/Assets.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -29,7 +30,7 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 std::string SourceFile(const char* relative) {
-    return std::string(ARENA_SOURCE_ASSETS) + "/" + relative;
+    return test::AssetsDir() + "/" + relative;
 }
 
 // The shipped arena is the one every match is played on: check what the loader cannot.
@@ -180,7 +181,7 @@ TEST(ArenaLayout, UnreadableOrMalformedFileIsNamed) {
 TEST(ArenaLayout, ProgramStopsAtStartOnABrokenLayout) {
     ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir assets;
-    std::filesystem::copy(ARENA_SOURCE_ASSETS, assets.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(test::AssetsDir(), assets.Path(), std::filesystem::copy_options::recursive);
     json floor = ReadJson(assets.File(ArenaLayout::kFloorFile));
     floor.erase("rows");
     WriteText(assets.File(ArenaLayout::kFloorFile), floor.dump());

@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(FloorModelsRender, GemAndMagnetStandOutInTheirColoursOverTheTiles) {
     const int width = 360;
     const int height = 640;
     const Bitmap picture = Capture(width, height);
-    Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/floor_models.png", picture);
+    Screenshot::WritePng(test::PictureFile("floor_models.png"), picture);
 
     const auto at = [&](const glm::vec3& world) {
         const glm::vec3 p = camera->WorldToScreenPoint(world, static_cast<float>(width), static_cast<float>(height));

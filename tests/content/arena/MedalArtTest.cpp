@@ -6,6 +6,7 @@
 #include "content/arena/MedalArt.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SpriteLibrary.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -50,7 +51,7 @@ TEST(MedalArt, NineteenDistinctMedalsInTheirRankColours) {
         }
     }
     EXPECT_EQ(distinct.size(), 19u);
-    Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/medals.png", sheet);
+    Screenshot::WritePng(test::PictureFile("medals.png"), sheet);
 
     // Gold reads warmer than silver, diamond bluer than bronze.
     const glm::vec3 silver = MeanOpaque(*SpriteLibrary::Find(MedalArt::kSheet, 3));

@@ -9,12 +9,13 @@
 #include "content/arena/ArenaLayout.h"
 #include "content/arena/SpawnLayout.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
 
 std::string SourceFile(const char* relative) {
-    return std::string(ARENA_SOURCE_ASSETS) + "/" + relative;
+    return test::AssetsDir() + "/" + relative;
 }
 
 const ArenaLayout& Floor() {

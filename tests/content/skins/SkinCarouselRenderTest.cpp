@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -84,7 +85,7 @@ float MeanLight(const Bitmap& picture, const std::vector<bool>& mask) {
 
 class CarouselWalker {
 public:
-    explicit CarouselWalker(ScreenshotTour& tour) : tour_(tour), folder_(std::string(ARENA_BIN_DIR) + "/carousel") {
+    explicit CarouselWalker(ScreenshotTour& tour) : tour_(tour), folder_(test::PictureFile("carousel")) {
         std::filesystem::create_directories(folder_);
     }
 

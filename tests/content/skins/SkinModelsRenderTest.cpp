@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(SkinModelsRender, EverySkinCoversTheSameFloorAndShowsItsColourFromTheMatc
         covered.push_back(count);
         EXPECT_GT(near, count / 10) << looks[static_cast<size_t>(skin)].name << " shows its body colour";
     }
-    Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/arena_skins.png", sheet);
+    Screenshot::WritePng(test::PictureFile("arena_skins.png"), sheet);
 
     std::vector<int> sorted = covered;
     std::sort(sorted.begin(), sorted.end());

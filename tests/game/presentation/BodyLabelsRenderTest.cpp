@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "support/TestPaths.h"
 
 namespace arena::test {
 namespace {
@@ -100,7 +101,7 @@ protected:
 
 TEST_F(BodyLabelsRender, ACrowdsLabelsStayApartOffTheHumanAndOneSizeNearAndFar) {
     Crowd();
-    Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/body_labels.png", Capture());
+    Screenshot::WritePng(test::PictureFile("body_labels.png"), Capture());
     const Rect human = HumanBody();
     int shown = 0;
     for (int i = 0; i < PlayersManager::kPlayers; ++i) {

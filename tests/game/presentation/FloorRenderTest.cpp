@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestPaths.h"
 
 namespace arena::test {
 namespace {
@@ -122,7 +123,7 @@ TEST_F(FloorRender, ReadyTilesKeepTheirThemeColoursAndHolesStandApartWithAndWith
             Bitmap picture;
             ASSERT_TRUE(offscreen->Capture(kWidth, kHeight, picture));
             if (bloom && theme == 0) {
-                Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/floor_bloom.png", picture);
+                Screenshot::WritePng(test::PictureFile("floor_bloom.png"), picture);
             }
             const glm::vec3 main = Bytes(lighting->MainColor[theme]);
             const glm::vec3 rim = Bytes(lighting->MainEdgeColor[theme]);

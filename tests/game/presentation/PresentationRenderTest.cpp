@@ -14,6 +14,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "game/presentation/PresentationArena.h"
+#include "support/TestPaths.h"
 
 namespace arena::test {
 namespace {
@@ -38,7 +39,7 @@ protected:
     Bitmap Capture(const std::string& png) {
         Bitmap picture;
         EXPECT_TRUE(offscreen->Capture(kWidth, kHeight, picture));
-        Screenshot::WritePng(std::string(ARENA_BIN_DIR) + "/" + png, picture);
+        Screenshot::WritePng(test::PictureFile(png), picture);
         return picture;
     }
     // Skin 0, the player's first skin, is a blue ball: most pixels round where it stands are its blue.

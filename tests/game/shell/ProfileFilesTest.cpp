@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -316,7 +317,7 @@ TEST(ProfileFiles, StoredValuesOutsideTheirRangesAreBroughtInWithOneLineEach) {
 }
 
 TEST(ProfileFiles, TheNoticeShowsInThePlayersLanguage) {
-    ASSERT_TRUE(Localization::Load(ARENA_SOURCE_ASSETS, "de"));
+    ASSERT_TRUE(Localization::Load(test::AssetsDir(), "de"));
     GameHarness game;
     game.Launch();
     game.Frames(3);
@@ -324,7 +325,7 @@ TEST(ProfileFiles, TheNoticeShowsInThePlayersLanguage) {
     game.Frames(1);
     auto* banner = game.rt.Find("Notice")->GetComponent<NoticeBanner>();
     const std::string shown = banner->text_notice->GetText();
-    Localization::Load(ARENA_SOURCE_ASSETS, "en");
+    Localization::Load(test::AssetsDir(), "en");
     EXPECT_TRUE(banner->obj_card->ActiveInHierarchy());
     EXPECT_EQ(shown, "Fortschritt nicht gespeichert");
 }

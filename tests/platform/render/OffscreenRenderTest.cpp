@@ -4,6 +4,8 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/StaticBatcher.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -37,7 +39,7 @@ TEST_F(OffscreenRender, RedCubeInFrontCoversTheCentre) {
     EXPECT_TRUE(Near(picture.Pixel(2, 2), Bytes(kSky), 1));
     EXPECT_EQ(system->LastFrame().drawCalls, 1);
     EXPECT_EQ(system->LastFrame().triangles, 12);
-    Screenshot::WritePng("/tmp/arena_render_red_cube.png", picture);
+    Screenshot::WritePng(test::PictureFile("arena_render_red_cube.png"), picture);
 }
 
 // Objects to the camera's right show on the right; faces seen from behind are culled.
@@ -139,7 +141,7 @@ TEST_F(OffscreenRender, InstancedFloorMatchesSingleDrawsInAFewCalls) {
     EXPECT_EQ(batched.triangles, one.triangles);
     EXPECT_GT(one.drawCalls, 100);
     EXPECT_EQ(instanced.Bytes(), single.Bytes()) << "instancing must not change the picture";
-    Screenshot::WritePng("/tmp/arena_render_floor.png", instanced);
+    Screenshot::WritePng(test::PictureFile("arena_render_floor.png"), instanced);
 }
 
 // "_BottomColor" is global: one call recolours the lower part of every tile and leaves the tops alone.
@@ -172,8 +174,8 @@ TEST_F(OffscreenRender, PngIsWrittenAndReadsBackTheSamePicture) {
     AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), kSky);
     AddRenderer("ball", MeshBuilder::Sphere(1.0f), Material::Create(ShaderKind::Lit, kRed),
                 glm::vec3(0.0f, 0.0f, 4.0f));
-    const std::string path = "/tmp/arena_render_png_test.png";
-    std::remove(path.c_str());
+    const test::TempDir folder;
+    const std::string path = folder.File("round_trip.png");
     ASSERT_TRUE(offscreen->CapturePng(72, 128, path));
     Bitmap read;
     ASSERT_TRUE(Screenshot::ReadPng(path, read));
@@ -181,7 +183,7 @@ TEST_F(OffscreenRender, PngIsWrittenAndReadsBackTheSamePicture) {
     EXPECT_EQ(read.Width(), 72);
     EXPECT_EQ(read.Height(), 128);
     EXPECT_EQ(read.Bytes(), direct.Bytes());
-    EXPECT_FALSE(Screenshot::ReadPng("/tmp/arena_no_such_picture.png", read));
+    EXPECT_FALSE(Screenshot::ReadPng(folder.File("no_such_picture.png"), read));
     EXPECT_FALSE(Screenshot::WritePng("/nonexistent-dir/x.png", direct));
 }
 
@@ -232,7 +234,7 @@ TEST_F(OffscreenRender, BloomGlowsAroundBrightThingsWhenEnabled) {
     EXPECT_TRUE(Near(glowing.Pixel(0, 0), plain.Pixel(0, 0), 2)) << "far from the lamp nothing changes";
     const int chalkY = 29 - 16;  // the plain white ball is centred on row 29: just outside it
     EXPECT_LT(glowing.Pixel(x, chalkY).r, 8) << "plain white does not glow";
-    Screenshot::WritePng("/tmp/arena_render_bloom.png", glowing);
+    Screenshot::WritePng(test::PictureFile("arena_render_bloom.png"), glowing);
 }
 
 TEST_F(OffscreenRender, BlobShadowDarkensTheGroundUnderABody) {

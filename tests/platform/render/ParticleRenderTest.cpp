@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ParticleRender, LiveParticlesShowInTheirColour) {
     ParticleSystem* sparks = emitter->AddComponent<ParticleSystem>(effect);
     sparks->Emit(40);
     const Bitmap shown = Capture();
-    Screenshot::WritePng("/tmp/arena_render_particles.png", shown);
+    Screenshot::WritePng(test::PictureFile("arena_render_particles.png"), shown);
     EXPECT_EQ(system->LastFrame().particles, 40);
     EXPECT_GT(CountWhere(shown, [](const glm::u8vec4& p) { return p.g > 200 && p.r < 30; }), 200);
     sparks->Clear();

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "support/TestPaths.h"
 
 namespace arena {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(UiRender, TextAndInlineSpritesReachThePixels) {
     label->color = glm::vec4(1, 1, 1, 1);
     label->SetText("<sprite=0> Go! <color=#FF0000>Red</color>");
     const Bitmap picture = Shot();
-    Screenshot::WritePng("/tmp/arena_render_ui_text.png", picture);
+    Screenshot::WritePng(test::PictureFile("arena_render_ui_text.png"), picture);
     int white = 0, red = 0, cyan = 0, outside = 0;
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
