@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMatch.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
 #include "game/presentation/ParticleItem.h"
 #include "game/presentation/ParticleManager.h"

@@ -25,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "content/AutoplaySession.h"
+#include "apps/arena/AutoplaySession.h"
 #include "content/SceneCatalog.h"
 #include "content/audio/SoundBank.h"
 #include "game/menus/MainMenu.h"

@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMatch.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
-#include "content/ArenaLauncher.h"
-#include "content/ArenaOptions.h"
+#include "apps/arena/ArenaLauncher.h"
+#include "apps/arena/ArenaOptions.h"
 
 int main(int argc, char** argv) {
     arena::ArenaOptions options;

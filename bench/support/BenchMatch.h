@@ -8,8 +8,8 @@
 
 #include <stdlib.h>
 
-#include "content/ArenaLauncher.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ArenaLauncher.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/support/TempDir.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ArenaLauncher.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ArenaLauncher.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
 #include "game/presentation/SkinManager.h"
 #include "game/shell/IngameInfo.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/ArenaLauncher.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ArenaLauncher.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SkinSelection.h"
 #include "game/services/ServiceManager.h"

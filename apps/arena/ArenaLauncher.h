@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/ArenaOptions.h"
+#include "apps/arena/ArenaOptions.h"
 
 namespace arena {
 

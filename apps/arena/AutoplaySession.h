@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/ArenaOptions.h"
+#include "apps/arena/ArenaOptions.h"
 
 namespace arena {
 

@@ -1,4 +1,4 @@
-#include "content/AutoplaySession.h"
+#include "apps/arena/AutoplaySession.h"
 
 #include <algorithm>
 #include <cmath>

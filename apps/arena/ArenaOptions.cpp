@@ -1,4 +1,4 @@
-#include "content/ArenaOptions.h"
+#include "apps/arena/ArenaOptions.h"
 
 #include <cerrno>
 #include <cstdlib>

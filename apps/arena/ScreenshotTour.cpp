@@ -1,4 +1,4 @@
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ScreenshotTour.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/ArenaLauncher.h"
+#include "apps/arena/ArenaLauncher.h"
 #include "content/SceneCatalog.h"
 #include "content/ShadowGround.h"
 #include "game/arena/Autopilot.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/AutoplaySession.h"
+#include "apps/arena/AutoplaySession.h"
 #include "game/services/ServiceManager.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/game/menus/MenuArena.h"

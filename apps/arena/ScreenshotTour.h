@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ArenaOptions.h"
+#include "apps/arena/ArenaOptions.h"
 #include "platform/device/Device.h"
 
 namespace arena {

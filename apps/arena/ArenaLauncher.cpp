@@ -1,4 +1,4 @@
-#include "content/ArenaLauncher.h"
+#include "apps/arena/ArenaLauncher.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "content/AutoplaySession.h"
+#include "apps/arena/AutoplaySession.h"
 #include "content/SceneCatalog.h"
-#include "content/ScreenshotTour.h"
+#include "apps/arena/ScreenshotTour.h"
 #include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
 #include "game/shell/BackButton.h"
