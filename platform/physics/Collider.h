@@ -89,6 +89,7 @@ private:
     Collider* nextOnNode_ = nullptr;
     int floorSlot_ = -1;         // index among the floor's flat tops
     int gridSlot_ = -1;          // index among the trigger grid's balls (then not in Bullet)
+    bool dormant_ = false;       // a trigger on a body kept out of Bullet: nothing there it meets
     glm::vec3 boundsMin_{0.0f};  // the loose bounds the broadphase has for a static volume
     glm::vec3 boundsMax_{0.0f};
     glm::vec3 lastMin_{0.0f};  // its exact lower corner when the loose bounds were last set

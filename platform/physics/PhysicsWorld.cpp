@@ -161,6 +161,16 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first; any still inside are taken out so Bullet
     // never reaches an object that its owner frees later.
+    for (Rigidbody* body : bodies_) {
+        for (Collider* trigger : body->triggers_) {
+            if (trigger->dormant_) {
+                trigger->dormant_ = false;
+                trigger->inWorld_ = false;
+                trigger->registered_ = false;
+                trigger->world_ = nullptr;
+            }
+        }
+    }
     grid_->ForEach([](Collider* ball) {
         ball->inWorld_ = false;
         ball->registered_ = false;
@@ -238,7 +248,7 @@ void PhysicsWorld::SetContactDistance(float distance) {
 }
 
 int PhysicsWorld::CollisionObjectCount() const {
-    return bt_->world.getNumCollisionObjects() + grid_->Count();
+    return bt_->world.getNumCollisionObjects() + grid_->Count() + dormantCount_;
 }
 
 int PhysicsWorld::GroupOf(int layer, bool moving) const {
@@ -265,11 +275,12 @@ void PhysicsWorld::RefilterAll() {
         Refilter(collider);
     }
     grid_->Refilter([this](int layer) { return static_cast<uint32_t>(MaskOf(layer)); });
+    riderCheck_ = true;
 }
 
 void PhysicsWorld::Refilter(Collider* collider) {
     // Only volumes whose filter the change touched go out and back in.
-    if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
+    if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->dormant_ || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
                                    MaskOf(collider->filteredLayer_)) {
         return;
     }
@@ -458,6 +469,13 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
         collider->inWorld_ = true;
         return;
     }
+    CountInBullet(layer, 1);
+    collider->inWorld_ = true;
+    if (collider->attached_ != nullptr && collider->isTrigger_ && !RiderMeetsBullet(layer)) {
+        collider->dormant_ = true;
+        ++dormantCount_;
+        return;
+    }
     bt_->world.addCollisionObject(object, GroupOf(layer, collider->attached_ != nullptr),
                                   MaskOf(layer));
     if (collider->attached_ != nullptr) {
@@ -486,12 +504,60 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
         }
         return;
     }
-    btCollisionObject* object = collider->object_.get();
-    bt_->world.RemoveMoving(object);
-    bt_->world.removeCollisionObject(object);
+    CountInBullet(collider->filteredLayer_, -1);
+    if (collider->dormant_) {
+        collider->dormant_ = false;
+        --dormantCount_;
+    } else {
+        btCollisionObject* object = collider->object_.get();
+        bt_->world.RemoveMoving(object);
+        bt_->world.removeCollisionObject(object);
+    }
     collider->inWorld_ = false;
     if (forget) {
         tracker_->Forget(collider->id_);
+    }
+}
+
+void PhysicsWorld::CountInBullet(int layer, int change) {
+    const int valid = ValidLayer(layer);
+    const bool was = inBullet_[valid] > 0;
+    inBullet_[valid] += change;
+    if ((inBullet_[valid] > 0) != was) {
+        bulletLayers_ ^= 1u << valid;
+        riderCheck_ = true;
+    }
+}
+
+bool PhysicsWorld::RiderMeetsBullet(int layer) const {
+    return (static_cast<uint32_t>(MaskOf(layer)) & bulletLayers_) != 0;
+}
+
+void PhysicsWorld::WakeOrRestRiders() {
+    if (!riderCheck_) {
+        return;
+    }
+    riderCheck_ = false;
+    for (Rigidbody* body : bodies_) {
+        for (Collider* trigger : body->triggers_) {
+            if (!trigger->inWorld_) {
+                continue;
+            }
+            const bool meets = RiderMeetsBullet(trigger->filteredLayer_);
+            btCollisionObject* object = trigger->object_.get();
+            if (trigger->dormant_ && meets) {
+                trigger->dormant_ = false;
+                --dormantCount_;
+                bt_->world.addCollisionObject(object, GroupOf(trigger->filteredLayer_, true),
+                                              MaskOf(trigger->filteredLayer_));
+                bt_->world.AddMoving(object);
+            } else if (!trigger->dormant_ && !meets) {
+                bt_->world.RemoveMoving(object);
+                bt_->world.removeCollisionObject(object);
+                trigger->dormant_ = true;
+                ++dormantCount_;
+            }
+        }
     }
 }
 
@@ -693,6 +759,10 @@ void PhysicsWorld::AddBodyToBullet(Rigidbody* body) {
     b->setInterpolationWorldTransform(frame);
     const int layer = body->Owner()->Layer();
     body->filteredLayer_ = layer;
+    if (!body->solids_.empty()) {
+        CountInBullet(layer, 1);
+        body->countedLayer_ = layer;
+    }
     // A body without a solid collider meets nothing, but its riders still do.
     bt_->world.addRigidBody(b, GroupOf(layer, true), body->solids_.empty() ? 0 : MaskOf(layer));
     bt_->world.AddMoving(b);
@@ -705,6 +775,10 @@ void PhysicsWorld::RemoveBodyFromBullet(Rigidbody* body, bool forget) {
     btRigidBody* b = body->body_.get();
     bt_->world.RemoveMoving(b);
     bt_->world.removeRigidBody(b);
+    if (body->countedLayer_ >= 0) {
+        CountInBullet(body->countedLayer_, -1);
+        body->countedLayer_ = -1;
+    }
     for (Collider* solid : body->solids_) {
         solid->inWorld_ = false;
         if (forget) {
@@ -842,6 +916,7 @@ void PhysicsWorld::SyncFromScene() {
     }
     watch_->Scan(
         [this](Collider* collider, const Placement& owner) { StaticMoved(collider, owner); });
+    WakeOrRestRiders();
 }
 
 void PhysicsWorld::OnPhysicsStep(float step) {
@@ -913,6 +988,75 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
                 });
 }
 
+bool PhysicsWorld::RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                               uint32_t layerMask, RaycastHit* hit) const {
+    bool found = false;
+    float nearest = reach;
+    for (const Rigidbody* body : bodies_) {
+        for (Collider* trigger : body->triggers_) {
+            if (!trigger->dormant_ || (layerMask & (1u << ValidLayer(trigger->filteredLayer_))) == 0) {
+                continue;
+            }
+            const btTransform& at = trigger->object_->getWorldTransform();
+            const btCollisionShape* shape = trigger->shape_.get();
+            // In the volume's own frame; a ray starting inside does not hit it.
+            const glm::vec3 from = ToGlm(at.invXform(ToBt(origin)));
+            const glm::vec3 along = ToGlm(at.getBasis().transpose() * ToBt(direction));
+            float t = -1.0f;
+            glm::vec3 normal(0.0f);
+            if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+                const float r = static_cast<const btSphereShape*>(shape)->getRadius();
+                const float c = glm::dot(from, from) - r * r;
+                const float b = glm::dot(from, along);
+                if (c > 0.0f && b < 0.0f && b * b - c >= 0.0f) {
+                    t = -b - std::sqrt(b * b - c);
+                    normal = glm::normalize(from + along * t);
+                }
+            } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                const glm::vec3 half = ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+                if (glm::any(glm::greaterThan(glm::abs(from), half))) {
+                    float enter = 0.0f;
+                    float leave = reach;
+                    int axisIn = -1;
+                    for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
+                        if (std::abs(along[axis]) < 1e-12f) {
+                            if (std::abs(from[axis]) > half[axis]) {
+                                leave = -1.0f;
+                            }
+                            continue;
+                        }
+                        float a = (-half[axis] - from[axis]) / along[axis];
+                        float z = (half[axis] - from[axis]) / along[axis];
+                        if (a > z) {
+                            std::swap(a, z);
+                        }
+                        if (a > enter) {
+                            enter = a;
+                            axisIn = axis;
+                        }
+                        leave = std::min(leave, z);
+                    }
+                    if (axisIn >= 0 && enter <= leave) {
+                        t = enter;
+                        normal[axisIn] = along[axisIn] > 0.0f ? -1.0f : 1.0f;
+                    }
+                }
+            }
+            if (t >= 0.0f && t < nearest) {
+                nearest = t;
+                found = true;
+                if (hit != nullptr) {
+                    hit->collider = trigger;
+                    hit->distance = t;
+                    hit->point = origin + direction * t;
+                    hit->normal = ToGlm(at.getBasis() * ToBt(normal));
+                }
+            }
+        }
+    }
+    return found;
+}
+
 void PhysicsWorld::DispatchEntries() {
     const std::vector<TriggerTracker::Entry>& entries = tracker_->Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -966,7 +1110,12 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     bt_->world.rayTest(from, to, ray);
     const float bulletDistance = ray.hasHit() ? ray.m_closestHitFraction * reach : reach;
     RaycastHit ball;
-    if (hitTriggers && grid_->Raycast(origin, direction / length, bulletDistance, layerMask, &ball) &&
+    const bool onRider = hitTriggers && dormantCount_ > 0 &&
+                         RayOnRiders(origin, direction / length, bulletDistance, layerMask, &ball);
+    if (hitTriggers &&
+        (grid_->Raycast(origin, direction / length, onRider ? ball.distance : bulletDistance,
+                        layerMask, &ball) ||
+         onRider) &&
         (!ray.hasHit() || ball.distance < bulletDistance)) {
         if (hit != nullptr) {
             *hit = ball;

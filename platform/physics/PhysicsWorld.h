@@ -105,6 +105,11 @@ private:
     void RefreshStaticBounds(Collider* collider);
     void AddToBullet(Collider* collider, int layer);
     static bool IsGridBall(const Collider* collider);
+    bool RiderMeetsBullet(int layer) const;
+    void CountInBullet(int layer, int change);
+    void WakeOrRestRiders();
+    bool RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                     uint32_t layerMask, RaycastHit* hit) const;
     void PlaceInGrid(Collider* collider);
     void RemoveFromBullet(Collider* collider, bool forget);
 
@@ -155,6 +160,12 @@ private:
     long steps_ = 0;
     long entriesReported_ = 0;
     bool refilter_ = false;  // the matrix changed since the volumes were filtered
+    // Triggers riding on bodies stay out of Bullet while no volume there is on a layer they meet
+    // (an arena's sensors meet only the grid's balls): each would cost a bounds update a step.
+    int inBullet_[32] = {};  // per layer: static Bullet volumes, bodies with solids, riders
+    uint32_t bulletLayers_ = 0;
+    bool riderCheck_ = false;  // bulletLayers_ changed since the riders were looked at
+    int dormantCount_ = 0;
 };
 
 }  // namespace arena

@@ -73,6 +73,7 @@ private:
     float mass_ = 1.0f;
     uint32_t id_ = 0;
     int filteredLayer_ = 0;
+    int countedLayer_ = -1;  // the layer it is counted on as a solid in Bullet, or -1
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool live_ = false;    // in the Bullet world

@@ -137,6 +137,48 @@ TEST_F(TriggerTest, AStaticBallMovedFarAwayStillMeetsBodiesAndRays) {
     EXPECT_EQ(zone.log->CountOf(body.sphere), 2);
 }
 
+// A trigger riding on a body stays out of Bullet while nothing there is on a layer it meets;
+// it must still be hit by rays, and must meet a volume that comes later.
+TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes) {
+    constexpr int kSensor = 20;
+    constexpr int kTarget = 21;
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        world->SetLayersCollide(kSensor, layer, layer == kTarget);
+    }
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    GameObject* sensorObject = GameObject::Create("sensor", body.object);
+    sensorObject->SetLayer(kSensor);
+    sensorObject->SetLocalPosition({0.0f, 0.0f, 3.0f});
+    auto* sensor = sensorObject->AddComponent<BoxCollider>();
+    sensor->SetSize({2.0f, 2.0f, 2.0f});
+    sensor->SetIsTrigger(true);
+    auto* sensorLog = sensorObject->AddComponent<EntryLog>();
+    Steps(2);
+    const int volumes = world->CollisionObjectCount();
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0.0f, 20.0f, 3.5f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u << kSensor, &hit));
+    EXPECT_EQ(hit.collider, sensor);
+    EXPECT_NEAR(hit.point.y, 11.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+
+    // A box on the target layer (a box stays in Bullet) where the sensor is.
+    GameObject* target = GameObject::Create("target");
+    target->SetLayer(kTarget);
+    target->SetPosition({0.0f, 10.0f, 4.0f});
+    auto* box = target->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    Steps(2);
+    EXPECT_EQ(sensorLog->CountOf(box), 1);
+    EXPECT_EQ(world->CollisionObjectCount(), volumes + 1);
+
+    // Gone again, and back: a second entry.
+    box->SetEnabled(false);
+    Steps(2);
+    box->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(sensorLog->CountOf(box), 2);
+}
+
 TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
     Tile a = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
     Tile b = MakeZone({0.5f, 10.0f, 0.0f}, 1.0f);
