@@ -44,10 +44,19 @@ const server = http.createServer((request, response) => {
       response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
       return;
     }
+    // no-cache with a tag: the browser asks again each time (a new build shows at once) and
+    // gets "not modified" for what it has, so the sound worker's second load of the module
+    // costs no download.
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': types[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
+      'ETag': tag,
     };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
     let body = fs.readFileSync(file);
     headers['X-Decoded-Length'] = body.length;  // the page's progress bar counts decoded bytes
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {

@@ -28,7 +28,9 @@ EM_JS(void, arena_web_start_sound_worker, (int sounds), {
         out('AUDIO: the sound worker failed (' + event.message + '); sounds are made when first played');
         event.preventDefault();
     };
-    worker.postMessage({sounds: sounds});
+    // The page has the module's files in hand already: the worker takes them from here
+    // instead of downloading them again.
+    worker.postMessage({sounds: sounds, wasm: Module['wasmBinary'], data: Module['arenaDataPackage']});
 });
 
 const bool kRegistered = [] {

@@ -64,6 +64,8 @@ function button(now, id, name) {
 async function tap(cdp, at, id) {
   const point = { x: at.x, y: at.y, id };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  // A finger rests a tenth of a second, over several frames even on a slow machine.
+  await new Promise((resolve) => setTimeout(resolve, 120));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 

@@ -20,16 +20,25 @@ function makeAll() {
 
 onmessage = function(event) {
   asked = event.data.sounds;
-  makeAll();
-};
-
-self.Module = {
-  noInitialRun: true,
-  print: function(text) { console.log(text); },
-  printErr: function(text) { console.warn(text); },
-  onRuntimeInitialized: function() {
-    ready = true;
+  if (!self.Module) {
+    start(event.data.wasm, event.data.data);
+  } else {
     makeAll();
   }
 };
-importScripts('arena.js');
+
+// The module's files come from the page when it has them; else they are fetched.
+function start(wasm, data) {
+  self.Module = {
+    noInitialRun: true,
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.warn(text); },
+    onRuntimeInitialized: function() {
+      ready = true;
+      makeAll();
+    }
+  };
+  if (wasm) self.Module.wasmBinary = wasm;
+  if (data) self.Module.getPreloadedPackage = function() { return data; };
+  importScripts('arena.js');
+}
