@@ -107,14 +107,30 @@ public:
 
     Steps(ScreenshotTour& tour, const ScreenshotTour::Stop& stop) : tour_(tour), stop_(stop) {}
 
-    bool IntoMatch(double seconds) {
-        // The question opens a moment after start: closed any earlier, it would open over the match.
+    bool OpenMenu() {
+        // The question opens a moment after start: closed any earlier, it would open later.
         tour_.WaitUntil([] { return Shown(id::Privacy); }, 5.0, "the privacy screen");
         if (ServiceManager* services = ServiceManager::Instance()) {
             services->CloseDataCollection();
         }
         tour_.WaitUntil([] { return !Shown(id::Privacy); }, 5.0, "the privacy screen to close");
         tour_.Wait(0.5);
+        return Shown(id::MainMenu);
+    }
+
+    static std::string MenuFrameFault() {
+        std::vector<id> shown;
+        UIManager::ShownScreens(shown);
+        for (id screen : shown) {
+            if (screen != id::MainMenu) {
+                return "screen " + std::to_string(static_cast<int>(screen)) + " is shown over the menu";
+            }
+        }
+        return Shown(id::MainMenu) ? "" : "the menu is not shown";
+    }
+
+    bool IntoMatch(double seconds) {
+        OpenMenu();
         MainMenu::Instance()->SelectPlay();
         if (!tour_.WaitUntil([] { return IngameInfo::Instance()->Enabled(); }, 15.0, "\"Go!\"")) {
             return false;
@@ -449,6 +465,16 @@ bool ScreenshotTour::PlayInto(double seconds) {
     const Stop none = [](const std::string&, int) {};
     Steps steps(*this, none);
     return steps.IntoMatch(seconds);
+}
+
+bool ScreenshotTour::OpenMenu() {
+    const Stop none = [](const std::string&, int) {};
+    Steps steps(*this, none);
+    return steps.OpenMenu();
+}
+
+std::string ScreenshotTour::MenuFrameFault() const {
+    return Steps::MenuFrameFault();
 }
 
 bool ScreenshotTour::WaitOnTheFloor() {

@@ -43,6 +43,11 @@ public:
     // Answers the privacy question, starts a match and plays seconds of it with the autopilot
     // steering (benchmarks of a match frame); false when the match did not start.
     bool PlayInto(double seconds);
+    // Answers the privacy question and waits on the main menu (benchmarks of the menu frame).
+    bool OpenMenu();
+    // Why the current frame is not the menu alone (another screen shown, or no menu); empty when
+    // it is.
+    std::string MenuFrameFault() const;
     // Why the current frame is not a match in full swing (another screen over it, the human out
     // after a fall); empty when it is one.
     std::string MatchFrameFault() const;

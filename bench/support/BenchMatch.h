@@ -17,7 +17,8 @@
 namespace arena::bench {
 
 // The real game, offscreen at a phone's size, configured in a scratch folder
-// and played 25 s into a match with seed 7, once per benchmark program.
+// and played seconds into a match with seed 7 (a negative time: left on the
+// menu with the privacy question answered).
 struct BenchMatch {
     BenchMatch(int width, int height, double seconds = 25.0) {
         if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
@@ -32,7 +33,7 @@ struct BenchMatch {
         ArenaLauncher::Configure(options);
         Log::SetQuiet(true);
         tour = std::make_unique<ScreenshotTour>(width, height);
-        ready = tour->Boot() && tour->PlayInto(seconds);
+        ready = tour->Boot() && (seconds < 0.0 ? tour->OpenMenu() : tour->PlayInto(seconds));
     }
     BenchMatch(const BenchMatch&) = delete;
     BenchMatch& operator=(const BenchMatch&) = delete;
