@@ -261,19 +261,23 @@ private:
     }
 
     // In full swing: the body runs on the floor among ready tiles, not out after a fall, nor
-    // in a jump past the border. A second on the floor in a row: the fall overlay of a recent
-    // fall has faded by then.
+    // in a jump past the border. Three quarters of a second of level running in a row (no
+    // jump, no dip over a sinking tile): the fall overlay of a recent fall has faded by then,
+    // and the camera's height has settled after the last jump.
     void WaitOnTheFloor() { WaitOnTheFloor(tour_); }
 
 public:
     static bool WaitOnTheFloor(ScreenshotTour& tour) {
         int steady = 0;
+        float height = 0.0f;
         return tour.WaitUntil(
-            [&steady] {
-                steady = OverTheFloor(false) ? steady + 1 : 0;
-                return steady >= 60 && OverTheFloor(true);
+            [&steady, &height] {
+                const float now = PlayersManager::Instance()->playerMoves.at(0)->Owner()->Position().y;
+                steady = OverTheFloor(true) && std::abs(now - height) < 0.02f ? steady + 1 : 0;
+                height = now;
+                return steady >= 45;
             },
-            40.0, "the human player to run on the floor");
+            60.0, "the human player to run on the floor");
     }
 
 private:

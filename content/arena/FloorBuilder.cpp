@@ -23,10 +23,13 @@ namespace arena {
 
 namespace {
 
-// A body crossing a tile at top speed moves about 1.5 units a step; a contact
-// volume centred on the tile top with radius 1.1 still overlaps it for a step,
-// yet never reaches a body in the next lane (2 units away).
-constexpr float kTileContactRadius = 1.1f;
+// A body crossing a tile at top speed moves about 1.5 units a step. The contact
+// volume sits 0.6 below the tile top with radius 1.2: a body (radius 0.9 at size
+// 0) overlaps it along a chord of about 2.9 units, as long as a 0.5 body did on
+// a volume of 1.1 at the top, yet it reaches no body in the next lane (2 units
+// away) before size step 52, where one at the top would from step 13 on.
+constexpr float kTileContactRadius = 1.2f;
+constexpr float kTileContactDrop = 0.6f;
 constexpr float kTileJumpRadius = 1.0f;
 constexpr float kTileDepth = 1.0f;
 constexpr float kPickupContactRadius = 0.8f;  // a body (radius 0.5) takes what lies on its lane
@@ -83,7 +86,7 @@ void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int ro
     auto* slab = tile->AddComponent<BoxCollider>();
     slab->SetSize(glm::vec3(layout.spacing, kTileDepth, layout.spacing));
     slab->SetCenter(glm::vec3(0.0f, -0.5f * kTileDepth, 0.0f));
-    AddTrigger(tile, kTileContactRadius);
+    AddTrigger(tile, kTileContactRadius)->SetCenter(glm::vec3(0.0f, -kTileContactDrop, 0.0f));
 
     GameObject* landing = GameObject::Create("Landing", tile);
     landing->SetLayer(PhysicsLayers::kTileJump);

@@ -41,9 +41,8 @@ namespace arena {
 
 namespace {
 
-// A body of radius 0.5 drops through a one-tile hole at every size a match
-// reaches (it needs a radius below 1, and grows by 3.25 % a size step) and
-// stands 2.5 high on a tile, a quarter unit above the self-jump line 2.25.
+// A body stands 2.9 high on a tile: a tile that starts to sink under it lets it
+// dip below the self-jump line 2.25 after 0.65 of the way down.
 constexpr float kBodyRadius = ArenaContext::kBodyRadius;
 constexpr float kMagnetRadius = 7.0f;     // the magnet field reaches about three tiles each way
 constexpr float kInnerRadius = 0.35f;     // the inner sphere, which shrinks as the body grows
@@ -57,8 +56,10 @@ constexpr float kScoreFont = 44.0f;
 constexpr int kLabelsOrder = 2;
 // The crown sits on the head: narrower than a body at size 0 (the bodies grow, the crown does
 // not), its band round the top of the head.
-const glm::vec3 kCrownOffset{0.0f, 0.6f, 0.0f};
-constexpr float kCrownScale = 0.55f;
+// Both were set for a body of the models' own radius and grow with the body's.
+constexpr float kBodyToModel = ArenaContext::kBodyRadius / ArenaContext::kModelRadius;
+const glm::vec3 kCrownOffset{0.0f, 0.6f * kBodyToModel, 0.0f};
+constexpr float kCrownScale = 0.55f * kBodyToModel;
 
 // A gold band with five points, each tipped with a bead, hovering over the leader.
 MeshPtr CrownMesh() {

@@ -46,6 +46,8 @@ constexpr float kMagnetFieldRadius = 7.0f;  // the field a magnet gives a body (
 const glm::vec3 kTrailOffset{0.0f, -0.35f, 0.0f};  // trails leave the body where it meets the floor
 const glm::vec3 kMenuModelTargetOffset{0.0f, -1.6f, 0.0f};  // below the picture's centre, under the menu's title
 constexpr float kMenuModelScale = 3.2f;
+// The match camera follows a jumping body up to this far over the tile tops (a late jump climbs past 30).
+constexpr float kHighestFollow = 16.0f;
 const glm::vec3 kMenuModelTurn{-14.0f, 10.0f, 0.0f};  // leans in and turns a touch: the face stays on the player
 
 // The effect templates the player bodies copy; they only need to outlive the scene build.
@@ -101,6 +103,8 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     follow->xDamping = s.xDamping;
     follow->yDamping = s.yDamping;
     follow->zDamping = s.zDamping;
+    follow->lowestTarget = ArenaLayout::Game().tileHeight + ArenaContext::kBodyRadius;
+    follow->highestTarget = ArenaLayout::Game().tileHeight + kHighestFollow;
     auto* aim = game->AddComponent<CameraAim>();
     aim->horizontalDamping = s.horizontalDamping;
     aim->verticalDamping = s.verticalDamping;

@@ -34,8 +34,9 @@ public:
 
     // The room kept between a label block and what it must clear, in canvas units.
     static constexpr float kGap = 8.0f;
-    // The body's visible radius in world units at size 0 (skins share one footprint).
-    static constexpr float kBodyRadius = 0.6f;
+    // The body's visible radius in world units at size 0 (skins share one footprint, made at
+    // radius 0.5 and about 0.6 wide that way, and the arena scales them to its 0.9 contact sphere).
+    static constexpr float kBodyRadius = 1.08f;
 
     void Awake() override;
     void LateUpdate() override;

@@ -15,6 +15,12 @@ public:
     float xDamping = 0.0f;
     float yDamping = 0.0f;
     float zDamping = 0.0f;
+    // The follow never goes below this height of the target: a body dropping through the floor
+    // must not pull the floor out of the picture before it has fallen out.
+    float lowestTarget = -1e9f;
+    // Nor above this one: following a big body to the top of its jump would lift the floor
+    // ahead of it out of the bottom of the picture.
+    float highestTarget = 1e9f;
 
     // The camera's next position from current, given where the target is now, over dt seconds.
     glm::vec3 Step(const glm::vec3& current, const glm::vec3& targetPosition, float dt);

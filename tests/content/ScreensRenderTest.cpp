@@ -9,6 +9,8 @@
 #include "apps/arena/ArenaLauncher.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
+#include "game/presentation/CameraFollow.h"
+#include "game/presentation/CameraManager.h"
 #include "game/presentation/SkinManager.h"
 #include "game/shell/IngameInfo.h"
 #include "game/shell/PlayersManager.h"
@@ -58,6 +60,7 @@ struct Findings {
     float heightAtStart = 0.0f;
     float heightLater = 0.0f;
     int sizeLater = 0;
+    float offsetLater = 0.0f;  // the rig's follow height then
     glm::vec2 bodyOnScreen{-1.0f};
     float fallOverlayGap = -1e9f;  // pixels from the human's labels up to the fall overlay's lines
 };
@@ -289,6 +292,7 @@ private:
     void Follow() {
         found_.heightLater = CameraHeight();
         found_.sizeLater = Human()->CurrentSize();
+        found_.offsetLater = CameraManager::Instance()->cam_game_body->followOffset.y;
         const glm::vec3 p = Camera::Main()->WorldToScreenPoint(Human()->Owner()->Position(), 1080.0f, 1920.0f);
         found_.bodyOnScreen = glm::vec2(p.x / 1080.0f, p.y / 1920.0f);
     }
@@ -453,9 +457,12 @@ TEST_F(ScreensRender, TouchesPressTheButtonUnderThemAndNothingAtTheEdge) {
 
 TEST_F(ScreensRender, TheCameraFollowsTheHumanAndRisesWithItsSize) {
     ASSERT_GT(gFound->sizeLater, 0) << "the human grew during the match";
-    // The picture is of the body on the floor, where the rig's height is settled.
+    EXPECT_FLOAT_EQ(gFound->offsetLater - StaticValues::cam_view_offset,
+                    static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale);
+    // The picture is of the body running on the floor; the camera's height trails a jump with a
+    // 0.3 s smoothing, so it is near the rig's height, not on it.
     EXPECT_NEAR(gFound->heightLater - gFound->heightAtStart,
-                static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale, 0.2f);
+                static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale, 0.5f);
     EXPECT_NEAR(gFound->bodyOnScreen.x, 0.5f, 0.2f);
     EXPECT_NEAR(gFound->bodyOnScreen.y, 0.5f, 0.25f);
 }

@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/arena/ItemLoot.h"
+#include "game/arena/ItemMagnet.h"
+#include "game/arena/ItemsManager.h"
 #include "game/shell/UIManager.h"
 #include "game/shell/UIAnimation.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +21,19 @@ constexpr int kRow = 20;  // the row across the middle of the round floor, 38 in
 // A bot's body: nothing else steers it while its bot is off (the touch input
 // rewrites the human's steering every frame).
 constexpr int kId = 2;
+
+// Pickups of the visible layout taken so far: a big body also takes what lies in the lanes next to its own.
+int PickupsTaken() {
+    ItemsManager* items = ItemsManager::Instance();
+    int taken = 0;
+    for (const ItemLoot* loot : items->Loot(items->CurrentVariant())) {
+        taken += loot->IsAvailable() ? 0 : 1;
+    }
+    for (const ItemMagnet* magnet : items->Magnets(items->CurrentVariant())) {
+        taken += magnet->IsAvailable() ? 0 : 1;
+    }
+    return taken;
+}
 
 TEST(BodyMove, SlidesOverTwentyTilesTouchingEachOnceInItsLaneAtFullSpeed) {
     for (int size : {0, 30}) {
@@ -53,7 +70,7 @@ TEST(BodyMove, SlidesOverTwentyTilesTouchingEachOnceInItsLaneAtFullSpeed) {
             EXPECT_TRUE(arena.Tile(column, kRow - 1)->isRestore) << "neighbour lane touched at " << column;
             EXPECT_TRUE(arena.Tile(column, kRow + 1)->isRestore) << "neighbour lane touched at " << column;
         }
-        const int score = PlayersManager::playerDatas[kId]->score - size * 20;
+        const int score = PlayersManager::playerDatas[kId]->score - size * 20 - PickupsTaken();
         EXPECT_GE(score, 20);
         EXPECT_LE(score, 21) << "one point per tile, the next tile at most";
     }

@@ -46,7 +46,8 @@ std::vector<float> Smoothing() {
 void ExpectSettledOver(const glm::vec3& body, const glm::vec3& offset) {
     const glm::vec3 camera = PresentationArena::CameraPosition();
     EXPECT_NEAR(camera.x, body.x + offset.x, 0.05f);
-    EXPECT_NEAR(camera.y, body.y + offset.y, 0.05f);
+    // Not below the height over a body standing on the floor, wherever the body is, nor far above it.
+    EXPECT_NEAR(camera.y, std::clamp(body.y, Rig()->cam_game_body->lowestTarget, Rig()->cam_game_body->highestTarget) + offset.y, 0.05f);
     EXPECT_NEAR(camera.z, body.z + offset.z, 0.05f);
 }
 
