@@ -10,7 +10,7 @@
 
 #include "content/SceneCatalog.h"
 #include "content/arena/ArenaLayout.h"
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "game/arena/Block.h"
 #include "game/arena/BlockManager.h"
 #include "platform/core/GameObject.h"

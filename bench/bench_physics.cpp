@@ -25,14 +25,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/AllocationCounter.h"
+#include "game/arena/PhysicsLayers.h"
 
 namespace {
 
 using namespace arena;
 
 constexpr float kStep = 0.033f;
-constexpr int kTilesLayer = PhysicsWorld::kLayerTiles;
-constexpr int kBodiesLayer = PhysicsWorld::kLayerBodies;
+constexpr int kTilesLayer = PhysicsLayers::kTiles;
+constexpr int kBodiesLayer = PhysicsLayers::kBodies;
 constexpr int kFieldLayer = 11;     // magnet fields: meet pickups only (none here)
 constexpr int kTileJumpLayer = 16;  // the tiles' second volume: met only by landing sensors
 
@@ -90,6 +91,7 @@ public:
             world->SetLayersCollide(kFieldLayer, layer, layer == 12);
             world->SetLayersCollide(kTileJumpLayer, layer, layer == 14);
         }
+        world->SetLayersCollide(kBodiesLayer, kBodiesLayer, false);  // bodies pass through bodies, as in play
         const float half = static_cast<float>(side - 1);
         for (int i = 0; i < side; ++i) {
             for (int k = 0; k < side; ++k) {

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/RenderSystem.h"
+#include "game/arena/PhysicsLayers.h"
 
 namespace arena {
 namespace {
@@ -18,7 +19,7 @@ bool FloorBelow(const glm::vec3& from, float& groundY) {
         return false;
     }
     RaycastHit hit;
-    const uint32_t tiles = 1u << PhysicsWorld::kLayerTiles;
+    const uint32_t tiles = 1u << PhysicsLayers::kTiles;
     if (!world->Raycast(from + glm::vec3(0.0f, kAbove, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f), kReach, tiles, &hit,
                         false)) {
         return false;

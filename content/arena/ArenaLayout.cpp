@@ -18,7 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int32_t kMaxCells = 64;       // per side; beyond this a match cannot keep its frame budget
-constexpr float kLaneSpacing = 2.0f;    // the bodies keep to lanes this far apart
+constexpr float kLaneSpacing = StaticValues::kLaneSpacing;
 constexpr float kRayLength = 5.0f;      // a pickup finds its tile by a ray this long
 constexpr int32_t kMaxMagnets = 98;     // path id 99 means "no magnet" to the bots
 

@@ -5,7 +5,7 @@
 #include "content/arena/ArenaContext.h"
 #include "content/arena/ArenaLayout.h"
 #include "content/arena/FloorModels.h"
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "game/arena/Block.h"
 #include "game/arena/BlockManager.h"
 #include "game/arena/ItemLoot.h"

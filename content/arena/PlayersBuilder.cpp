@@ -7,7 +7,7 @@
 
 #include "content/arena/ArenaContext.h"
 #include "content/arena/ArenaLayout.h"
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "content/arena/SpawnLayout.h"
 #include "game/arena/ControlManager.h"
 #include "game/arena/EnemyControl.h"

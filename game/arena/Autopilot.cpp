@@ -25,7 +25,7 @@ namespace arena {
 
 namespace {
 
-constexpr float kLane = 2.0f;            // tiles and lanes lie this far apart
+constexpr float kLane = StaticValues::kLaneSpacing;
 constexpr float kHorizon = 1.4f;         // seconds a plan looks ahead
 constexpr float kPlanStep = 0.025f;      // seconds per step of a plan (under a tile at top speed)
 constexpr float kSwipeLatency = 0.05f;   // a swipe reaches the body about three frames later

@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "game/arena/PhysicsLayers.h"
 
 namespace arena {
 
@@ -38,7 +39,7 @@ void ItemPickup::FindBlock() {
     RaycastHit hit;
     // The tile's solid top, not its contact volume: the top is where the pickup rests.
     if (world == nullptr || !world->Raycast(thisTransform->Position(), down, kBlockRayLength,
-                                            1u << PhysicsWorld::kLayerTiles, &hit, false)) {
+                                            1u << PhysicsLayers::kTiles, &hit, false)) {
         Log::Line("Pickup \"" + Owner()->Name() + "\" has no floor tile below it: it returns without waiting for one");
         return;
     }

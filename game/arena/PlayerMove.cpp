@@ -21,18 +21,16 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "game/arena/PhysicsLayers.h"
 
 namespace arena {
 
 namespace {
 
-constexpr float kLaneSpacing = 2.0f;  // tiles lie this far apart on X and Z
 constexpr float kJumpRise = 30.0f;    // vertical speed a jump heads for while rising
 constexpr float kJumpStart = 25.0f;   // vertical speed a jump starts with
 constexpr float kJumpPhase = 0.5f;    // seconds of rising, then of turning down
 constexpr float kRespawnLift = 3.0f;  // a fallen body comes back this far above the respawn point
-constexpr int kLayerPlaying = 10;
-constexpr int kLayerFinished = 15;
 
 enum SphereSlot : size_t { kContact = 0, kMagnetField = 1, kInner = 2 };
 
@@ -96,8 +94,8 @@ void PlayerMove::FixedUpdate() {
 // negative coordinate's remainder is negative, so its lane lies towards zero.
 float PlayerMove::AlignLane(float coordinate, float& trans, float& offset, float& target, float& velocity) const {
     trans = coordinate;
-    offset = std::fmod(coordinate, kLaneSpacing);
-    target = offset < 1.0f ? coordinate - offset : coordinate + (kLaneSpacing - offset);
+    offset = std::fmod(coordinate, StaticValues::kLaneSpacing);
+    target = offset < 1.0f ? coordinate - offset : coordinate + (StaticValues::kLaneSpacing - offset);
     return SmoothDamp::Step(trans, target, velocity, moveXZ_smooth, Time::DeltaTime());
 }
 
@@ -325,7 +323,7 @@ void PlayerMove::Finish() {
         rb->SetIsKinematic(true);
     }
     SwitchSphere(col_spheres, kContact, false);
-    obj_player->SetLayer(kLayerFinished);
+    obj_player->SetLayer(PhysicsLayers::kFinished);
     SetEnabled(false);
 }
 
@@ -333,7 +331,7 @@ void PlayerMove::Reset() {
     current_size = 0;
     UpdateSize();
     thisTransform->SetPosition(StaticValues::resetPos);
-    obj_player->SetLayer(kLayerPlaying);
+    obj_player->SetLayer(PhysicsLayers::kBodies);
     if (playerModel != nullptr) {
         playerParticle = nullptr;
         GameObject::Destroy(playerModel);

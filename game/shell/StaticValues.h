@@ -30,6 +30,8 @@ public:
     static constexpr float block_downDelay = 1.15f;
     static constexpr float block_restoreDelay = 1.0f;
     static constexpr float block_restoreBlock = 10.0f;
+    // Tiles lie this far apart on X and Z, and the bodies keep to the lanes between their centres.
+    static constexpr float kLaneSpacing = 2.0f;
 
     // Camera follow height = cam_view_offset + cam_view_scale * size.
     static constexpr float cam_view_offset = 15.0f;

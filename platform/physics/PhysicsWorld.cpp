@@ -147,13 +147,6 @@ PhysicsWorld::PhysicsWorld()
     for (uint32_t& mask : masks_) {
         mask = kAllLayers;
     }
-    // Bodies pass through each other; a finished body meets no body at all.
-    const int bodyLayers[] = {kLayerBodies, kLayerFinished};
-    for (const int a : bodyLayers) {
-        for (const int b : bodyLayers) {
-            masks_[a] &= ~(1u << b);
-        }
-    }
     gContactAddedCallback = &FloorGrid::OnContactAdded;
     LiveWorlds()++;
 }

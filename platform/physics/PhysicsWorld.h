@@ -40,11 +40,8 @@ public:
     // 32nd bit of the filters for itself.
     static constexpr int kLayerCount = 31;
     static constexpr uint32_t kAllLayers = 0x7fffffffu;
-    // The layers this game uses.
-    static constexpr int kLayerDefault = 0;
-    static constexpr int kLayerTiles = 9;      // floor tiles; pickups cast rays against it
-    static constexpr int kLayerBodies = 10;    // player bodies in play
-    static constexpr int kLayerFinished = 15;  // player bodies after the final whistle
+    // What a layer means, and which layers meet, is the game's to say (its layer table
+    // writes the matrix below); the world gives layers no meaning of its own.
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -59,7 +56,7 @@ public:
     void SetGravity(const glm::vec3& gravity);
 
     // The collision matrix: whether volumes on these two layers meet (touch or trigger).
-    // Every pair meets except bodies with bodies, in play or finished.
+    // Every pair meets until told otherwise.
     bool LayersCollide(int a, int b) const;
     void SetLayersCollide(int a, int b, bool collide);
     // The layers that layer meets, as a bit mask (bit n for layer n).

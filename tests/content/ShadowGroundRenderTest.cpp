@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderFixture.h"
+#include "game/arena/PhysicsLayers.h"
 
 namespace arena {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(ShadowGroundRender, ShadowsLieOnTilesAndNotOverHoles) {
     ShadowGround::Attach(*system);
     AddCamera(glm::vec3(0.0f, 10.0f, -0.01f), glm::vec3(0.0f, 2.0f, 0.0f), glm::vec4(0.2f, 0.3f, 0.5f, 1.0f));
     GameObject* tile = GameObject::Create("Tile");
-    tile->SetLayer(PhysicsWorld::kLayerTiles);
+    tile->SetLayer(PhysicsLayers::kTiles);
     tile->SetPosition(glm::vec3(0.0f, 1.5f, 0.0f));
     tile->AddComponent<BoxCollider>()->SetSize(glm::vec3(2.0f, 1.0f, 2.0f));  // top at y = 2
     AddRenderer("TileTop", MeshBuilder::Box(glm::vec3(2.0f, 1.0f, 2.0f)),

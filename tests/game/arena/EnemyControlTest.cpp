@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "game/arena/BodyArena.h"
 #include "game/arena/EnemyControl.h"
 #include "game/arena/ItemMagnet.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "game/shell/UIAnimation.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "content/arena/ArenaLayout.h"
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 #include "game/arena/Block.h"
 #include "game/arena/BlockManager.h"
 #include "platform/core/GameObject.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,13 @@ public:
     }
 };
 
+// The world gives layers no meaning; these tests use the arena's numbers and its one
+// rule among bodies: they pass through each other, and a finished body meets none.
+constexpr int kDefaultLayer = 0;
+constexpr int kTilesLayer = 9;
+constexpr int kBodiesLayer = 10;
+constexpr int kFinishedLayer = 15;
+
 // A runtime with a physics world at the arena's step (0.033 s, one step a frame),
 // and builders for the arena's pieces: tiles 2 units apart whose top is at y = 2.
 class PhysicsFixture : public ::testing::Test {
@@ -51,6 +59,11 @@ protected:
     PhysicsFixture() : world(rt.AddSystem(std::make_unique<PhysicsWorld>())) {
         Time::SetFixedDeltaTime(kStep);
         Time::SetMaximumDeltaTime(kStep);
+        for (const int a : {kBodiesLayer, kFinishedLayer}) {
+            for (const int b : {kBodiesLayer, kFinishedLayer}) {
+                world->SetLayersCollide(a, b, false);
+            }
+        }
     }
 
     struct Tile {
@@ -65,7 +78,7 @@ protected:
     Tile MakeTile(float x, float z, bool withTrigger = true) {
         Tile t;
         t.object = GameObject::Create("tile");
-        t.object->SetLayer(PhysicsWorld::kLayerTiles);
+        t.object->SetLayer(kTilesLayer);
         t.object->SetPosition({x, kTop, z});
         t.box = t.object->AddComponent<BoxCollider>();
         t.box->SetSize({2.0f, 1.0f, 2.0f});
@@ -106,7 +119,7 @@ protected:
         Body b;
         b.object = GameObject::Create("body");
         b.object->SetTag("0");
-        b.object->SetLayer(PhysicsWorld::kLayerBodies);
+        b.object->SetLayer(kBodiesLayer);
         b.object->SetPosition(position);
         b.object->SetLocalScale(glm::vec3(scale));
         b.rb = b.object->AddComponent<Rigidbody>();

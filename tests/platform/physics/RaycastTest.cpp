@@ -44,12 +44,12 @@ TEST_P(RaycastTest, HitsTheNearestVolumeOnTheMaskedLayersWithinTheLength) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTest,
     ::testing::Values(Ray{"AllLayers", PhysicsWorld::kAllLayers, 20.0f, true, 1, 3.5f},
-                      Ray{"TilesOnly", Bit(PhysicsWorld::kLayerTiles), 20.0f, true, 2, 6.9f},
-                      Ray{"TilesSolidOnly", Bit(PhysicsWorld::kLayerTiles), 20.0f, false, 3, 8.0f},
-                      Ray{"BodiesOnly", Bit(PhysicsWorld::kLayerBodies), 20.0f, true, 1, 3.5f},
-                      Ray{"TooShortForTheTile", Bit(PhysicsWorld::kLayerTiles), 6.8f, true, 0,
+                      Ray{"TilesOnly", Bit(kTilesLayer), 20.0f, true, 2, 6.9f},
+                      Ray{"TilesSolidOnly", Bit(kTilesLayer), 20.0f, false, 3, 8.0f},
+                      Ray{"BodiesOnly", Bit(kBodiesLayer), 20.0f, true, 1, 3.5f},
+                      Ray{"TooShortForTheTile", Bit(kTilesLayer), 6.8f, true, 0,
                           0.0f},
-                      Ray{"JustLongEnough", Bit(PhysicsWorld::kLayerTiles), 7.0f, true, 2, 6.9f},
+                      Ray{"JustLongEnough", Bit(kTilesLayer), 7.0f, true, 2, 6.9f},
                       Ray{"OtherLayer", Bit(3), 20.0f, true, 0, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,11 +101,11 @@ TEST_F(PhysicsFixture, StaticVolumesFollowMovesOfTheirParentsAndNewParents) {
     Steps(1);
     other->SetLocalScale({2.0f, 1.0f, 1.0f});
     EXPECT_FLOAT_EQ(TopAt(*world, 21.5f), kTop);
-    other->SetLayer(PhysicsWorld::kLayerTiles);
+    other->SetLayer(kTilesLayer);
     tile.object->SetLayer(3);
     RaycastHit hit;
     EXPECT_FALSE(world->Raycast({20.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
-                                1u << PhysicsWorld::kLayerTiles, &hit))
+                                1u << kTilesLayer, &hit))
         << "the tile's own layer counts";
 }
 
@@ -121,7 +121,7 @@ TEST_F(PhysicsFixture, SlantedRaysFindTheNearestTriggerBallAcrossTheFloor) {
     auto* huge = big->AddComponent<SphereCollider>();
     huge->SetRadius(80.0f);
     huge->SetIsTrigger(true);
-    const uint32_t tiles = 1u << PhysicsWorld::kLayerTiles;
+    const uint32_t tiles = 1u << kTilesLayer;
     struct Case {
         const char* what;
         glm::vec3 from;

@@ -71,7 +71,7 @@ TEST_F(RigidbodyTest, ASolidChildVolumeBecomesPartOfTheBodysShape) {
     // The foot stands on the floor and holds the body 2.25 above it.
     EXPECT_NEAR(body.object->Position().y, kTop + 2.25f, 2e-3f);
     RaycastHit hit;
-    const uint32_t bodies = 1u << PhysicsWorld::kLayerBodies;
+    const uint32_t bodies = 1u << kBodiesLayer;
     ASSERT_TRUE(
         world->Raycast({-5.0f, kTop + 2.25f, 0.0f}, {1.0f, 0.0f, 0.0f}, 10.0f, bodies, &hit));
     EXPECT_EQ(hit.collider, body.sphere);

@@ -128,7 +128,7 @@ TEST_F(TriggerTest, AStaticBallMovedFarAwayStillMeetsBodiesAndRays) {
     EXPECT_EQ(zone.log->CountOf(body.sphere), 1);
     RaycastHit hit;
     ASSERT_TRUE(world->Raycast({60.5f, 20.0f, 40.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
-                               1u << PhysicsWorld::kLayerDefault, &hit));
+                               1u << kDefaultLayer, &hit));
     EXPECT_EQ(hit.collider, zone.trigger);
     zone.object->SetPosition({0.0f, 10.0f, 0.0f});
     Steps(2);
@@ -191,13 +191,13 @@ TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
     EXPECT_TRUE(one.log->others.empty());
 
     // The matrix decides: bodies meet once their layers are allowed to.
-    world->SetLayersCollide(PhysicsWorld::kLayerBodies, PhysicsWorld::kLayerBodies, true);
+    world->SetLayersCollide(kBodiesLayer, kBodiesLayer, true);
     Steps(2);
     EXPECT_EQ(one.log->CountOf(two.sphere), 1);
     EXPECT_EQ(two.log->CountOf(one.sphere), 1);
 
     // A finished body meets no body.
-    one.object->SetLayer(PhysicsWorld::kLayerFinished);
+    one.object->SetLayer(kFinishedLayer);
     two.object->SetPosition({40.0f, 10.0f, 0.0f});
     Steps(2);
     two.object->SetPosition({20.5f, 10.0f, 0.0f});

@@ -1,4 +1,4 @@
-#include "content/arena/PhysicsLayers.h"
+#include "game/arena/PhysicsLayers.h"
 
 #include <initializer_list>
 
