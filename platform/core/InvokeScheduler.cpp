@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgrammerError.h"
 
 namespace arena {
 namespace {
@@ -26,7 +27,10 @@ void InvokeScheduler::Add(Component* target, std::string_view name, double due, 
     e.target = target;
     const size_t n = std::min(name.size(), e.name.size() - 1);
     if (n < name.size()) {
-        Log::Line("INVOKE name too long, cut: " + std::string(name));
+        // Names are the code's own operation names: a longer one is a slip, and the cut name
+        // would never match a later Cancel or IsPending of the full one.
+        ProgrammerError("INVOKE name longer than " + std::to_string(e.name.size() - 1) +
+                        " characters, cut: " + std::string(name));
     }
     std::memcpy(e.name.data(), name.data(), n);
     e.name[n] = '\0';

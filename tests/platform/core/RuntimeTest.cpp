@@ -7,6 +7,7 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace arena {
 namespace {
@@ -224,6 +225,21 @@ TEST_F(InvokeTest, DelayedCallFiresOnceAndCanBeCancelled) {
     Run(0.5);
     EXPECT_EQ(timer->pings.size(), 1u);
     EXPECT_TRUE(timer->ticks.empty());
+}
+
+// A name longer than the scheduler keeps is the code's own slip: debug and sanitizer builds
+// stop on it; a release build says so and keeps the call under the cut name.
+TEST_F(InvokeTest, ANameLongerThanTheSchedulerKeepsIsAProgrammerError) {
+    const std::string longName(60, 'x');
+#ifdef NDEBUG
+    test::LogCapture log;
+    timer->Invoke(longName, 0.1f, &Timer::Ping);
+    EXPECT_EQ(log.Matching("PROGRAMMER ERROR INVOKE name longer than 47").size(), 1u);
+    Run(0.2);
+    EXPECT_EQ(timer->pings.size(), 1u);
+#else
+    EXPECT_DEATH(timer->Invoke(longName, 0.1f, &Timer::Ping), "INVOKE name longer than 47");
+#endif
 }
 
 TEST_F(InvokeTest, RepeatingCallWithFirstDelayZeroFiresAtOnceThenEveryInterval) {
