@@ -9,19 +9,13 @@
 #include "game/arena/PlayerMove.h"
 #include "game/shell/PlayersManager.h"
 #include "support/AllocationCounter.h"
+#include "support/Toucher.h"
 
 namespace arena {
 namespace {
 
 using test::FloorArena;
-
-Collider* Toucher(const std::string& tag) {
-    GameObject* object = GameObject::Create("Toucher " + tag);
-    object->SetTag(tag);
-    auto* sphere = object->AddComponent<SphereCollider>();
-    sphere->SetEnabled(false);
-    return sphere;
-}
+using test::Toucher;
 
 // Touches a row of tiles (looked up beforehand) and takes a few pickups, then runs the floor until all are back.
 void PlayTheFloor(FloorArena& arena, Collider* human, Collider* bot, const std::vector<Block*>& row) {

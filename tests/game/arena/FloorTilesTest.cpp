@@ -11,6 +11,7 @@
 #include "game/shell/PlayersManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/Toucher.h"
 
 namespace arena {
 namespace {
@@ -19,14 +20,7 @@ using test::FloorArena;
 
 int Score(int id) { return PlayersManager::playerDatas[static_cast<size_t>(id)]->score; }
 
-// A collider carrying a tag, as the physics hands one to a contact handler.
-Collider* Toucher(const std::string& tag) {
-    GameObject* object = GameObject::Create("Toucher " + tag);
-    object->SetTag(tag);
-    auto* sphere = object->AddComponent<SphereCollider>();
-    sphere->SetEnabled(false);
-    return sphere;
-}
+using test::Toucher;
 
 // Once the lighting manager holds the shared tile materials, the renderer wears the one of the tile's state.
 void ExpectLook(const Block* tile) {

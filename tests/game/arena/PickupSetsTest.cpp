@@ -6,19 +6,13 @@
 #include "game/arena/ItemsManager.h"
 #include "game/arena/NavigationPath.h"
 #include "game/menus/MainMenu.h"
+#include "support/Toucher.h"
 
 namespace arena {
 namespace {
 
 using test::FloorArena;
-
-Collider* Toucher(const std::string& tag) {
-    GameObject* object = GameObject::Create("Toucher " + tag);
-    object->SetTag(tag);
-    auto* sphere = object->AddComponent<SphereCollider>();
-    sphere->SetEnabled(false);
-    return sphere;
-}
+using test::Toucher;
 
 // Every menu reset shows another layout; the one left behind is put back fresh
 // first, and the bots' path points are always the visible layout's magnets.

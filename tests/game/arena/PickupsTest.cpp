@@ -10,6 +10,7 @@
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
 #include "platform/particles/ParticleSystem.h"
+#include "support/Toucher.h"
 
 namespace arena {
 namespace {
@@ -18,13 +19,7 @@ using test::FloorArena;
 
 int Score(int id) { return PlayersManager::playerDatas[static_cast<size_t>(id)]->score; }
 
-Collider* Toucher(const std::string& tag) {
-    GameObject* object = GameObject::Create("Toucher " + tag);
-    object->SetTag(tag);
-    auto* sphere = object->AddComponent<SphereCollider>();
-    sphere->SetEnabled(false);
-    return sphere;
-}
+using test::Toucher;
 
 const std::vector<ItemLoot*>& Gems() { return ItemsManager::Instance()->Loot(ItemsManager::Instance()->CurrentVariant()); }
 const std::vector<ItemMagnet*>& Magnets() {
