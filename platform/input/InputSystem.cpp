@@ -7,6 +7,15 @@
 
 namespace arena {
 
+InputSystem::InputSystem() {
+    constexpr size_t kFingers = 10;
+    fingers_.reserve(kFingers);
+    contacts_.reserve(kFingers);
+    reported_.reserve(kFingers);
+    ordered_.reserve(kFingers);
+    Input::Mutable().reserve(kFingers);
+}
+
 InputSystem::~InputSystem() {
     Input::Mutable().clear();
 }

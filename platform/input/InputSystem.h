@@ -14,7 +14,8 @@ namespace arena {
 // reads touches (EventSystem). It owns its source.
 class InputSystem : public EngineSystem {
 public:
-    InputSystem() = default;
+    // Room for ten fingers from the start: the first touch of a match must not allocate.
+    InputSystem();
     explicit InputSystem(std::unique_ptr<TouchSource> source) : source_(std::move(source)) {}
     ~InputSystem() override;
 

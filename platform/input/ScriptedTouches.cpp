@@ -10,8 +10,11 @@ ScriptedTouches::Script& ScriptedTouches::ScriptOf(int fingerId) {
             return s;
         }
     }
+    // A finger's steps get their room at once, so a swipe longer than the ones before
+    // does not allocate in the middle of a match.
     Script s;
     s.fingerId = fingerId;
+    s.steps.reserve(kReservedSteps);
     scripts_.push_back(std::move(s));
     return scripts_.back();
 }

@@ -14,6 +14,7 @@ namespace arena {
 //   touches.Press(0, {540, 960}).Hold(0, 2).DragTo(0, {640, 960}, 5).Release(0);
 class ScriptedTouches : public TouchSource {
 public:
+    ScriptedTouches() { scripts_.reserve(kReservedFingers); }
     // The finger goes down at position (one frame).
     ScriptedTouches& Press(int fingerId, glm::vec2 position);
     // The finger rests where it is for frames frames.
@@ -59,6 +60,8 @@ private:
     ScriptedTouches& Push(int fingerId, Step step);
     static bool Advance(Script& script, TouchContact& contact);
 
+    static constexpr size_t kReservedFingers = 10;
+    static constexpr size_t kReservedSteps = 16;
     std::vector<Script> scripts_;  // in order of the first step queued
 };
 

@@ -27,6 +27,7 @@ enum class TextAnchor {
 // from spriteSheet. The runs are parsed again only when the text changes.
 class Text : public Graphic {
 public:
+    static constexpr size_t kReservedChars = 64;
     float fontSize = 48.0f;  // canvas units
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool richText = true;
@@ -49,7 +50,12 @@ public:
     float outlineWidth = 0.0f;
 
     // Labels let touches through to what they sit on unless asked to take them.
-    Text() { raycastTarget = false; }
+    // Room for a label's longest text from the start: a score or a row that grows a digit
+    // in the middle of a match must not allocate then.
+    Text() {
+        raycastTarget = false;
+        text_.reserve(kReservedChars);
+    }
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);
