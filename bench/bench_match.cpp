@@ -30,6 +30,7 @@
 #include "content/audio/SoundBank.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/IngameInfo.h"
+#include "platform/app/StandardSystems.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -80,16 +81,9 @@ public:
             usleep(1000);
         }
         runtime_ = std::make_unique<Runtime>();
-        auto* input = runtime_->AddSystem(std::make_unique<InputSystem>());
-        ScriptedTouches* touches = input->SetSource(std::make_unique<ScriptedTouches>());
-        runtime_->AddSystem(std::make_unique<EventSystem>());
-        runtime_->AddSystem(std::make_unique<PhysicsWorld>());
-        runtime_->AddSystem(std::make_unique<RenderSystem>());
-        AudioSystem::Settings audio;
-        audio.backend = AudioBackend::Silent;
-        runtime_->AddSystem(std::make_unique<AudioSystem>(audio));
-        runtime_->AddSystem(std::make_unique<AdvertisingService>());
-        runtime_->AddSystem(std::make_unique<SocialSdk>());
+        StandardSystems::Settings settings;  // silent audio, as --headless plays
+        settings.scriptedTouches = true;
+        ScriptedTouches* touches = StandardSystems::AddTo(*runtime_, settings).touches;
         SceneCatalog::RegisterAll(*runtime_);
         ArenaOptions options;
         options.headless = true;

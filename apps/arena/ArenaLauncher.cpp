@@ -12,6 +12,7 @@
 #include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
 #include "game/shell/BackButton.h"
+#include "platform/app/StandardSystems.h"
 #include "platform/app/HeadlessApp.h"
 #include "platform/app/WindowApp.h"
 #include "platform/audio/AudioSystem.h"
@@ -130,18 +131,13 @@ private:
 // autopilot's session and the frame loop's settings.
 struct LaunchedGame {
     explicit LaunchedGame(const ArenaOptions& options) {
-        auto* input = runtime.AddSystem(std::make_unique<InputSystem>());
-        ScriptedTouches* autopilotTouches = nullptr;
-        if (options.autoplay) {
-            autopilotTouches = input->SetSource(std::make_unique<ScriptedTouches>());
-        }
-        runtime.AddSystem(std::make_unique<EventSystem>());
-        runtime.AddSystem(std::make_unique<PhysicsWorld>());
-        runtime.AddSystem(std::make_unique<RenderSystem>());
-        runtime.AddSystem(std::make_unique<AudioSystem>(
-            AudioSystem::Settings{options.headless ? AudioBackend::Silent : AudioBackend::Device}));
-        runtime.AddSystem(std::make_unique<AdvertisingService>())->SetHeadlessMode(AdsAnswer(options.ads));
-        runtime.AddSystem(std::make_unique<SocialSdk>())->SetLoggedInUser(options.socialUser);
+        StandardSystems::Settings settings;
+        settings.audio.backend = options.headless ? AudioBackend::Silent : AudioBackend::Device;
+        settings.scriptedTouches = options.autoplay;
+        const StandardSystems systems = StandardSystems::AddTo(runtime, settings);
+        ScriptedTouches* autopilotTouches = systems.touches;
+        systems.ads->SetHeadlessMode(AdsAnswer(options.ads));
+        systems.social->SetLoggedInUser(options.socialUser);
         if (!options.audioOut.empty()) {
             runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
         }

@@ -29,6 +29,7 @@
 #include "game/shell/PlayersManager.h"
 #include "game/shell/UIAnimation.h"
 #include "game/shell/UIManager.h"
+#include "platform/app/StandardSystems.h"
 #include "platform/app/OffscreenRenderer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -436,13 +437,11 @@ ScreenshotTour::~ScreenshotTour() {
 
 bool ScreenshotTour::Boot() {
     Screen::SetSize(width_, height_);
-    touches_ = runtime_->AddSystem(std::make_unique<InputSystem>())->SetSource(std::make_unique<ScriptedTouches>());
-    runtime_->AddSystem(std::make_unique<EventSystem>());
-    runtime_->AddSystem(std::make_unique<PhysicsWorld>());
-    render_ = runtime_->AddSystem(std::make_unique<RenderSystem>());
-    runtime_->AddSystem(std::make_unique<AudioSystem>(AudioSystem::Settings{AudioBackend::Silent}));
-    runtime_->AddSystem(std::make_unique<AdvertisingService>());
-    runtime_->AddSystem(std::make_unique<SocialSdk>());
+    StandardSystems::Settings settings;  // silent audio
+    settings.scriptedTouches = true;
+    const StandardSystems systems = StandardSystems::AddTo(*runtime_, settings);
+    touches_ = systems.touches;
+    render_ = systems.render;
     render_->SetAutoRender(false);
     ShadowGround::Attach(*render_);
     offscreen_ = std::make_unique<OffscreenRenderer>(*render_);
