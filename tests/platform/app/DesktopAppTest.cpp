@@ -14,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Screen.h"
+#include "DesktopWindowFixture.h"
 
 namespace arena {
 namespace {
@@ -26,28 +27,11 @@ public:
 
 // The real front end on the offscreen video driver: SDL events pushed into its
 // queue reach the game as touches, swipes, focus changes and quitting.
-class DesktopAppTest : public ::testing::Test {
+class DesktopAppTest : public test::DesktopWindowFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("SDL_VIDEODRIVER");
-        previousDriver_ = previous != nullptr ? previous : "";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         runtime.AddSystem(std::make_unique<InputSystem>());
-        DesktopApp::Settings settings;
-        settings.onBack = [this] { backPresses++; };
-        app = std::make_unique<DesktopApp>(runtime);
-        if (!app->Open(settings)) {
-            GTEST_SKIP() << "no window with an OpenGL ES 3.0 context can open here";
-        }
-    }
-    void TearDown() override {
-        app.reset();
-        Screen::Reset();
-        if (previousDriver_.empty()) {
-            unsetenv("SDL_VIDEODRIVER");
-        } else {
-            setenv("SDL_VIDEODRIVER", previousDriver_.c_str(), 1);
-        }
+        OpenWindow();
     }
 
     static void PushMouse(Uint32 type, int x, int y) {
@@ -64,23 +48,12 @@ protected:
         }
         SDL_PushEvent(&e);
     }
-    static void PushKey(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
-    }
     static void PushWindow(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = what;
         SDL_PushEvent(&e);
     }
-
-    Runtime runtime;
-    std::unique_ptr<DesktopApp> app;
-    int backPresses = 0;
-    std::string previousDriver_;
 };
 
 TEST_F(DesktopAppTest, OpensAPortraitWindowAndDrawsEveryFrame) {

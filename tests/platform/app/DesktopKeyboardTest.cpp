@@ -18,17 +18,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "DesktopWindowFixture.h"
 
 namespace arena {
 namespace {
 
 // The desktop front end on the offscreen video driver with one name field on a screen canvas.
-class DesktopKeyboard : public ::testing::Test {
+class DesktopKeyboard : public test::DesktopWindowFixture {
 protected:
     void SetUp() override {
-        const char* previous = std::getenv("SDL_VIDEODRIVER");
-        previousDriver_ = previous != nullptr ? previous : "";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         runtime.AddSystem(std::make_unique<InputSystem>());
         runtime.AddSystem(std::make_unique<EventSystem>());
         GameObject* canvas = GameObject::Create("Canvas");
@@ -38,27 +36,7 @@ protected:
         field = object->AddComponent<InputField>();
         field->textComponent = GameObject::Create("Text", object)->AddComponent<Text>();
         field->SetText("Mika");
-        DesktopApp::Settings settings;
-        settings.onBack = [this] { backPresses++; };
-        app = std::make_unique<DesktopApp>(runtime);
-        if (!app->Open(settings)) {
-            GTEST_SKIP() << "no window with an OpenGL ES 3.0 context can open here";
-        }
-    }
-    void TearDown() override {
-        app.reset();
-        Screen::Reset();
-        if (previousDriver_.empty()) {
-            unsetenv("SDL_VIDEODRIVER");
-        } else {
-            setenv("SDL_VIDEODRIVER", previousDriver_.c_str(), 1);
-        }
-    }
-    static void PushKey(SDL_Keycode key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
+        OpenWindow();
     }
     static void PushText(const char* text) {
         SDL_Event e{};
@@ -67,11 +45,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    Runtime runtime;
-    std::unique_ptr<DesktopApp> app;
     InputField* field = nullptr;
-    int backPresses = 0;
-    std::string previousDriver_;
 };
 
 // A focused field takes the typed text and the editing keys; Escape ends the edit, not the screen.
