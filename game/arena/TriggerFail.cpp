@@ -1,5 +1,7 @@
 #include "game/arena/TriggerFail.h"
 
+#include <cstdio>
+
 #include "game/arena/PlayerMove.h"
 #include "game/arena/PlayerTag.h"
 #include "game/shell/PlayersManager.h"
@@ -28,10 +30,14 @@ void TriggerFail::OnTriggerEnter(Collider* other) {
     const size_t index = static_cast<size_t>(id);
     if (index < roster->playerMoves.size() && roster->playerMoves[index] != nullptr &&
         roster->playerMoves[index]->isFall) {
-        // Said once per run: a line per repeat would also cost an allocation in the middle of play.
+        // Said once per run, and built on the stack: it comes in the middle of play.
         static LogOnce repeated;
         if (repeated.First()) {
-            Log::Line("FALL VOLUME ignores repeated reports of a falling body (first from player " + colTag + ")");
+            char line[128];
+            std::snprintf(line, sizeof line,
+                          "FALL VOLUME ignores repeated reports of a falling body (first from player %s)",
+                          colTag.c_str());
+            Log::Line(line);
         }
         return;
     }

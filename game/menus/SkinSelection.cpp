@@ -1,6 +1,7 @@
 #include "game/menus/SkinSelection.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "game/arena/SmoothDamp.h"
@@ -214,8 +215,11 @@ void SkinSelection::UpdateTask(int32_t task_id) {
         profile->skinUnlock.resize(static_cast<size_t>(kTaskCount), false);
     }
     profile->skinUnlock[static_cast<size_t>(task_id)] = true;
-    Log::Line("SKINS task " + std::to_string(task_id) + " met: skin " +
-              std::to_string(task_id + kFreeSkins) + " unlocked");
+    // Met in the middle of a match: the line is written without touching the heap.
+    char line[64];
+    std::snprintf(line, sizeof line, "SKINS task %d met: skin %d unlocked", static_cast<int>(task_id),
+                  static_cast<int>(task_id + kFreeSkins));
+    Log::Line(line);
     if (InfoPopups* popups = InfoPopups::Instance()) {
         popups->NewSkin();
     }

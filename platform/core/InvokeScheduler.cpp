@@ -113,7 +113,7 @@ void InvokeScheduler::RunDue(double now) {
 long InvokeScheduler::Trim() {
     const size_t before = entries_.capacity();
     std::vector<Entry> compact(entries_.begin(), entries_.end());
-    compact.reserve(256);
+    compact.reserve(kReservedEntries);
     entries_.swap(compact);
     return static_cast<long>((before - std::min(before, entries_.capacity())) * sizeof(Entry));
 }

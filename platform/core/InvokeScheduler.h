@@ -16,7 +16,7 @@ class InvokeScheduler {
 public:
     using Method = void (Component::*)();
 
-    InvokeScheduler() { entries_.reserve(256); }
+    InvokeScheduler() { entries_.reserve(kReservedEntries); }
 
     // A call of method (or call) on target after delay; rate < 0 means once.
     void Add(Component* target, std::string_view name, double due, float rate, Method method,
@@ -43,6 +43,9 @@ private:
     };
     static bool SameName(const Entry& e, std::string_view name);
 
+    // Room for a full match's pending calls (a timer per tile, player and effect at the
+    // busiest moment), so play does not grow the list.
+    static constexpr size_t kReservedEntries = 1024;
     std::vector<Entry> entries_;
     uint64_t nextOrder_ = 0;
     double earliest_ = 0.0;

@@ -16,6 +16,9 @@ struct LogState {
     bool quiet = false;
     int count = 0;
     std::string last;
+    // Room for an ordinary line, so a line written in the middle of a match does not allocate.
+    LogState() { last.reserve(kReservedLine); }
+    static constexpr size_t kReservedLine = 256;
 };
 
 LogState& State() {

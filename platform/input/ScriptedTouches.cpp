@@ -4,6 +4,16 @@
 
 namespace arena {
 
+// Every finger's step room is taken here, so the first swipe of a match does not
+// allocate in the middle of play.
+ScriptedTouches::ScriptedTouches() {
+    scripts_.reserve(kReservedFingers);
+    spareSteps_.resize(kReservedFingers);
+    for (auto& steps : spareSteps_) {
+        steps.reserve(kReservedSteps);
+    }
+}
+
 ScriptedTouches::Script& ScriptedTouches::ScriptOf(int fingerId) {
     for (auto& s : scripts_) {
         if (s.fingerId == fingerId) {
@@ -14,7 +24,12 @@ ScriptedTouches::Script& ScriptedTouches::ScriptOf(int fingerId) {
     // does not allocate in the middle of a match.
     Script s;
     s.fingerId = fingerId;
-    s.steps.reserve(kReservedSteps);
+    if (spareSteps_.empty()) {
+        s.steps.reserve(kReservedSteps);
+    } else {
+        s.steps = std::move(spareSteps_.back());
+        spareSteps_.pop_back();
+    }
     scripts_.push_back(std::move(s));
     return scripts_.back();
 }

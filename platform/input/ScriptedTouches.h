@@ -14,7 +14,7 @@ namespace arena {
 //   touches.Press(0, {540, 960}).Hold(0, 2).DragTo(0, {640, 960}, 5).Release(0);
 class ScriptedTouches : public TouchSource {
 public:
-    ScriptedTouches() { scripts_.reserve(kReservedFingers); }
+    ScriptedTouches();
     // The finger goes down at position (one frame).
     ScriptedTouches& Press(int fingerId, glm::vec2 position);
     // The finger rests where it is for frames frames.
@@ -63,6 +63,7 @@ private:
     static constexpr size_t kReservedFingers = 10;
     static constexpr size_t kReservedSteps = 16;
     std::vector<Script> scripts_;  // in order of the first step queued
+    std::vector<std::vector<Step>> spareSteps_;  // step room for fingers not seen yet
 };
 
 }  // namespace arena

@@ -105,9 +105,12 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
 }
 
 void Canvas::CollectDrawOrder(std::vector<Graphic*>& out) {
+    std::vector<Canvas*> roots;
+    CollectDrawOrder(out, roots);
+}
+
+void Canvas::CollectDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& roots) {
     out.clear();
-    // Kept between calls: a touch on the screen asks for the draw order, and must not allocate.
-    static std::vector<Canvas*> roots;
     RootCanvases(roots);
     for (const Canvas* c : roots) {
         c->CollectGraphics(out);

@@ -43,6 +43,9 @@ public:
     void CollectGraphics(std::vector<Graphic*>& out) const;
     // Every graphic of every enabled screen canvas, in drawing order: the last one is on top.
     static void CollectDrawOrder(std::vector<Graphic*>& out);
+    // The same, with the caller's room for the root canvases, so a caller that keeps it
+    // between calls does not allocate.
+    static void CollectDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& roots);
 
     void OnEnable() override;
     void OnDisable() override;

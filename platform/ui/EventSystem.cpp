@@ -22,8 +22,13 @@ PointerHandler* AsHandler(Component* c) {
 
 }  // namespace
 
+// The first touch of a match looks up what lies under the finger; the room for that
+// is taken here so it does not allocate in play.
 EventSystem::EventSystem() : previous_(CurrentSlot()) {
     CurrentSlot() = this;
+    pointers_.reserve(kReservedPointers);
+    scratch_.reserve(kReservedGraphics);
+    rootsScratch_.reserve(kReservedCanvases);
 }
 
 EventSystem::~EventSystem() {
@@ -38,7 +43,7 @@ EventSystem* EventSystem::Current() {
 
 void EventSystem::RaycastAll(glm::vec2 screen, std::vector<Graphic*>& out) const {
     out.clear();
-    Canvas::CollectDrawOrder(scratch_);
+    Canvas::CollectDrawOrder(scratch_, rootsScratch_);
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
         if ((*it)->Raycast(screen)) {
             out.push_back(*it);
@@ -47,7 +52,7 @@ void EventSystem::RaycastAll(glm::vec2 screen, std::vector<Graphic*>& out) const
 }
 
 Graphic* EventSystem::RaycastTop(glm::vec2 screen) const {
-    Canvas::CollectDrawOrder(scratch_);
+    Canvas::CollectDrawOrder(scratch_, rootsScratch_);
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
         if ((*it)->Raycast(screen)) {
             return *it;

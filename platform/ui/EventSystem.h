@@ -10,6 +10,7 @@
 namespace arena {
 
 class Component;
+class Canvas;
 class Graphic;
 class InputField;
 
@@ -66,6 +67,10 @@ private:
     InputField* focused_ = nullptr;
     EventSystem* previous_ = nullptr;
     mutable std::vector<Graphic*> scratch_;
+    mutable std::vector<Canvas*> rootsScratch_;
+    static constexpr size_t kReservedPointers = 10;
+    static constexpr size_t kReservedCanvases = 32;
+    static constexpr size_t kReservedGraphics = 1024;
 };
 
 }  // namespace arena
