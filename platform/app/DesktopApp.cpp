@@ -14,7 +14,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/QualitySettings.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/PointerTouches.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
@@ -83,17 +82,9 @@ bool DesktopApp::Open(const Settings& settings) {
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     Device::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     OpenHaptics();
-    InputSystem* input = runtime_.GetSystem<InputSystem>();
-    if (input == nullptr) {
-        input = runtime_.AddSystem(std::make_unique<InputSystem>());
-    }
-    if (input->Source() == nullptr) {
-        touches_ = input->SetSource(std::make_unique<PointerTouches>());
-    } else {
-        touches_ = dynamic_cast<PointerTouches*>(input->Source());
-        if (touches_ == nullptr) {
-            Log::Line("Desktop: the touches come from a script; the mouse and keys do not steer");
-        }
+    touches_ = PointerTouches::AttachTo(runtime_);
+    if (touches_ == nullptr) {
+        Log::Line("Desktop: the touches come from a script; the mouse and keys do not steer");
     }
     context_->SetSwapInterval(0);  // we pace frames ourselves, to 60 or 30 whatever the display does
     Resize();

@@ -1,8 +1,23 @@
 #include "platform/input/PointerTouches.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "platform/core/Runtime.h"
+#include "platform/input/InputSystem.h"
 
 namespace arena {
+
+PointerTouches* PointerTouches::AttachTo(Runtime& runtime) {
+    InputSystem* input = runtime.GetSystem<InputSystem>();
+    if (input == nullptr) {
+        input = runtime.AddSystem(std::make_unique<InputSystem>());
+    }
+    if (input->Source() == nullptr) {
+        return input->SetSource(std::make_unique<PointerTouches>());
+    }
+    return dynamic_cast<PointerTouches*>(input->Source());
+}
 
 PointerTouches::Pending* PointerTouches::Find(int fingerId) {
     for (auto& f : fingers_) {

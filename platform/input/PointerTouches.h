@@ -8,11 +8,18 @@
 
 namespace arena {
 
+class Runtime;
+
 // A touch source fed by a front end's events: mouse buttons and motion (as
 // finger 0) or touch-screen fingers. Positions are screen pixels with the
 // origin at the bottom-left; a front end whose y grows downwards flips it first.
 class PointerTouches : public TouchSource {
 public:
+    // Finds or adds the runtime's input system and gives it pointer touches when it has no
+    // source yet. Returns the source the front end feeds (owned by the input system), or
+    // nullptr when another source, such as a script, already drives the input.
+    static PointerTouches* AttachTo(Runtime& runtime);
+
     // A finger (or the mouse button) went down at position.
     void Down(int fingerId, glm::vec2 position);
     // A finger that is down moved to position; ignored for fingers that are up (mouse hover).

@@ -16,7 +16,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/QualitySettings.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/PointerTouches.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
@@ -169,15 +168,7 @@ bool WebApp::Open(const Settings& settings) {
         arena_web_open_url(url.c_str());
         return true;
     });
-    InputSystem* input = runtime_.GetSystem<InputSystem>();
-    if (input == nullptr) {
-        input = runtime_.AddSystem(std::make_unique<InputSystem>());
-    }
-    if (input->Source() == nullptr) {
-        touches_ = input->SetSource(std::make_unique<PointerTouches>());
-    } else {
-        touches_ = dynamic_cast<PointerTouches*>(input->Source());
-    }
+    touches_ = PointerTouches::AttachTo(runtime_);
     gApp = this;
     WebStorage::Start();
     HookEvents();
