@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMatch.h"
+#include "bench/support/FrameBench.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
 #include "game/presentation/ParticleItem.h"
@@ -38,17 +39,9 @@ constexpr int kFrames = 40;
 constexpr int kBurstEvery = 10;  // frames between restarts of the one-shot bursts
 constexpr float kDt = 1.0f / 60.0f;
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? T{} : values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 // The game, configured in a scratch folder and played into the middle of a match, once.
 bench::BenchMatch& TheMatch() {

@@ -21,20 +21,19 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMatch.h"
+#include "bench/support/FrameBench.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/particles/ParticleWorld.h"
-#include "platform/render/Bitmap.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screenshot.h"
 #include "platform/storage/SettingsStore.h"
 
 namespace arena {
@@ -50,16 +49,9 @@ constexpr double kIntoMatch = 10.0;
 constexpr int kInView = 60;
 constexpr float kDt = 1.0f / 60.0f;
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 // Whether a world sphere touches the view of viewProj (the six planes of its frustum).
 bool InView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
@@ -78,12 +70,6 @@ bool InView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
         }
     }
     return true;
-}
-
-// Set when a frame measured was not the one the benchmark names: the program then fails.
-bool& Failed() {
-    static bool failed = false;
-    return failed;
 }
 
 // Why the frame just drawn is not a match frame with the floor in view; empty when it is one.
@@ -141,8 +127,7 @@ void BM_MatchFrame(benchmark::State& state) {
         }
     }
     if (!fault.empty()) {
-        Failed() = true;
-        state.SkipWithError(("not a match frame on the floor: " + fault).c_str());
+        bench::Fail(state, "not a match frame on the floor: " + fault);
         return;
     }
     const RenderStats& stats = render.LastFrame();
@@ -157,12 +142,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
     state.counters["culled"] = stats.culledRenderers;
     state.counters["in_view"] = stats.visibleRenderers - stats.culledRenderers;
-    const char* png = std::getenv("ARENA_BENCH_PNG");
-    const std::string path = png != nullptr ? png : "bench_match_frame.png";
-    Bitmap picture;
-    if (render.RenderToImage(kWidth, kHeight, picture) && Screenshot::WritePng(path, picture)) {
-        state.SetLabel("picture: " + path);
-    }
+    bench::WritePicture(state, render, kWidth, kHeight, "bench_match_frame.png");
 }
 
 // The frame's triangles in one mesh with one material: every renderer in view merged, topped
@@ -235,8 +215,7 @@ void BM_SameTrianglesOneDrawCall(benchmark::State& state) {
     state.counters["shadows"] = stats.blobShadows;
     state.counters["particles"] = stats.particles;
     if (stats.drawCalls != 1) {
-        Failed() = true;
-        state.SkipWithError(("the comparison made " + std::to_string(stats.drawCalls) + " draw calls, not one").c_str());
+        bench::Fail(state, "the comparison made " + std::to_string(stats.drawCalls) + " draw calls, not one");
     }
     render.SetUiEnabled(true);
     if (bloom != nullptr) {
@@ -258,8 +237,5 @@ BENCHMARK(BM_SameTrianglesOneDrawCall)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return arena::Failed() ? 1 : 0;
+    return arena::bench::FrameBenchMain(argc, argv);
 }

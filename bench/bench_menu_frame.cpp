@@ -5,20 +5,16 @@
 // be the only screen shown (else the benchmark fails); its picture is written beside the figures,
 // to ARENA_BENCH_PNG or else bench_menu_frame.png in the working folder.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchMatch.h"
+#include "bench/support/FrameBench.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screenshot.h"
 
 namespace arena {
 namespace {
@@ -28,18 +24,12 @@ constexpr int kHeight = 1920;
 constexpr int kFrames = 30;
 constexpr float kDt = 1.0f / 60.0f;
 
-using Clock = std::chrono::steady_clock;
-
-bool& Failed() {
-    static bool failed = false;
-    return failed;
-}
+using bench::Clock;
 
 void BM_MenuFrame(benchmark::State& state) {
     bench::BenchMatch match(kWidth, kHeight, -1.0);
     if (!match.ready) {
-        Failed() = true;
-        state.SkipWithError("no GL context or the menu did not open");
+        bench::Fail(state, "no GL context or the menu did not open");
         return;
     }
     Runtime& runtime = match.tour->GetRuntime();
@@ -51,27 +41,20 @@ void BM_MenuFrame(benchmark::State& state) {
             runtime.Frame(kDt);
             render.RenderOffscreen(kWidth, kHeight);
             render.WaitForGpu();
-            frame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            frame.push_back(bench::Ms(start, Clock::now()));
         }
     }
     if (const std::string fault = match.tour->MenuFrameFault(); !fault.empty()) {
-        Failed() = true;
-        state.SkipWithError(("not the menu frame: " + fault).c_str());
+        bench::Fail(state, "not the menu frame: " + fault);
         return;
     }
-    std::sort(frame.begin(), frame.end());
     const RenderStats& stats = render.LastFrame();
-    state.counters["median_ms"] = frame[frame.size() / 2];
+    state.counters["median_ms"] = bench::Median(frame);
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["scene_batches"] = stats.batches;
     state.counters["particle_calls"] = stats.particleDrawCalls;
     state.counters["ui_draw_calls"] = stats.overlayDrawCalls;
-    const char* png = std::getenv("ARENA_BENCH_PNG");
-    const std::string path = png != nullptr ? png : "bench_menu_frame.png";
-    Bitmap picture;
-    if (render.RenderToImage(kWidth, kHeight, picture) && Screenshot::WritePng(path, picture)) {
-        state.SetLabel("picture: " + path);
-    }
+    bench::WritePicture(state, render, kWidth, kHeight, "bench_menu_frame.png");
 }
 
 BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -80,8 +63,5 @@ BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return arena::Failed() ? 1 : 0;
+    return arena::bench::FrameBenchMain(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TourOptions.h"
 
 namespace arena::bench {
 
@@ -25,12 +26,7 @@ struct BenchMatch {
             setenv("XDG_RUNTIME_DIR", "/tmp", 0);
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ArenaOptions options;
-        options.dataDir = folder.Path();
-        options.seedGiven = true;
-        options.seed = 7;
-        options.lang = "en";
-        ArenaLauncher::Configure(options);
+        ArenaLauncher::Configure(test::TourOptions(folder.Path()));
         Log::SetQuiet(true);
         tour = std::make_unique<ScreenshotTour>(width, height);
         ready = tour->Boot() && (seconds < 0.0 ? tour->OpenMenu() : tour->PlayInto(seconds));
