@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/arena/ArenaLauncher.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "game/arena/PlayerMove.h"
 #include "game/presentation/CameraFollow.h"
@@ -18,12 +17,10 @@
 #include "game/shell/UIAnimation.h"
 #include "game/shell/UIManager.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/input/ScriptedTouches.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -31,7 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "support/TempDir.h"
+#include "support/TourSuite.h"
 #include "tests/content/ScreenChecks.h"
 
 namespace arena {
@@ -47,7 +44,6 @@ constexpr Size kTablet{1536, 2048};
 // What the tour's stops found, looked at by the tests below. The real game is played once for
 // the whole suite: one match at full speed, a render at each stop.
 struct Findings {
-    bool available = false;
     int missing = 0;
     std::vector<std::string> stops;
     std::map<std::string, std::vector<std::string>> faults;  // stop@size -> what was wrong
@@ -64,8 +60,6 @@ struct Findings {
     glm::vec2 bodyOnScreen{-1.0f};
     float fallOverlayGap = -1e9f;  // pixels from the human's labels up to the fall overlay's lines
 };
-
-Findings* gFound = nullptr;
 
 glm::u8vec4 PixelUp(const Bitmap& picture, int x, int yUp) {
     return picture.Pixel(x, picture.Height() - 1 - yUp);
@@ -350,48 +344,20 @@ private:
     Findings& found_;
 };
 
-class ScreensRender : public ::testing::Test {
+class ScreensRender : public test::TourSuite<Findings> {
 protected:
     static void SetUpTestSuite() {
-        gFound = new Findings();
-        test::TempDir data;
-        ArenaOptions options;
-        options.dataDir = data.Path();
-        options.seedGiven = true;
-        options.seed = 7;
-        options.lang = "en";
-        ArenaLauncher::Configure(options);
-        // The labels are what is looked at: the medium quality (no bloom) and no multisampling
-        // keep the two dozen full-size pictures cheap on a software renderer.
-        SettingsStore::SetInt("quality", 1);
-        {
-            ScreenshotTour tour(kPhone.width, kPhone.height);
-            if (tour.Boot()) {
-                gFound->available = true;
-                Camera::Main()->SetAllowMSAA(false);
-                Looker looker(tour, *gFound);
-                gFound->missing = tour.Play([&looker](const std::string& name, int screen) { looker.Stop(name, screen); });
-            }
-        }
-        SettingsStore::Close();
-        Log::SetFile("");
-        Screen::Reset();
-    }
-    static void TearDownTestSuite() {
-        delete gFound;
-        gFound = nullptr;
-    }
-    void SetUp() override {
-        if (!gFound->available) {
-            GTEST_SKIP() << "no OpenGL ES 3.0 context can be created here (offscreen video driver missing)";
-        }
+        PlayTour(kPhone.width, kPhone.height, [](ScreenshotTour& tour, Findings& found) {
+            Looker looker(tour, found);
+            found.missing = tour.Play([&looker](const std::string& name, int screen) { looker.Stop(name, screen); });
+        });
     }
 };
 
 TEST_F(ScreensRender, EveryScreenShowsItsLabelsOnPhonesAndTablets) {
-    EXPECT_EQ(gFound->missing, 0);
-    EXPECT_EQ(gFound->stops, ScreenshotTour::PictureNames());
-    for (const auto& [stop, faults] : gFound->faults) {
+    EXPECT_EQ(Found().missing, 0);
+    EXPECT_EQ(Found().stops, ScreenshotTour::PictureNames());
+    for (const auto& [stop, faults] : Found().faults) {
         for (const std::string& fault : faults) {
             ADD_FAILURE() << stop << ": " << fault;
         }
@@ -399,8 +365,9 @@ TEST_F(ScreensRender, EveryScreenShowsItsLabelsOnPhonesAndTablets) {
 }
 
 void ExpectNoChecked(const char* kind) {
-    const auto found = gFound->checks.find(kind);
-    if (found == gFound->checks.end()) {
+    const test::ScreenChecks::Faults& checks = ScreensRender::Found().checks;
+    const auto found = checks.find(kind);
+    if (found == checks.end()) {
         return;
     }
     for (const std::string& fault : found->second) {
@@ -438,33 +405,33 @@ TEST_F(ScreensRender, LabelsContrastWithWhatIsBehindThem) {
 }
 
 TEST_F(ScreensRender, TheFallOverlaysLinesAndTheFallingBodysLabelsStandApart) {
-    EXPECT_GE(gFound->fallOverlayGap, 0.0f);
+    EXPECT_GE(Found().fallOverlayGap, 0.0f);
 }
 
 TEST_F(ScreensRender, TheClockChangesItsPixelsEveryTick) {
-    EXPECT_GT(gFound->clockPixelsChanged, 50);
+    EXPECT_GT(Found().clockPixelsChanged, 50);
 }
 
 TEST_F(ScreensRender, HiddenScreensLeaveNoPixels) {
-    EXPECT_EQ(gFound->hiddenScreenPixels, 0);
+    EXPECT_EQ(Found().hiddenScreenPixels, 0);
 }
 
 TEST_F(ScreensRender, TouchesPressTheButtonUnderThemAndNothingAtTheEdge) {
-    EXPECT_TRUE(gFound->pressedAtCentre);
-    EXPECT_TRUE(gFound->menuStayedAfterCancel) << "a canceled touch clicks nothing";
-    EXPECT_FALSE(gFound->pressedAtEdge);
+    EXPECT_TRUE(Found().pressedAtCentre);
+    EXPECT_TRUE(Found().menuStayedAfterCancel) << "a canceled touch clicks nothing";
+    EXPECT_FALSE(Found().pressedAtEdge);
 }
 
 TEST_F(ScreensRender, TheCameraFollowsTheHumanAndRisesWithItsSize) {
-    ASSERT_GT(gFound->sizeLater, 0) << "the human grew during the match";
-    EXPECT_FLOAT_EQ(gFound->offsetLater - StaticValues::cam_view_offset,
-                    static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale);
+    ASSERT_GT(Found().sizeLater, 0) << "the human grew during the match";
+    EXPECT_FLOAT_EQ(Found().offsetLater - StaticValues::cam_view_offset,
+                    static_cast<float>(Found().sizeLater) * StaticValues::cam_view_scale);
     // The picture is of the body running on the floor; the camera's height trails a jump with a
     // 0.3 s smoothing, so it is near the rig's height, not on it.
-    EXPECT_NEAR(gFound->heightLater - gFound->heightAtStart,
-                static_cast<float>(gFound->sizeLater) * StaticValues::cam_view_scale, 0.5f);
-    EXPECT_NEAR(gFound->bodyOnScreen.x, 0.5f, 0.2f);
-    EXPECT_NEAR(gFound->bodyOnScreen.y, 0.5f, 0.25f);
+    EXPECT_NEAR(Found().heightLater - Found().heightAtStart,
+                static_cast<float>(Found().sizeLater) * StaticValues::cam_view_scale, 0.5f);
+    EXPECT_NEAR(Found().bodyOnScreen.x, 0.5f, 0.2f);
+    EXPECT_NEAR(Found().bodyOnScreen.y, 0.5f, 0.25f);
 }
 
 }  // namespace

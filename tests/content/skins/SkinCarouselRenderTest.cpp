@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/arena/ArenaLauncher.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/SkinSelection.h"
@@ -13,15 +12,11 @@
 #include "game/shell/GameData.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/render/Bitmap.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "support/TempDir.h"
+#include "support/TourSuite.h"
 #include "support/TestPaths.h"
 
 namespace arena {
@@ -43,11 +38,8 @@ struct SkinSeen {
 };
 
 struct Walk {
-    bool available = false;
     std::vector<SkinSeen> skins;
 };
-
-Walk* gWalk = nullptr;
 
 int Difference(glm::u8vec4 a, glm::u8vec4 b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -161,46 +153,18 @@ private:
 
 // Walks the real carousel from the first skin to the last on a fresh profile (every task
 // skin locked) and looks at each one; saves bin/carousel/NN-Name[-locked].png for people.
-class SkinCarouselRender : public ::testing::Test {
+class SkinCarouselRender : public test::TourSuite<Walk> {
 protected:
     static void SetUpTestSuite() {
-        gWalk = new Walk();
-        test::TempDir data;
-        ArenaOptions options;
-        options.dataDir = data.Path();
-        options.seedGiven = true;
-        options.seed = 7;
-        options.lang = "en";
-        ArenaLauncher::Configure(options);
-        SettingsStore::SetInt("quality", 1);
-        {
-            ScreenshotTour tour(kWidth, kHeight);
-            if (tour.Boot()) {
-                gWalk->available = true;
-                Camera::Main()->SetAllowMSAA(false);
-                CarouselWalker(tour).Run(*gWalk);
-            }
-        }
-        SettingsStore::Close();
-        Log::SetFile("");
-        Screen::Reset();
-    }
-    static void TearDownTestSuite() {
-        delete gWalk;
-        gWalk = nullptr;
-    }
-    void SetUp() override {
-        if (!gWalk->available) {
-            GTEST_SKIP() << "no OpenGL ES 3.0 context can be created here (offscreen video driver missing)";
-        }
+        PlayTour(kWidth, kHeight, [](ScreenshotTour& tour, Walk& walk) { CarouselWalker(tour).Run(walk); });
     }
 };
 
 TEST_F(SkinCarouselRender, EverySkinShowsItsNameAndPlaceInTheRow) {
-    ASSERT_EQ(gWalk->skins.size(), 25u);
+    ASSERT_EQ(Found().skins.size(), 25u);
     const char* names[] = {"Ball", "Cube", "Bunny"};
-    for (size_t skin = 0; skin < gWalk->skins.size(); ++skin) {
-        const SkinSeen& seen = gWalk->skins[skin];
+    for (size_t skin = 0; skin < Found().skins.size(); ++skin) {
+        const SkinSeen& seen = Found().skins[skin];
         EXPECT_EQ(seen.index, std::to_string(skin + 1) + " / 25");
         EXPECT_FALSE(seen.name.empty() || seen.name.rfind("skins.", 0) == 0) << "skin " << skin << ": " << seen.name;
         if (skin < 3) {
@@ -210,8 +174,8 @@ TEST_F(SkinCarouselRender, EverySkinShowsItsNameAndPlaceInTheRow) {
 }
 
 TEST_F(SkinCarouselRender, TheLockSitsOnTheLockedSkinAndNowhereElse) {
-    for (size_t skin = 0; skin < gWalk->skins.size(); ++skin) {
-        const SkinSeen& seen = gWalk->skins[skin];
+    for (size_t skin = 0; skin < Found().skins.size(); ++skin) {
+        const SkinSeen& seen = Found().skins[skin];
         EXPECT_GT(seen.modelPixels, 8000) << seen.name << " stands in view";
         if (!seen.locked) {
             EXPECT_LT(seen.lockPixels, 50) << seen.name << " is free: no lock";
@@ -225,7 +189,7 @@ TEST_F(SkinCarouselRender, TheLockSitsOnTheLockedSkinAndNowhereElse) {
 
 TEST_F(SkinCarouselRender, ALockedSkinStandsDarkerThanWhenItIsOpen) {
     int locked = 0;
-    for (const SkinSeen& seen : gWalk->skins) {
+    for (const SkinSeen& seen : Found().skins) {
         if (seen.locked) {
             ++locked;
             EXPECT_LT(seen.lockedLight, seen.openLight * 0.6f) << seen.name;

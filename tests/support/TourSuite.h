@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "apps/arena/ArenaLauncher.h"
+#include "apps/arena/ScreenshotTour.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Screen.h"
+#include "support/TempDir.h"
+#include "support/TourOptions.h"
+
+namespace arena::test {
+
+// A suite that boots the real game once in a screenshot tour and looks at what its walk found:
+// the tour options (a fresh profile, seed 7, English), medium quality (no bloom) and no
+// multisampling, which keeps full-size pictures cheap on a software renderer. Every test of the
+// suite is skipped where no GL context can be made. Findings is what the walk records.
+template <class Findings>
+class TourSuite : public ::testing::Test {
+public:
+    static Findings& Found() { return *found_; }
+
+protected:
+    // Call from the suite's SetUpTestSuite: walk(tour, findings) runs once the game has booted.
+    template <class Walk>
+    static void PlayTour(int width, int height, Walk walk) {
+        found_ = std::make_unique<Findings>();
+        TempDir data;
+        ArenaLauncher::Configure(TourOptions(data.Path()));
+        SettingsStore::SetInt("quality", 1);
+        {
+            ScreenshotTour tour(width, height);
+            available_ = tour.Boot();
+            if (available_) {
+                Camera::Main()->SetAllowMSAA(false);
+                walk(tour, *found_);
+            }
+        }
+        SettingsStore::Close();
+        Log::SetFile("");
+        Screen::Reset();
+    }
+    static void TearDownTestSuite() { found_.reset(); }
+    void SetUp() override {
+        if (!available_) {
+            GTEST_SKIP() << "no OpenGL ES 3.0 context can be created here (offscreen video driver missing)";
+        }
+    }
+
+private:
+    static inline std::unique_ptr<Findings> found_;
+    static inline bool available_ = false;
+};
+
+}  // namespace arena::test
