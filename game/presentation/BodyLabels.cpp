@@ -166,6 +166,11 @@ void BodyLabels::Apply(int id, float scale) {
 }
 
 void BodyLabels::LateUpdate() {
+    // The blocks only place text on the picture: nothing in play reads them, so a run that draws
+    // nothing (headless) leaves them where they are. The first drawn frame places them afresh.
+    if (!Canvas::Drawn()) {
+        return;
+    }
     if (scaler_ != nullptr && followScaler != nullptr) {
         scaler_->matchWidthOrHeight = followScaler->matchWidthOrHeight;
     }

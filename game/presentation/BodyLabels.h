@@ -21,6 +21,8 @@ class Text;
 // of one size wherever the body is, placed by LabelLayout so blocks never
 // overlap or cover the human player's body. Sits on the labels' screen canvas,
 // which must be created after the camera rig (its late tick runs after the rig's).
+// While nothing draws the canvases (Canvas::Drawn() is false, as in headless runs)
+// it places nothing.
 class BodyLabels : public Component {
 public:
     // Scene data: per player id, the block that holds its score and name labels (the roster's).

@@ -12,6 +12,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace arena {
 
@@ -19,6 +20,7 @@ RenderSystem::RenderSystem() : ui_(std::make_unique<UiRenderer>()) {}
 
 RenderSystem::~RenderSystem() {
     ParticleWorld::SetDrawn(true);
+    Canvas::SetDrawn(true);
     if (gl_ != nullptr) {
         Log::Line("RenderSystem: destroyed with a GL context attached; call DetachGl first");
     }
@@ -31,6 +33,7 @@ bool RenderSystem::AttachGl(GlApi::ProcLoader loader) {
         return false;
     }
     gl_ = std::move(renderer);
+    Canvas::SetDrawn(true);  // so the frame before the first drawn one lays its canvases out
     return true;
 }
 
@@ -99,6 +102,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     stats_.frame = frames_;
     countsOwed_ = false;
     ParticleWorld::SetDrawn(gl_ != nullptr);
+    Canvas::SetDrawn(gl_ != nullptr);
     if (gl_ == nullptr) {
         Record(width, height);
         return;

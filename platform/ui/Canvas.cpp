@@ -16,6 +16,11 @@ std::vector<Canvas*>& EnabledCanvases() {
     return canvases;
 }
 
+bool& DrawnFlag() {
+    static bool drawn = true;
+    return drawn;
+}
+
 long& Serial() {
     static long serial = 0;
     return serial;
@@ -44,6 +49,10 @@ void Collect(const GameObject* o, const GameObject* root, std::vector<Graphic*>&
 }
 
 }  // namespace
+
+bool Canvas::Drawn() { return DrawnFlag(); }
+
+void Canvas::SetDrawn(bool drawn) { DrawnFlag() = drawn; }
 
 float Canvas::ScaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) {

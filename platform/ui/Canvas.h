@@ -47,6 +47,12 @@ public:
     // between calls does not allocate.
     static void CollectDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& roots);
 
+    // Whether anything draws the canvases (true at first; the renderer says so after each frame it
+    // draws or only records). Work done only for the picture, such as placing labels over the
+    // bodies, can skip itself while nothing does, as in headless runs.
+    static bool Drawn();
+    static void SetDrawn(bool drawn);
+
     void OnEnable() override;
     void OnDisable() override;
 
