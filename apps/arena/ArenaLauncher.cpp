@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/arena/AutoplaySession.h"
+#include "apps/arena/MenuFirstDrawn.h"
 #include "content/SceneCatalog.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "content/ShadowGround.h"
@@ -106,11 +107,17 @@ public:
                 back->Press();
             }
         };
-        settings.stop = [this] { return stop_ && stop_(); };
+        settings.stop = [this] {
+            if (firstMenu_ != nullptr) {
+                firstMenu_->AfterFrame();
+            }
+            return stop_ && stop_();
+        };
         settings.screenshotDir = DataDirectory::Path();
         open_ = app_.Open(settings);
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());
+            firstMenu_ = std::make_unique<MenuFirstDrawn>(*app_.Renderer());
         }
     }
     bool Open() const { return open_; }
@@ -123,6 +130,7 @@ public:
 
 private:
     WindowApp app_;
+    std::unique_ptr<MenuFirstDrawn> firstMenu_;
     std::function<bool()> stop_;
     bool open_ = false;
 };

@@ -34,6 +34,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgramClock.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/input/InputSystem.h"
@@ -555,13 +556,19 @@ int ScreenshotTour::Run(const ArenaOptions& options) {
             SettingsStore::Close();
             return 1;
         }
-        missing = run.Play([&run, &options, &unwritten](const std::string& name, int) {
+        bool first = true;
+        missing = run.Play([&run, &options, &unwritten, &first](const std::string& name, int) {
             const std::string path = (fs::path(options.screenshots) / (name + ".png")).string();
             Bitmap picture;
             if (!run.Render(run.Width(), run.Height(), picture) || !Screenshot::WritePng(path, picture)) {
                 std::fprintf(stderr, "arena: the picture %s could not be written\n", path.c_str());
                 unwritten++;
                 return;
+            }
+            if (first) {
+                first = false;
+                Log::Line("TOUR first picture " + name + " written " +
+                          std::to_string(std::lround(ProgramClock::Milliseconds())) + " ms after start");
             }
             std::printf("%s\n", path.c_str());
         });

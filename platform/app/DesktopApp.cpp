@@ -1,6 +1,7 @@
 #include "platform/app/DesktopApp.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/app/GlContext.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgramClock.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
 #include "platform/device/QualitySettings.h"
@@ -24,10 +26,6 @@
 
 namespace arena {
 namespace {
-
-// Taken while the program's statics are made, before main: near enough the start for the log
-// line of the first frame, which is how long a player waits for the menu.
-const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 double Seconds() {
     using Clock = std::chrono::steady_clock;
@@ -345,9 +343,7 @@ bool DesktopApp::Step() {
     context_->SwapBuffers();
     frames_++;
     if (frames_ == 1) {
-        const auto waited = std::chrono::steady_clock::now() - kProgramStart;
-        Log::Line("Desktop: first frame shown " +
-                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+        Log::Line("Desktop: first frame shown " + std::to_string(std::lround(ProgramClock::Milliseconds())) +
                   " ms after start");
     }
     const bool stop = quit_ || QuitSignals::Caught() || runtime_.QuitRequested() ||

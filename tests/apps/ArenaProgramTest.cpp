@@ -106,5 +106,23 @@ TEST(ArenaProgram, QuitSignalsEndTheRunWithTheQuitSave) {
     }
 }
 
+// The start-up's timing line names the frame that carried the menu: the arena (and with it the
+// menu) is made at the end of the first frame, after that frame's picture, so it is the second.
+TEST(ArenaProgram, AWindowSaysOnceInWhichFrameTheMenuFirstWentOut) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
+    TempDir data;
+    const pid_t pid = test::StartArena({"--frames", "4", "--data-dir", data.Path()}, data.File("out"),
+                                       data.File("err"), {"SDL_VIDEODRIVER=offscreen"});
+    ASSERT_EQ(test::FinishArena(pid, data.File("out")).exitCode, 0);
+    const std::string log = TextOf(data.File("err"));
+    if (log.find("running headless in real time") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL ES 3.0 window can open here";
+    }
+    const size_t said = log.find("Menu first drawn ");
+    ASSERT_NE(said, std::string::npos) << log;
+    EXPECT_EQ(log.find("Menu first drawn ", said + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("after start (frame 2)", said), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace arena
