@@ -87,7 +87,8 @@ private:
     int watchSlot_ = -1;  // index among the watched static colliders
     int watchNode_ = -1;
     Collider* nextOnNode_ = nullptr;
-    int floorSlot_ = -1;         // index among the floor's flat tops
+    int floorSlot_ = -1;         // index among the floor's flat boxes
+    bool onFloor_ = false;       // its volume is the floor grid's box (then not in Bullet)
     int gridSlot_ = -1;          // index among the trigger grid's balls (then not in Bullet)
     bool dormant_ = false;       // a trigger on a body kept out of Bullet: nothing there it meets
     glm::vec3 boundsMin_{0.0f};  // the loose bounds the broadphase has for a static volume

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletDynamicsCommon.h>
+#include <limits>
 
 #include "platform/physics/Collider.h"
-#include "platform/physics/ObjectKinds.h"
-#include "platform/physics/PhysicsWorld.h"
 
 namespace arena {
 namespace {
@@ -17,25 +14,7 @@ constexpr int kMaxCells = 1024;       // larger boxes are not indexed
 constexpr float kRim = 0.1f;          // how close to the top edge a contact counts as on it
 constexpr float kProbe = 0.05f;       // how far across an edge the neighbour is looked for
 constexpr float kSameHeight = 1e-3f;  // tops closer than this are flush
-constexpr float kFar = 1000.0f;       // a dropped contact is moved this far apart
-constexpr float kReachMargin = 1.5f;  // kept if the body can close it within 1.5 steps
-constexpr float kAlwaysKept = 0.05f;  // contacts this close (resting ones) are never dropped
-
-int CellOf(float v) {
-    return static_cast<int>(std::floor(v / kCell));
-}
-
-// Gives the contact the points a, b (on the manifold's first and second object) and normal n.
-void SetContact(btManifoldPoint& cp, const btCollisionObjectWrapper* wa,
-                const btCollisionObjectWrapper* wb, const btVector3& a, const btVector3& b,
-                const btVector3& n) {
-    cp.m_positionWorldOnA = a;
-    cp.m_positionWorldOnB = b;
-    cp.m_localPointA = wa->getCollisionObject()->getWorldTransform().invXform(a);
-    cp.m_localPointB = wb->getCollisionObject()->getWorldTransform().invXform(b);
-    cp.m_normalWorldOnB = n;
-    cp.m_distance1 = (a - b).dot(n);
-}
+constexpr float kInside = 1e-6f;      // a ball centre this near the box counts as inside it
 
 }  // namespace
 
@@ -46,6 +25,10 @@ FloorGrid::FloorGrid() {
 
 uint64_t FloorGrid::Key(int cx, int cz) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
+}
+
+int FloorGrid::CellOf(float v) {
+    return static_cast<int>(std::floor(v / kCell));
 }
 
 bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& half) {
@@ -78,6 +61,7 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     t.x1 = x1;
     t.z0 = z0;
     t.z1 = z1;
+    t.y0 = center.y - half.y;
     t.top = center.y + half.y;
     // A sinking tile keeps its cells; only a box that moves sideways is relisted.
     if (t.cx0 != cx0 || t.cx1 != cx1 || t.cz0 != cz0 || t.cz1 != cz1) {
@@ -102,12 +86,32 @@ void FloorGrid::Remove(Collider* box) {
     box->floorSlot_ = -1;
 }
 
+void FloorGrid::SetFilter(Collider* box, int layer, uint32_t mask) {
+    if (box->floorSlot_ < 0) {
+        return;
+    }
+    Top& t = tops_[static_cast<size_t>(box->floorSlot_)];
+    t.layer = layer;
+    t.mask = mask;
+}
+
 void FloorGrid::Link(int slot) {
     const Top& t = tops_[static_cast<size_t>(slot)];
     for (int cx = t.cx0; cx <= t.cx1; ++cx) {
         for (int cz = t.cz0; cz <= t.cz1; ++cz) {
             cells_[Key(cx, cz)].push_back(slot);
         }
+    }
+    if (maxX_ < minX_) {
+        minX_ = t.cx0;
+        maxX_ = t.cx1;
+        minZ_ = t.cz0;
+        maxZ_ = t.cz1;
+    } else {
+        minX_ = std::min(minX_, t.cx0);
+        maxX_ = std::max(maxX_, t.cx1);
+        minZ_ = std::min(minZ_, t.cz0);
+        maxZ_ = std::max(maxZ_, t.cz1);
     }
 }
 
@@ -124,14 +128,23 @@ void FloorGrid::Unlink(int slot) {
     }
 }
 
+const std::vector<int>* FloorGrid::Cell(int cx, int cz) const {
+    auto it = cells_.find(Key(cx, cz));
+    return it != cells_.end() && !it->second.empty() ? &it->second : nullptr;
+}
+
+bool FloorGrid::Live(const Top& t) const {
+    return t.box != nullptr && t.box->inWorld_ && t.box->onFloor_;
+}
+
 bool FloorGrid::HasTopAt(float x, float z, float top, int exceptSlot) const {
-    auto it = cells_.find(Key(CellOf(x), CellOf(z)));
-    if (it == cells_.end()) {
+    const std::vector<int>* list = Cell(CellOf(x), CellOf(z));
+    if (list == nullptr) {
         return false;
     }
-    for (const int slot : it->second) {
+    for (const int slot : *list) {
         const Top& t = tops_[static_cast<size_t>(slot)];
-        if (slot == exceptSlot || t.box == nullptr || !t.box->inWorld_) {
+        if (slot == exceptSlot || !Live(t)) {
             continue;
         }
         if (x >= t.x0 && x <= t.x1 && z >= t.z0 && z <= t.z1 &&
@@ -139,36 +152,6 @@ bool FloorGrid::HasTopAt(float x, float z, float top, int exceptSlot) const {
             return true;
         }
     }
-    return false;
-}
-
-Collider* FloorGrid::FlatBoxOf(const btCollisionObjectWrapper* wrapper) {
-    const btCollisionObject* object = wrapper->getCollisionObject();
-    if (object->getUserIndex() != kKindCollider ||
-        (object->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) == 0) {
-        return nullptr;
-    }
-    auto* box = static_cast<Collider*>(object->getUserPointer());
-    return box != nullptr && box->floorSlot_ >= 0 && box->world_ != nullptr ? box : nullptr;
-}
-
-bool FloorGrid::OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                               const btCollisionObjectWrapper* b, int, int) {
-    bool boxIsA = true;
-    Collider* box = FlatBoxOf(a);
-    if (box == nullptr) {
-        boxIsA = false;
-        box = FlatBoxOf(b);
-    }
-    if (box == nullptr) {
-        return false;
-    }
-    // Triggers measure true overlaps; only pushing contacts are smoothed.
-    const btCollisionObjectWrapper* other = boxIsA ? b : a;
-    if (!other->getCollisionObject()->hasContactResponse()) {
-        return false;
-    }
-    box->world_->Floor().Smooth(point, box->floorSlot_, boxIsA, a, b);
     return false;
 }
 
@@ -184,77 +167,320 @@ bool FloorGrid::EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, 
     return dx == 0 || dz == 0 || HasTopAt(ex, ez, t.top, slot);
 }
 
-void FloorGrid::Smooth(btManifoldPoint& cp, int slot, bool boxIsA,
-                       const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) const {
-    const Top& t = tops_[static_cast<size_t>(slot)];
-    if (OutOfReach(cp, boxIsA, boxIsA ? b : a)) {
-        Drop(cp, a, b);
-        return;
-    }
-    const btVector3& p = boxIsA ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
-    if (p.y() < t.top - kRim) {
-        return;  // a side face: a real wall
-    }
-    const int dx = p.x() > t.x1 - kRim ? 1 : (p.x() < t.x0 + kRim ? -1 : 0);
-    const int dz = p.z() > t.z1 - kRim ? 1 : (p.z() < t.z0 + kRim ? -1 : 0);
-    // Near-upright rim contacts count too: the box's rounded edge tilts them a little, and
-    // a slight tilt under a fast body lets it sink in.
-    if (dx == 0 && dz == 0) {
-        return;
-    }
-    const float px = std::clamp(p.x(), t.x0, t.x1);
-    const float pz = std::clamp(p.z(), t.z0, t.z1);
-    if (!EdgeIsInner(t, slot, px, pz, dx, dz)) {
-        return;
-    }
-    const btCollisionObjectWrapper* other = boxIsA ? b : a;
-    const btTransform& frame = other->getWorldTransform();
-    const btVector3& c = frame.getOrigin();
-    const bool over = c.x() >= t.x0 && c.x() <= t.x1 && c.z() >= t.z0 && c.z() <= t.z1;
-    if (over) {
-        if (!other->getCollisionShape()->isConvex()) {
-            return;
+bool FloorGrid::BallContact(const Top& t, int slot, const glm::vec3& center, float radius,
+                            FloorContact* contact) const {
+    const glm::vec3 low(t.x0, t.y0, t.z0);
+    const glm::vec3 high(t.x1, t.top, t.z1);
+    glm::vec3 onBox = glm::clamp(center, low, high);
+    const glm::vec3 out = center - onBox;
+    const float length = glm::length(out);
+    if (length > kInside) {
+        contact->normal = out / length;
+        contact->distance = length - radius;
+    } else {
+        // The centre is inside: out through the nearest face.
+        const float gaps[6] = {center.x - low.x, high.x - center.x, center.y - low.y,
+                               high.y - center.y, center.z - low.z, high.z - center.z};
+        int face = 0;
+        for (int i = 1; i < 6; ++i) {
+            if (gaps[i] < gaps[face]) {
+                face = i;
+            }
         }
-        const auto* convex = static_cast<const btConvexShape*>(other->getCollisionShape());
-        const btVector3 down(0.0f, -1.0f, 0.0f);
-        const btVector3 low = frame(convex->localGetSupportingVertex(down * frame.getBasis()));
-        const btVector3 onTop(std::clamp(low.x(), t.x0, t.x1), t.top,
-                              std::clamp(low.z(), t.z0, t.z1));
-        if (boxIsA) {
-            SetContact(cp, a, b, onTop, low, down);
-        } else {
-            SetContact(cp, a, b, low, onTop, -down);
-        }
-        return;
+        const int axis = face / 2;
+        const bool upper = (face & 1) != 0;
+        contact->normal = glm::vec3(0.0f);
+        contact->normal[axis] = upper ? 1.0f : -1.0f;
+        contact->distance = -gaps[face] - radius;
+        onBox[axis] = upper ? high[axis] : low[axis];
     }
-    // The box under the centre holds the body; this edge must not push it.
-    Drop(cp, a, b);
+    if (onBox.y < t.top - kRim) {
+        return true;  // a side face: a real wall
+    }
+    const int dx = onBox.x > t.x1 - kRim ? 1 : (onBox.x < t.x0 + kRim ? -1 : 0);
+    const int dz = onBox.z > t.z1 - kRim ? 1 : (onBox.z < t.z0 + kRim ? -1 : 0);
+    // Near-upright rim contacts count too: a slight tilt under a fast body lets it sink in.
+    if ((dx == 0 && dz == 0) || !EdgeIsInner(t, slot, onBox.x, onBox.z, dx, dz)) {
+        return true;
+    }
+    const bool over =
+        center.x >= t.x0 && center.x <= t.x1 && center.z >= t.z0 && center.z <= t.z1;
+    if (!over) {
+        return false;  // the box under the centre holds the ball; this edge must not push it
+    }
+    contact->normal = glm::vec3(0.0f, 1.0f, 0.0f);
+    contact->distance = center.y - radius - t.top;
+    return true;
 }
 
-bool FloorGrid::OutOfReach(const btManifoldPoint& cp, bool boxIsA,
-                           const btCollisionObjectWrapper* other) const {
-    // Speculative contacts reach far ahead, but one the body cannot close within this step
-    // only costs the solver time; the narrow phase offers it again next step.
-    if (cp.m_distance1 <= kAlwaysKept) {
-        return false;
+bool FloorGrid::BoxContact(const Top& t, int slot, const glm::vec3& center, const glm::vec3& half,
+                           FloorContact* contact) const {
+    const glm::vec3 low = center - half;
+    const glm::vec3 high = center + half;
+    const glm::vec3 gaps(std::max(t.x0 - high.x, low.x - t.x1), std::max(t.y0 - high.y, low.y - t.top),
+                         std::max(t.z0 - high.z, low.z - t.z1));
+    const int axis = gaps.y >= gaps.x && gaps.y >= gaps.z ? 1 : (gaps.x >= gaps.z ? 0 : 2);
+    const glm::vec3 boxCenter(0.5f * (t.x0 + t.x1), 0.5f * (t.y0 + t.top), 0.5f * (t.z0 + t.z1));
+    contact->normal = glm::vec3(0.0f);
+    contact->normal[axis] = center[axis] >= boxCenter[axis] ? 1.0f : -1.0f;
+    contact->distance = gaps[axis];
+    if (axis == 1 || low.y < t.top - kRim) {
+        return true;
     }
-    const btRigidBody* body = btRigidBody::upcast(other->getCollisionObject());
-    if (body == nullptr) {
-        return false;
-    }
-    // The solver adds this step's gravity to the velocity before it meets the contacts.
-    const btVector3 velocity = body->getLinearVelocity() + body->getGravity() * step_;
-    const btVector3 fromBox = boxIsA ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB;
-    const btScalar closing = -velocity.dot(fromBox);
-    return closing * step_ * kReachMargin < cp.m_distance1;
+    // A side contact of a box riding at this top's height: a seam when the floor goes on there.
+    const int dx = static_cast<int>(contact->normal.x);
+    const int dz = static_cast<int>(contact->normal.z);
+    return !EdgeIsInner(t, slot, std::clamp(center.x, t.x0, t.x1), std::clamp(center.z, t.z0, t.z1),
+                        dx, dz);
 }
 
-void FloorGrid::Drop(btManifoldPoint& cp, const btCollisionObjectWrapper* a,
-                     const btCollisionObjectWrapper* b) {
-    // Moved out of reach, the point is ignored by the solver and dropped by the manifold's
-    // refresh.
-    const btVector3 onB = cp.m_positionWorldOnB;
-    SetContact(cp, a, b, onB + cp.m_normalWorldOnB * kFar, onB, cp.m_normalWorldOnB);
+int FloorGrid::BallContacts(const glm::vec3& center, float radius, const glm::vec3& low,
+                            const glm::vec3& high, int layer, uint32_t mask, FloorContact* out,
+                            int capacity) {
+    int count = 0;
+    Near(low, high, layer, mask, [&](Collider* box, const glm::vec3&, const glm::vec3&) {
+        const int slot = box->floorSlot_;
+        if (count < capacity &&
+            BallContact(tops_[static_cast<size_t>(slot)], slot, center, radius, &out[count])) {
+            ++count;
+        }
+    });
+    return count;
+}
+
+int FloorGrid::BoxContacts(const glm::vec3& center, const glm::vec3& half, const glm::vec3& reach,
+                           int layer, uint32_t mask, FloorContact* out, int capacity) {
+    int count = 0;
+    Near(center - half - reach, center + half + reach, layer, mask,
+         [&](Collider* box, const glm::vec3&, const glm::vec3&) {
+             const int slot = box->floorSlot_;
+             if (count < capacity &&
+                 BoxContact(tops_[static_cast<size_t>(slot)], slot, center, half, &out[count])) {
+                 ++count;
+             }
+         });
+    return count;
+}
+
+glm::vec3 FloorGrid::Resolve(glm::vec3 velocity, const FloorContact* contacts, int count,
+                             float step, glm::vec3* pushOut) {
+    // Sequential impulses against static boxes: the body's mass drops out, friction and bounce are
+    // nil in an arena, and a handful of contacts settle in a few rounds.
+    constexpr int kRounds = 10;
+    constexpr int kMost = 64;
+    count = std::min(count, kMost);
+    float applied[kMost] = {};
+    for (int round = 0; round < kRounds; ++round) {
+        bool changed = false;
+        for (int i = 0; i < count; ++i) {
+            const FloorContact& c = contacts[i];
+            const float least = c.distance > 0.0f ? -c.distance / step : 0.0f;
+            const float change = std::max(least - glm::dot(velocity, c.normal), -applied[i]);
+            if (change > 1e-7f || change < -1e-7f) {
+                applied[i] += change;
+                velocity += c.normal * change;
+                changed = true;
+            }
+        }
+        if (!changed) {
+            break;
+        }
+    }
+    glm::vec3 out(0.0f);
+    for (int round = 0; round < kRounds; ++round) {
+        bool changed = false;
+        for (int i = 0; i < count; ++i) {
+            const FloorContact& c = contacts[i];
+            const float depth = -c.distance - glm::dot(out, c.normal);
+            if (c.distance < 0.0f && depth > 1e-6f) {
+                out += c.normal * depth;
+                changed = true;
+            }
+        }
+        if (!changed) {
+            break;
+        }
+    }
+    *pushOut = out;
+    return velocity;
+}
+
+bool FloorGrid::BallOverlaps(const glm::vec3& center, float radius, const glm::vec3& low,
+                             const glm::vec3& high) {
+    const glm::vec3 out = center - glm::clamp(center, low, high);
+    return glm::dot(out, out) < radius * radius;
+}
+
+bool FloorGrid::BoxOverlaps(const glm::vec3& center, const glm::quat& rotation,
+                            const glm::vec3& half, const glm::vec3& low, const glm::vec3& high) {
+    // Separating axes of an upright box and a turned one: the three faces of each and the nine
+    // crossings of their edges.
+    const glm::vec3 e = 0.5f * (high - low);
+    const glm::vec3 t = center - 0.5f * (high + low);
+    const glm::mat3 m = glm::mat3_cast(rotation);
+    float r[3][3];
+    float a[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = m[j][i];
+            a[i][j] = std::abs(r[i][j]) + 1e-6f;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(t[i]) >= e[i] + half[0] * a[i][0] + half[1] * a[i][1] + half[2] * a[i][2]) {
+            return false;
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::abs(along) >= e[0] * a[0][j] + e[1] * a[1][j] + e[2] * a[2][j] + half[j]) {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const float ra = e[i1] * a[i2][j] + e[i2] * a[i1][j];
+            const float rb = half[j1] * a[i][j2] + half[j2] * a[i][j1];
+            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) >= ra + rb) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool FloorGrid::RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
+                          uint32_t layerMask, float* nearest, int* nearestSlot, glm::vec3* normal) {
+    const std::vector<int>* list = Cell(cx, cz);
+    if (list == nullptr) {
+        return false;
+    }
+    bool found = false;
+    for (const int slot : *list) {
+        Top& t = tops_[static_cast<size_t>(slot)];
+        if (t.seen == stamp_) {
+            continue;
+        }
+        t.seen = stamp_;
+        if ((layerMask & (1u << t.layer)) == 0 || !Live(t)) {
+            continue;
+        }
+        const glm::vec3 low(t.x0, t.y0, t.z0);
+        const glm::vec3 high(t.x1, t.top, t.z1);
+        if (glm::all(glm::greaterThanEqual(origin, low)) && glm::all(glm::lessThanEqual(origin, high))) {
+            continue;  // starts inside
+        }
+        float enter = 0.0f;
+        float leave = *nearest;
+        int axisIn = -1;
+        for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
+            if (std::abs(direction[axis]) < 1e-12f) {
+                if (origin[axis] < low[axis] || origin[axis] > high[axis]) {
+                    leave = -1.0f;
+                }
+                continue;
+            }
+            float near = (low[axis] - origin[axis]) / direction[axis];
+            float far = (high[axis] - origin[axis]) / direction[axis];
+            if (near > far) {
+                std::swap(near, far);
+            }
+            if (near > enter || axisIn < 0) {
+                enter = std::max(enter, near);
+                axisIn = axis;
+            }
+            leave = std::min(leave, far);
+        }
+        if (axisIn >= 0 && enter <= leave && enter < *nearest) {
+            *nearest = enter;
+            *nearestSlot = slot;
+            *normal = glm::vec3(0.0f);
+            (*normal)[axisIn] = direction[axisIn] > 0.0f ? -1.0f : 1.0f;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool FloorGrid::Raycast(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                        uint32_t layerMask, RaycastHit* hit) {
+    if (TopCount() == 0 || maxX_ < minX_) {
+        return false;
+    }
+    ++stamp_;
+    // The part of the ray over the cells that ever held a box.
+    float t0 = 0.0f;
+    float t1 = reach;
+    const float lo[2] = {static_cast<float>(minX_) * kCell, static_cast<float>(minZ_) * kCell};
+    const float hi[2] = {static_cast<float>(maxX_ + 1) * kCell, static_cast<float>(maxZ_ + 1) * kCell};
+    const float o[2] = {origin.x, origin.z};
+    const float d[2] = {direction.x, direction.z};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-12f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) / d[axis];
+        float b = (hi[axis] - o[axis]) / d[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    // Cell by cell along the ground plane (Amanatides and Woo); every box is listed in each cell it
+    // covers, so the first hit no farther than the current cell's far side is the nearest.
+    const glm::vec3 start = origin + direction * t0;
+    int cell[2] = {std::clamp(CellOf(start.x), minX_, maxX_), std::clamp(CellOf(start.z), minZ_, maxZ_)};
+    int step[2];
+    float next[2];
+    float delta[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(d[axis]) < 1e-12f) {
+            step[axis] = 0;
+            next[axis] = std::numeric_limits<float>::infinity();
+            delta[axis] = std::numeric_limits<float>::infinity();
+            continue;
+        }
+        step[axis] = d[axis] > 0.0f ? 1 : -1;
+        const float edge = static_cast<float>(cell[axis] + (step[axis] > 0 ? 1 : 0)) * kCell;
+        next[axis] = (edge - o[axis]) / d[axis];
+        delta[axis] = kCell / std::abs(d[axis]);
+    }
+    float nearest = reach;
+    int nearestSlot = -1;
+    glm::vec3 normal(0.0f);
+    for (;;) {
+        RayInCell(cell[0], cell[1], origin, direction, layerMask, &nearest, &nearestSlot, &normal);
+        const int axis = next[0] < next[1] ? 0 : 1;
+        if ((nearestSlot >= 0 && nearest <= std::min(next[axis], t1)) || next[axis] > t1) {
+            break;
+        }
+        cell[axis] += step[axis];
+        next[axis] += delta[axis];
+        if (cell[0] < minX_ || cell[0] > maxX_ || cell[1] < minZ_ || cell[1] > maxZ_) {
+            break;
+        }
+    }
+    if (nearestSlot < 0 || nearest > reach) {
+        return false;
+    }
+    if (hit != nullptr) {
+        hit->collider = tops_[static_cast<size_t>(nearestSlot)].box;
+        hit->point = origin + direction * nearest;
+        hit->normal = normal;
+        hit->distance = nearest;
+    }
+    return true;
 }
 
 }  // namespace arena

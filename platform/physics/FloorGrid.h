@@ -1,70 +1,166 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
-class btManifoldPoint;
-struct btCollisionObjectWrapper;
+#include "platform/physics/RaycastHit.h"
 
 namespace arena {
 
 class Collider;
 
-// The flat tops of static solid boxes, indexed by position, so a contact on a
-// box's top edge can tell whether the floor goes on across that edge.
+// Where a ball touches the floor: the way out of the box, and how far the ball's surface is from
+// it (below zero: that deep inside).
+struct FloorContact {
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float distance = 0.0f;
+};
+
+// The static solid boxes that stand upright (an arena's tile slabs), indexed by position on the
+// ground plane and kept out of Bullet: the balls of bodies are resolved against them here, the
+// triggers riding on bodies meet them here and rays hit them here.
 //
-// Why: a body pressed onto a row of flush boxes meets the next box's edge at
-// every seam. Bullet reports a tilted contact there, which bumps the body up
-// and brakes it; a step later nothing holds it and it is pressed through the
-// floor. A contact on an edge that has a neighbour top at the same height is
-// therefore rewritten as a flat contact with the top when the body's centre is
-// over this box, and dropped otherwise (the neighbour under the centre supplies
-// the flat one). Real edges, next to a lower or missing box, stay as they are,
-// so bodies still fall into holes.
+// Why out of Bullet: a body's bounds met some twenty-five slabs a step, each a pair, a manifold and
+// a narrow-phase test, and every slab that sank was a broadphase update. Here a ball asks the few
+// cells under it, a sinking slab only changes its height, and a contact is exact.
+//
+// Why the seams are smoothed: a ball pressed onto a row of flush boxes meets the next box's edge at
+// every seam, a tilted contact that bumps it up and brakes it. A contact on an edge that has a
+// neighbour top at the same height is therefore made flat (the top) when the ball's centre is over
+// this box, and dropped otherwise (the neighbour under the centre supplies the flat one). Real
+// edges, next to a lower or missing box, stay as they are, so bodies still fall into holes.
 class FloorGrid {
 public:
     FloorGrid();
 
-    // Records or moves the top of a flat box (centre and half edges in the world). Returns false,
-    // and keeps no record, for a box too large to index: it is then not smoothed.
+    // Records or moves a flat box (centre and half edges in the world). Returns false, and keeps no
+    // record, for a box too large to index: it then stays with Bullet.
     bool Place(Collider* box, const glm::vec3& center, const glm::vec3& half);
     void Remove(Collider* box);
+    // The box's layer and the layers it meets (its record must exist).
+    void SetFilter(Collider* box, int layer, uint32_t mask);
+    // Sets the layer masks again (the collision matrix changed); maskOf gives a layer's mask.
+    template <class MaskOf>
+    void Refilter(MaskOf maskOf);
+    int TopCount() const { return static_cast<int>(tops_.size() - free_.size()); }
     // Whether a top other than exceptSlot, of a box in the simulation, covers (x, z) at height top.
     bool HasTopAt(float x, float z, float top, int exceptSlot) const;
-    int TopCount() const { return static_cast<int>(tops_.size() - free_.size()); }
-    // The length of the coming step (contacts out of reach within it are dropped).
-    void SetStep(float seconds) { step_ = seconds; }
 
-    // Bullet's contact-added hook; the world installs it.
-    static bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA,
-                               int indexA, const btCollisionObjectWrapper* b, int partB,
-                               int indexB);
+    // The contacts of a ball on a volume of this layer and mask with the boxes whose bounds overlap
+    // [low, high], smoothed over the seams; writes at most capacity, returns how many.
+    int BallContacts(const glm::vec3& center, float radius, const glm::vec3& low,
+                     const glm::vec3& high, int layer, uint32_t mask, FloorContact* out,
+                     int capacity);
+    // The same for an upright box (centre, half edges), as it would touch them face to face.
+    int BoxContacts(const glm::vec3& center, const glm::vec3& half, const glm::vec3& reach,
+                    int layer, uint32_t mask, FloorContact* out, int capacity);
+    // Calls visit(box, low, high) for every box in the simulation that a volume of this layer and
+    // mask meets and whose bounds overlap [low, high]; each box once.
+    template <class Visit>
+    void Near(const glm::vec3& low, const glm::vec3& high, int layer, uint32_t mask, Visit&& visit);
+    // The nearest box on a layer of layerMask that the ray enters within reach (direction of unit
+    // length); a box the ray starts inside is not hit.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float reach,
+                 uint32_t layerMask, RaycastHit* hit);
+
+    // The velocity of a body after its contacts: it may close a contact ahead within the step but
+    // not pass it, and may not go deeper into one it is inside. *pushOut is how far it must be moved
+    // out of those after the step (it keeps no speed from that).
+    static glm::vec3 Resolve(glm::vec3 velocity, const FloorContact* contacts, int count, float step,
+                             glm::vec3* pushOut);
+    // Whether a ball, or a box turned by rotation, overlaps the box [low, high] (touching is not).
+    static bool BallOverlaps(const glm::vec3& center, float radius, const glm::vec3& low,
+                             const glm::vec3& high);
+    static bool BoxOverlaps(const glm::vec3& center, const glm::quat& rotation,
+                            const glm::vec3& half, const glm::vec3& low, const glm::vec3& high);
+
+    // Every box recorded, for the world's teardown.
+    template <class Visit>
+    void ForEach(Visit&& visit) const;
 
 private:
     struct Top {
         Collider* box = nullptr;
-        float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f, top = 0.0f;
+        float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f, y0 = 0.0f, top = 0.0f;
+        int layer = 0;
+        uint32_t mask = 0;
+        uint32_t seen = 0;  // stamp of the last query that visited it
         int cx0 = 0, cx1 = -1, cz0 = 0, cz1 = -1;  // cells it is listed in
     };
-    static Collider* FlatBoxOf(const btCollisionObjectWrapper* wrapper);
-    void Smooth(btManifoldPoint& point, int slot, bool boxIsA, const btCollisionObjectWrapper* a,
-                const btCollisionObjectWrapper* b) const;
+    bool Live(const Top& t) const;
     bool EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const;
-    bool OutOfReach(const btManifoldPoint& point, bool boxIsA,
-                    const btCollisionObjectWrapper* other) const;
-    static void Drop(btManifoldPoint& point, const btCollisionObjectWrapper* a,
-                     const btCollisionObjectWrapper* b);
+    bool BallContact(const Top& t, int slot, const glm::vec3& center, float radius,
+                     FloorContact* contact) const;
+    bool BoxContact(const Top& t, int slot, const glm::vec3& center, const glm::vec3& half,
+                    FloorContact* contact) const;
+    const std::vector<int>* Cell(int cx, int cz) const;
     void Link(int slot);
     void Unlink(int slot);
     static uint64_t Key(int cx, int cz);
+    static int CellOf(float v);
+    bool RayInCell(int cx, int cz, const glm::vec3& origin, const glm::vec3& direction,
+                   uint32_t layerMask, float* nearest, int* nearestSlot, glm::vec3* normal);
 
     std::vector<Top> tops_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
-    float step_ = 1.0f / 30.0f;
+    uint32_t stamp_ = 0;
+    int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a box
 };
+
+template <class MaskOf>
+void FloorGrid::Refilter(MaskOf maskOf) {
+    for (Top& t : tops_) {
+        if (t.box != nullptr) {
+            t.mask = maskOf(t.layer);
+        }
+    }
+}
+
+template <class Visit>
+void FloorGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, uint32_t mask,
+                     Visit&& visit) {
+    ++stamp_;
+    const uint32_t group = 1u << layer;
+    const int cx0 = std::max(CellOf(low.x), minX_);
+    const int cx1 = std::min(CellOf(high.x), maxX_);
+    const int cz0 = std::max(CellOf(low.z), minZ_);
+    const int cz1 = std::min(CellOf(high.z), maxZ_);
+    for (int cx = cx0; cx <= cx1; ++cx) {
+        for (int cz = cz0; cz <= cz1; ++cz) {
+            const std::vector<int>* list = Cell(cx, cz);
+            if (list == nullptr) {
+                continue;
+            }
+            for (const int slot : *list) {
+                Top& t = tops_[static_cast<size_t>(slot)];
+                if (t.seen == stamp_) {
+                    continue;
+                }
+                t.seen = stamp_;
+                if ((mask & (1u << t.layer)) == 0 || (t.mask & group) == 0 || !Live(t) ||
+                    t.x1 < low.x || t.x0 > high.x || t.top < low.y || t.y0 > high.y ||
+                    t.z1 < low.z || t.z0 > high.z) {
+                    continue;
+                }
+                visit(t.box, glm::vec3(t.x0, t.y0, t.z0), glm::vec3(t.x1, t.top, t.z1));
+            }
+        }
+    }
+}
+
+template <class Visit>
+void FloorGrid::ForEach(Visit&& visit) const {
+    for (const Top& t : tops_) {
+        if (t.box != nullptr) {
+            visit(t.box);
+        }
+    }
+}
 
 }  // namespace arena

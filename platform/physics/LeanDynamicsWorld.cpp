@@ -73,6 +73,9 @@ void LeanDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
                                        info, m_debugDrawer, dispatcher);
     }
     m_constraintSolver->allSolved(info, m_debugDrawer);
+    if (hook_ != nullptr) {
+        hook_(hookOwner_, info.m_timeStep);
+    }
 }
 
 }  // namespace arena

@@ -21,6 +21,13 @@ public:
     void AddMoving(btCollisionObject* object);
     void RemoveMoving(btCollisionObject* object);
     int MovingCount() const { return moving_.size(); }
+    // Called once a step between the solver and the integration, when the bodies' velocities hold
+    // gravity and Bullet's contacts: the owner's own contacts change them there.
+    using SolvedHook = void (*)(void* owner, btScalar step);
+    void SetSolvedHook(SolvedHook hook, void* owner) {
+        hook_ = hook;
+        hookOwner_ = owner;
+    }
 
     void updateAabbs() override;
     void solveConstraints(btContactSolverInfo& info) override;
@@ -30,6 +37,8 @@ protected:
     void calculateSimulationIslands() override {}
 
 private:
+    SolvedHook hook_ = nullptr;
+    void* hookOwner_ = nullptr;
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<btCollisionObject*> solverBodies_;
     btAlignedObjectArray<btPersistentManifold*> solverManifolds_;

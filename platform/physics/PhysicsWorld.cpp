@@ -35,12 +35,8 @@ constexpr float kLongestRay = 1e6f;
 constexpr float kLooseBounds = 0.5f;
 constexpr float kLookAhead = 2.0f;  // times the distance moved since the bounds were set
 constexpr float kFarthestAhead = 4.0f;
+constexpr float kFloorSkin = 0.05f;  // floor contacts are looked for this much beyond a body's reach
 enum PlaceResult { kMoved = 1, kResized = 2 };
-
-int& LiveWorlds() {
-    static int count = 0;
-    return count;
-}
 
 bool IsUpright(const glm::quat& q) {
     constexpr float kTilt = 1e-5f;
@@ -144,11 +140,11 @@ PhysicsWorld::PhysicsWorld()
     bt_->broadphase.m_fupdates = 0;
     bodies_.reserve(32);
     scratch_.reserve(32);
+    contacts_.resize(kMostFloorContacts);
     for (uint32_t& mask : masks_) {
         mask = kAllLayers;
     }
-    gContactAddedCallback = &FloorGrid::OnContactAdded;
-    LiveWorlds()++;
+    bt_->world.SetSolvedHook(&PhysicsWorld::MeetFloor, this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -164,6 +160,14 @@ PhysicsWorld::~PhysicsWorld() {
             }
         }
     }
+    floor_->ForEach([](Collider* box) {
+        if (box->onFloor_) {
+            box->onFloor_ = false;
+            box->inWorld_ = false;
+            box->registered_ = false;
+            box->world_ = nullptr;
+        }
+    });
     grid_->ForEach([](Collider* ball) {
         ball->inWorld_ = false;
         ball->registered_ = false;
@@ -185,9 +189,6 @@ PhysicsWorld::~PhysicsWorld() {
         }
         bt_->world.RemoveMoving(object);
         bt_->world.removeCollisionObject(object);
-    }
-    if (--LiveWorlds() == 0) {
-        gContactAddedCallback = nullptr;
     }
 }
 
@@ -241,7 +242,7 @@ void PhysicsWorld::SetContactDistance(float distance) {
 }
 
 int PhysicsWorld::CollisionObjectCount() const {
-    return bt_->world.getNumCollisionObjects() + grid_->Count() + dormantCount_;
+    return bt_->world.getNumCollisionObjects() + grid_->Count() + dormantCount_ + floorCount_;
 }
 
 int PhysicsWorld::GroupOf(int layer, bool moving) const {
@@ -268,13 +269,15 @@ void PhysicsWorld::RefilterAll() {
         Refilter(collider);
     }
     grid_->Refilter([this](int layer) { return static_cast<uint32_t>(MaskOf(layer)); });
+    floor_->Refilter([this](int layer) { return static_cast<uint32_t>(MaskOf(layer)); });
     riderCheck_ = true;
 }
 
 void PhysicsWorld::Refilter(Collider* collider) {
     // Only volumes whose filter the change touched go out and back in.
-    if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->dormant_ || collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
-                                   MaskOf(collider->filteredLayer_)) {
+    if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->onFloor_ || collider->dormant_ ||
+        collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
+            MaskOf(collider->filteredLayer_)) {
         return;
     }
     RemoveFromBullet(collider, false);
@@ -341,6 +344,7 @@ void PhysicsWorld::ColliderSizeChanged(Collider* collider) {
     collider->fittedScale_ = glm::vec3(0.0f);
     if (collider->attached_ == nullptr && collider->inWorld_) {
         PlaceStatic(collider, Placement::OfObject(collider->Owner()));
+        FollowFlatness(collider);
         RefreshStaticBounds(collider);
     }
 }
@@ -391,9 +395,22 @@ void PhysicsWorld::PlaceStatic(Collider* collider, const Placement& owner) {
     if (!flat) {
         floor_->Remove(collider);
     }
-    const int flags = object->getCollisionFlags();
-    const int smooth = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    object->setCollisionFlags(flat ? flags | smooth : flags & ~smooth);
+}
+
+void PhysicsWorld::FollowFlatness(Collider* collider) {
+    // A box turned, resized or moved so that it became flat or stopped being: it changes sides.
+    if (!collider->inWorld_ || (collider->floorSlot_ >= 0) == collider->onFloor_) {
+        return;
+    }
+    if (collider->onFloor_) {
+        collider->onFloor_ = false;
+        CountOnFloor(collider->filteredLayer_, -1);
+    } else {
+        CountInBullet(collider->filteredLayer_, -1);
+        bt_->world.removeCollisionObject(collider->object_.get());
+    }
+    collider->inWorld_ = false;
+    AddToBullet(collider, collider->filteredLayer_);
 }
 
 void PhysicsWorld::StaticMoved(Collider* collider, const Placement& owner) {
@@ -408,6 +425,7 @@ void PhysicsWorld::StaticMoved(Collider* collider, const Placement& owner) {
         return;
     }
     PlaceStatic(collider, owner);
+    FollowFlatness(collider);
     RefreshStaticBounds(collider);
 }
 
@@ -415,6 +433,9 @@ void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
     if (collider->gridSlot_ >= 0) {
         PlaceInGrid(collider);
         return;
+    }
+    if (collider->onFloor_) {
+        return;  // the floor grid took the move when the box was placed
     }
     btCollisionObject* object = collider->object_.get();
     btVector3 low;
@@ -462,6 +483,13 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
         collider->inWorld_ = true;
         return;
     }
+    if (collider->attached_ == nullptr && !collider->isTrigger_ && collider->floorSlot_ >= 0) {
+        floor_->SetFilter(collider, ValidLayer(layer), static_cast<uint32_t>(MaskOf(layer)));
+        collider->onFloor_ = true;
+        collider->inWorld_ = true;
+        CountOnFloor(layer, 1);
+        return;
+    }
     CountInBullet(layer, 1);
     collider->inWorld_ = true;
     if (collider->attached_ != nullptr && collider->isTrigger_ && !RiderMeetsBullet(layer)) {
@@ -489,8 +517,13 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     if (!collider->inWorld_) {
         return;
     }
-    if (collider->gridSlot_ >= 0) {
-        grid_->Remove(collider);
+    if (collider->gridSlot_ >= 0 || collider->onFloor_) {
+        if (collider->gridSlot_ >= 0) {
+            grid_->Remove(collider);
+        } else {
+            collider->onFloor_ = false;
+            CountOnFloor(collider->filteredLayer_, -1);
+        }
         collider->inWorld_ = false;
         if (forget) {
             tracker_->Forget(collider->id_);
@@ -510,6 +543,21 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     if (forget) {
         tracker_->Forget(collider->id_);
     }
+}
+
+void PhysicsWorld::CountOnFloor(int layer, int change) {
+    const int valid = ValidLayer(layer);
+    floorCount_ += change;
+    onFloor_[valid] += change;
+    if (onFloor_[valid] > 0) {
+        floorLayers_ |= 1u << valid;
+    } else {
+        floorLayers_ &= ~(1u << valid);
+    }
+}
+
+bool PhysicsWorld::MeetsFloor(int layer) const {
+    return (static_cast<uint32_t>(MaskOf(layer)) & floorLayers_) != 0;
 }
 
 void PhysicsWorld::CountInBullet(int layer, int change) {
@@ -918,9 +966,9 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     // narrow phase measures its own.
     tracker_->Begin();
     MeetGrid();
-    floor_->SetStep(step);
     bt_->world.stepSimulation(step, 0, step);
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        PushOut(bodies_[i]);
         WriteBack(bodies_[i]);
     }
     tracker_->Scan(bt_->dispatcher);
@@ -928,8 +976,79 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     ++steps_;
 }
 
+void PhysicsWorld::MeetFloor(void* world, float step) {
+    static_cast<PhysicsWorld*>(world)->MeetFloor(step);
+}
+
+void PhysicsWorld::MeetFloor(float step) {
+    if (floorCount_ == 0) {
+        return;
+    }
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic_ || body->solids_.empty() || !MeetsFloor(body->filteredLayer_)) {
+            continue;
+        }
+        btRigidBody* b = body->body_.get();
+        const btTransform& frame = b->getWorldTransform();
+        const glm::vec3 velocity = ToGlm(b->getLinearVelocity());
+        // Boxes farther than the body can go in this step cannot stop it.
+        const float travel = glm::length(velocity) * step + kFloorSkin;
+        const int layer = ValidLayer(body->filteredLayer_);
+        const uint32_t mask = static_cast<uint32_t>(MaskOf(layer));
+        int count = 0;
+        for (Collider* solid : body->solids_) {
+            if (solid->inWorld_ && count < kMostFloorContacts) {
+                const btTransform at =
+                    body->direct_ ? frame
+                                  : frame * ToBt(solid->relativePosition_, solid->relativeRotation_);
+                count += FloorContactsOf(solid, at, travel, layer, mask, &contacts_[static_cast<size_t>(count)],
+                                         kMostFloorContacts - count);
+            }
+        }
+        if (count > 0) {
+            const glm::vec3 resolved =
+                FloorGrid::Resolve(velocity, contacts_.data(), count, step, &body->pushOut_);
+            b->setLinearVelocity(ToBt(resolved));
+        }
+    }
+}
+
+int PhysicsWorld::FloorContactsOf(const Collider* solid, const btTransform& at, float travel,
+                                  int layer, uint32_t mask, FloorContact* out, int capacity) {
+    const btCollisionShape* shape = solid->shape_.get();
+    const glm::vec3 center = ToGlm(at.getOrigin());
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        const glm::vec3 reach(radius + travel);
+        return floor_->BallContacts(center, radius, center - reach, center + reach, layer, mask, out,
+                                    capacity);
+    }
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return 0;
+    }
+    // A turned box meets the floor as its bounds do.
+    glm::vec3 half = ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    if (!IsUpright(ToGlm(at.getRotation()))) {
+        btVector3 low;
+        btVector3 high;
+        static_cast<const btBoxShape*>(shape)->btBoxShape::getAabb(at, low, high);
+        half = 0.5f * ToGlm(high - low);
+    }
+    return floor_->BoxContacts(center, half, glm::vec3(travel), layer, mask, out, capacity);
+}
+
+void PhysicsWorld::PushOut(Rigidbody* body) {
+    if (body->pushOut_ == glm::vec3(0.0f)) {
+        return;
+    }
+    btTransform frame = body->body_->getWorldTransform();
+    frame.setOrigin(frame.getOrigin() + ToBt(body->pushOut_));
+    body->body_->setWorldTransform(frame);
+    body->pushOut_ = glm::vec3(0.0f);
+}
+
 void PhysicsWorld::MeetGrid() {
-    if (grid_->Count() == 0) {
+    if (grid_->Count() == 0 && floorCount_ == 0) {
         return;
     }
     for (Rigidbody* body : bodies_) {
@@ -960,6 +1079,12 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
     btVector3 high;
     shape->getAabb(at, low, high);
     const int valid = ValidLayer(layer);
+    if (mover->isTrigger_ && MeetsFloor(valid)) {
+        MeetFloor(mover, at, valid, ToGlm(low), ToGlm(high));
+    }
+    if (grid_->Count() == 0) {
+        return;
+    }
     grid_->Near(ToGlm(low), ToGlm(high), valid, static_cast<uint32_t>(MaskOf(valid)),
                 [&](Collider* ball, const glm::vec3& center, float radius) {
                     const btVector3 c = ToBt(center);
@@ -979,6 +1104,24 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
                         tracker_->AddOverlap(mover, ball);
                     }
                 });
+}
+
+void PhysicsWorld::MeetFloor(Collider* trigger, const btTransform& at, int layer,
+                             const glm::vec3& low, const glm::vec3& high) {
+    const btCollisionShape* shape = trigger->shape_.get();
+    const glm::vec3 center = ToGlm(at.getOrigin());
+    const bool ball = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const float radius = ball ? static_cast<const btSphereShape*>(shape)->getRadius() : 0.0f;
+    const glm::vec3 half =
+        ball ? glm::vec3(0.0f) : ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+    const glm::quat rotation = ToGlm(at.getRotation());
+    floor_->Near(low, high, layer, static_cast<uint32_t>(MaskOf(layer)),
+                 [&](Collider* box, const glm::vec3& boxLow, const glm::vec3& boxHigh) {
+                     if (ball ? FloorGrid::BallOverlaps(center, radius, boxLow, boxHigh)
+                              : FloorGrid::BoxOverlaps(center, rotation, half, boxLow, boxHigh)) {
+                         tracker_->AddOverlap(trigger, box);
+                     }
+                 });
 }
 
 bool PhysicsWorld::RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
@@ -1101,30 +1244,32 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 to = ToBt(origin + direction * (reach / length));
     LayerRay ray(from, to, layerMask, hitTriggers);
     bt_->world.rayTest(from, to, ray);
-    const float bulletDistance = ray.hasHit() ? ray.m_closestHitFraction * reach : reach;
-    RaycastHit ball;
-    const bool onRider = hitTriggers && dormantCount_ > 0 &&
-                         RayOnRiders(origin, direction / length, bulletDistance, layerMask, &ball);
-    if (hitTriggers &&
-        (grid_->Raycast(origin, direction / length, onRider ? ball.distance : bulletDistance,
-                        layerMask, &ball) ||
-         onRider) &&
-        (!ray.hasHit() || ball.distance < bulletDistance)) {
-        if (hit != nullptr) {
-            *hit = ball;
+    RaycastHit nearest;
+    bool found = ray.hasHit();
+    if (found) {
+        nearest.collider = TriggerTracker::ColliderOf(ray.m_collisionObject, ray.child);
+        nearest.point = ToGlm(ray.m_hitPointWorld);
+        nearest.normal = ToGlm(ray.m_hitNormalWorld);
+        nearest.distance = ray.m_closestHitFraction * reach;
+    }
+    const glm::vec3 unit = direction / length;
+    RaycastHit other;
+    const auto closer = [&](bool hitOther) {
+        if (hitOther && (!found || other.distance < nearest.distance)) {
+            nearest = other;
+            found = true;
         }
-        return true;
+    };
+    closer(floorCount_ > 0 && floor_->Raycast(origin, unit, found ? nearest.distance : reach, layerMask, &other));
+    if (hitTriggers) {
+        closer(dormantCount_ > 0 &&
+               RayOnRiders(origin, unit, found ? nearest.distance : reach, layerMask, &other));
+        closer(grid_->Raycast(origin, unit, found ? nearest.distance : reach, layerMask, &other));
     }
-    if (!ray.hasHit()) {
-        return false;
+    if (found && hit != nullptr) {
+        *hit = nearest;
     }
-    if (hit != nullptr) {
-        hit->collider = TriggerTracker::ColliderOf(ray.m_collisionObject, ray.child);
-        hit->point = ToGlm(ray.m_hitPointWorld);
-        hit->normal = ToGlm(ray.m_hitNormalWorld);
-        hit->distance = ray.m_closestHitFraction * reach;
-    }
-    return true;
+    return found;
 }
 
 }  // namespace arena

@@ -17,6 +17,7 @@ class Collider;
 class Rigidbody;
 class GameObject;
 class FloorGrid;
+struct FloorContact;
 class TransformWatch;
 class TriggerGrid;
 class TriggerTracker;
@@ -85,7 +86,6 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
-    friend class FloorGrid;
     struct Bullet;
     static std::unique_ptr<Bullet> MakeBullet();
 
@@ -135,6 +135,17 @@ private:
     void WriteBack(Rigidbody* body);
     void MeetGrid();
     void MeetGrid(Collider* mover, const btTransform& at, int layer);
+    void MeetFloor(Collider* trigger, const btTransform& at, int layer, const glm::vec3& low,
+                   const glm::vec3& high);
+    // Bodies against the floor grid's boxes, between Bullet's solver and its integration.
+    static void MeetFloor(void* world, float step);
+    void MeetFloor(float step);
+    int FloorContactsOf(const Collider* solid, const btTransform& at, float travel, int layer,
+                        uint32_t mask, FloorContact* out, int capacity);
+    void PushOut(Rigidbody* body);
+    void FollowFlatness(Collider* collider);
+    void CountOnFloor(int layer, int change);
+    bool MeetsFloor(int layer) const;
     void DispatchEntries();
     void Notify(Collider* self, Collider* other);
     static void Deliver(GameObject* object, Collider* other);
@@ -142,7 +153,7 @@ private:
     int MaskOf(int layer) const;
     void RefilterAll();
     void Refilter(Collider* collider);
-    FloorGrid& Floor() { return *floor_; }
+    static constexpr int kMostFloorContacts = 64;
 
     std::unique_ptr<Bullet> bt_;
     std::unique_ptr<TransformWatch> watch_;
@@ -151,6 +162,10 @@ private:
     std::unique_ptr<TriggerGrid> grid_;  // static trigger balls, kept out of Bullet
     std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on
     std::vector<Collider*> scratch_;
+    std::vector<FloorContact> contacts_;
+    int floorCount_ = 0;  // boxes in the simulation that the floor grid holds
+    int onFloor_[32] = {};  // per layer
+    uint32_t floorLayers_ = 0;
     uint32_t masks_[kLayerCount];
     float contactDistance_ = 4.0f;
     uint32_t nextId_ = 1;

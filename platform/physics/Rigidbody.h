@@ -67,6 +67,7 @@ private:
     std::vector<Collider*> triggers_;
     glm::vec3 velocity_{0.0f};  // kept while there is no Bullet body
     glm::vec3 moveTarget_{0.0f};
+    glm::vec3 pushOut_{0.0f};  // how far the floor pushes it out this step, after it moved
     glm::vec3 seenPosition_{0.0f};  // the object's placement as last written or read
     glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 seenScale_{1.0f};
