@@ -9,6 +9,7 @@
 #include "apps/arena/AutoplaySession.h"
 #include "apps/arena/MenuFirstDrawn.h"
 #include "content/SceneCatalog.h"
+#include "content/arena/ArenaLayout.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
@@ -182,12 +183,17 @@ struct LaunchedGame {
 
 }  // namespace
 
-bool ArenaLauncher::Configure(const ArenaOptions& options) {
+int ArenaLauncher::Configure(const ArenaOptions& options) {
     DataDirectory::Set(options.dataDir);
     if (!OwnDataFolder(options.headless)) {
-        return false;
+        return kExitDataFolderInUse;
     }
     Log::SetFile(DataDirectory::File("arena.log"));
+    // Without a sound floor there is no arena to play on: refuse now, saying exactly what to fix.
+    if (std::string error; !ArenaLayout::LoadGame(error)) {
+        Log::Line("ARENA LAYOUT " + error);
+        return kExitLayoutBroken;
+    }
     const std::string language = options.lang.empty() ? Localization::SystemLanguage() : options.lang;
     Localization::Load(Assets::Dir(), language);
     uint32_t seed = options.seed;
@@ -199,7 +205,7 @@ bool ArenaLauncher::Configure(const ArenaOptions& options) {
     if (!options.clock.empty()) {
         DeviceClock::SetLocal(ClockOption(options.clock));
     }
-    return true;
+    return 0;
 }
 
 int ArenaLauncher::Run(const ArenaOptions& given) {
@@ -211,8 +217,8 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
         options.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         options.seedGiven = true;
     }
-    if (!Configure(options)) {
-        return kExitDataFolderInUse;
+    if (const int refused = Configure(options); refused != 0) {
+        return refused;
     }
     SoundBank::Shared().MakeInBackground();
     // On the heap: in the browser the game outlives this call, its frames run by the page.

@@ -9,12 +9,15 @@ namespace arena {
 // opens "start". Shared by the arena program and the tests that launch it.
 class ArenaLauncher {
 public:
-    // The exit code of a game refused because another running game owns its data folder.
+    // The exit codes of a game refused at its start: the arena's floor or pickups cannot be
+    // read, or another running game owns its data folder.
+    static constexpr int kExitLayoutBroken = 3;
     static constexpr int kExitDataFolderInUse = 5;
 
-    // Everything the game needs before the first scene opens. False (logged) when another
-    // running game owns the data folder: this one must not start on it.
-    static bool Configure(const ArenaOptions& options);
+    // Everything the game needs before the first scene opens. Returns 0 when it can start,
+    // else the exit code it must stop with (the reason is logged): kExitDataFolderInUse when
+    // another running game owns the data folder, kExitLayoutBroken when the arena cannot be read.
+    static int Configure(const ArenaOptions& options);
     // Runs the game until it quits; returns the process exit code.
     static int Run(const ArenaOptions& options);
 };

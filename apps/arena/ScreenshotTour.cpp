@@ -545,8 +545,8 @@ int ScreenshotTour::Run(const ArenaOptions& options) {
     tour.seedGiven = true;
     tour.seed = options.seedGiven ? options.seed : 7u;
     tour.lang = options.lang.empty() ? "en" : options.lang;
-    if (!ArenaLauncher::Configure(tour)) {
-        return ArenaLauncher::kExitDataFolderInUse;  // a fresh scratch folder: only if it is shared
+    if (const int refused = ArenaLauncher::Configure(tour); refused != 0) {
+        return refused;  // a broken arena, or a scratch folder someone shares
     }
     int missing = 0;
     int unwritten = 0;

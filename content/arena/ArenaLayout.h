@@ -55,13 +55,21 @@ public:
     // The same from the files' texts; floorName and pickupsName stand for the files in messages.
     static bool FromText(const std::string& floorName, const std::string& floorText, const std::string& pickupsName,
                          const std::string& pickupsText, ArenaLayout& out, std::string& error);
-    // The game's own layout from the assets folder, read on first use. A broken file
-    // stops the program with one log line naming file and field (exit code 3).
+    // Reads the game's own layout from the assets folder, once. The program calls it before
+    // anything else and refuses to start when it fails: error names the file and the field.
+    static bool LoadGame(std::string& error);
+    // The game's layout (read on first use). Asking for it when it cannot be read is the
+    // program's own slip, since the start was refused; then a plain round floor stands in.
     static const ArenaLayout& Game();
+    // The stand-in: a round floor of about 300 tiles with the same pickups three times.
+    static ArenaLayout BuiltIn();
 
     static constexpr const char* kFloorFile = "arena/floor.json";
     static constexpr const char* kPickupsFile = "arena/pickups.json";
     static constexpr int32_t kVariantCount = 3;
+
+private:
+    static ArenaLayout& Loaded();
 };
 
 }  // namespace arena

@@ -8,18 +8,13 @@
 #include "content/arena/ArenaLayout.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
+#include "platform/storage/DataFile.h"
 
 namespace arena {
 
 namespace {
 
 using nlohmann::json;
-
-bool Fail(const std::string& path, const std::string& field, const std::string& problem, std::string& error) {
-    error = path + ": field \"" + field + "\": " + problem;
-    return false;
-}
 
 bool ReadTile(const json& entry, const ArenaLayout& floor, SpawnLayout::Tile& tile) {
     if (!entry.is_array() || entry.size() != 2 || !entry[0].is_number_integer() || !entry[1].is_number_integer()) {
@@ -35,77 +30,49 @@ bool ReadTile(const json& entry, const ArenaLayout& floor, SpawnLayout::Tile& ti
     return floor.At(tile.column, tile.row) != ArenaLayout::Cell::Empty;
 }
 
-bool ReadNumber(const json& parent, const char* key, float low, float high, float& out) {
-    const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_number()) {
+bool ReadSpawns(DataFile& file, const ArenaLayout& floor, SpawnLayout& out) {
+    const json* list = file.Array(file.Root(), "spawns");
+    if (list == nullptr) {
         return false;
-    }
-    const double value = it->get<double>();
-    if (!std::isfinite(value) || value < low || value > high) {
-        return false;
-    }
-    out = static_cast<float>(value);
-    return true;
-}
-
-bool ReadSpawns(const json& root, const std::string& path, const ArenaLayout& floor, SpawnLayout& out,
-                std::string& error) {
-    const auto list = root.find("spawns");
-    if (list == root.end() || !list->is_array()) {
-        return Fail(path, "spawns", "missing or not a list", error);
     }
     for (size_t i = 0; i < list->size(); ++i) {
         SpawnLayout::Tile tile;
+        const std::string field = "spawns[" + std::to_string(i) + "]";
         if (!ReadTile((*list)[i], floor, tile)) {
-            return Fail(path, "spawns[" + std::to_string(i) + "]", "must be [column, row] of a floor tile", error);
+            return file.Problem(field, "must be [column, row] of a floor tile");
         }
         for (const SpawnLayout::Tile& seen : out.spawns) {
             if (seen.column == tile.column && seen.row == tile.row) {
-                return Fail(path, "spawns[" + std::to_string(i) + "]", "names a tile listed before", error);
+                return file.Problem(field, "names a tile listed before");
             }
         }
         out.spawns.push_back(tile);
     }
     if (static_cast<int>(out.spawns.size()) < SpawnLayout::kMinSpawns) {
-        return Fail(path, "spawns", "needs at least " + std::to_string(SpawnLayout::kMinSpawns) + " tiles", error);
+        return file.Problem("spawns", "needs at least " + std::to_string(SpawnLayout::kMinSpawns) + " tiles");
     }
     return true;
 }
 
-bool ReadVolume(const json& root, const std::string& path, SpawnLayout& out, std::string& error) {
-    const auto volume = root.find("killVolume");
-    if (volume == root.end() || !volume->is_object()) {
-        return Fail(path, "killVolume", "missing or not an object", error);
-    }
-    if (!ReadNumber(*volume, "depth", 1.0f, 100.0f, out.depth)) {
-        return Fail(path, "killVolume.depth", "must be a number from 1 to 100 (below the tiles' bottoms)", error);
-    }
-    if (!ReadNumber(*volume, "thickness", 1.0f, 100.0f, out.thickness)) {
-        return Fail(path, "killVolume.thickness", "must be a number from 1 to 100", error);
-    }
-    if (!ReadNumber(*volume, "margin", 0.0f, 1000.0f, out.margin)) {
-        return Fail(path, "killVolume.margin", "must be a number from 0 to 1000", error);
-    }
-    return true;
+bool ReadVolume(DataFile& file, SpawnLayout& out) {
+    const json* volume = file.Object(file.Root(), "killVolume");
+    auto number = [&file, volume](const char* key, float low, float high, float& value) {
+        const std::string field = std::string("killVolume.") + key;
+        const auto it = volume->find(key);
+        return it == volume->end() ? file.Problem(field, "missing") : file.Number(*it, field, low, high, value);
+    };
+    // The depth keeps the volume below the tiles' bottoms.
+    return volume != nullptr && number("depth", 1.0f, 100.0f, out.depth) &&
+           number("thickness", 1.0f, 100.0f, out.thickness) && number("margin", 0.0f, 1000.0f, out.margin);
 }
 
 }  // namespace
 
 bool SpawnLayout::Load(const std::string& path, const ArenaLayout& floor, SpawnLayout& out, std::string& error) {
     SpawnLayout read;
-    std::string text;
-    const RegularFile::Result file = RegularFile::ReadText(path, text);
-    if (!file.Ok()) {
-        error = path + ": " + file.reason;
-        out = Fallback(floor);
-        return false;
-    }
-    const json root = json::parse(text, nullptr, false);
-    bool ok = !root.is_discarded() && root.is_object();
-    if (!ok) {
-        error = path + ": is not a JSON object";
-    }
-    ok = ok && ReadSpawns(root, path, floor, read, error) && ReadVolume(root, path, read, error);
+    DataFile file = DataFile::AtPath(path);
+    const bool ok = file.Ok() && ReadSpawns(file, floor, read) && ReadVolume(file, read);
+    error = file.Error();
     out = ok ? read : Fallback(floor);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "content/presentation/CameraRigSettings.h"
 
-#include "content/presentation/DataFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataFile.h"
 
 namespace arena {
 
@@ -15,13 +16,9 @@ void ReadShake(DataFile& file, const nlohmann::json& entry, CameraRigSettings::S
     file.Float(entry, "strength", 0.0f, 10.0f, shake.strength);
 }
 
-}  // namespace
-
-CameraRigSettings CameraRigSettings::Load(const char* relative) {
-    CameraRigSettings s;
-    DataFile file(relative);
+void ReadSettings(DataFile& file, CameraRigSettings& s) {
     if (!file.Ok()) {
-        return s;
+        return;
     }
     const nlohmann::json& root = file.Root();
     file.Float(root, "fieldOfView", 20.0f, 100.0f, s.fieldOfView);
@@ -59,6 +56,17 @@ CameraRigSettings CameraRigSettings::Load(const char* relative) {
     if (const nlohmann::json* bloom = file.Object(root, "bloom")) {
         file.Float(*bloom, "threshold", 0.0f, 4.0f, s.bloomThreshold);
         file.Float(*bloom, "intensity", 0.0f, 4.0f, s.bloomIntensity);
+    }
+}
+
+}  // namespace
+
+CameraRigSettings CameraRigSettings::Load(const char* relative) {
+    CameraRigSettings s;
+    DataFile file(relative);
+    ReadSettings(file, s);
+    if (!file.Clean()) {
+        Log::Line(file.Report("the built-in camera values are used where it is wrong"));
     }
     return s;
 }

@@ -6,7 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "content/presentation/DataFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataFile.h"
 #include "game/presentation/ObjectInstance.h"
 #include "game/presentation/StaticCombine.h"
 #include "platform/core/GameObject.h"
@@ -152,6 +153,9 @@ GameObject* Scenery::Build(GameObject* parent, const char* relative) {
         AddMarkers(file, *markers, field + ".markers", holder);
         auto* copies = holder->AddComponent<ObjectInstance>();
         copies->sceneryTemplate = piece;
+    }
+    if (!file.Clean()) {
+        Log::Line(file.Report("what it gets wrong is left out of the scenery"));
     }
     root->AddComponent<StaticCombine>();
     return root;

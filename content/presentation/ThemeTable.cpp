@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "content/presentation/DataFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataFile.h"
 
 namespace arena {
 
@@ -50,6 +51,9 @@ ThemeTable ThemeTable::Load(const char* relative) {
     }
     if (file.Ok() && root.contains("firstTheme")) {
         file.Int(root, "firstTheme", 0, static_cast<int>(table.main.size()) - 1, table.firstTheme);
+    }
+    if (!file.Clean()) {
+        Log::Line(file.Report("the built-in colours are used where it is wrong"));
     }
     return table;
 }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "content/presentation/DataFile.h"
+#include "platform/core/Log.h"
+#include "platform/storage/DataFile.h"
 
 namespace arena {
 
@@ -138,14 +139,14 @@ std::vector<SkinLook> SkinLook::Load(const char* relative) {
     }
     DataFile file(relative);
     const nlohmann::json* skins = file.Ok() ? file.Array(file.Root(), "skins") : nullptr;
-    if (skins == nullptr) {
-        return looks;
-    }
-    if (skins->size() != static_cast<size_t>(kCount)) {
+    if (skins != nullptr && skins->size() != static_cast<size_t>(kCount)) {
         file.Problem("skins", "must list " + std::to_string(kCount) + " skins, found " + std::to_string(skins->size()));
     }
-    for (int skin = 0; skin < kCount && static_cast<size_t>(skin) < skins->size(); ++skin) {
+    for (int skin = 0; skins != nullptr && skin < kCount && static_cast<size_t>(skin) < skins->size(); ++skin) {
         ReadLook(file, (*skins)[static_cast<size_t>(skin)], skin, looks[static_cast<size_t>(skin)]);
+    }
+    if (!file.Clean()) {
+        Log::Line(file.Report("the built-in looks are used where it is wrong"));
     }
     return looks;
 }

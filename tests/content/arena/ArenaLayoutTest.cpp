@@ -33,13 +33,9 @@ std::string SourceFile(const char* relative) {
     return test::AssetsDir() + "/" + relative;
 }
 
-// The shipped arena is the one every match is played on: check what the loader cannot.
-TEST(ArenaLayout, ShippedArenaLoadsWithBorderMarkedAndPickupsSpread) {
-    ArenaLayout layout;
-    std::string error;
-    ASSERT_TRUE(ArenaLayout::Load(SourceFile(ArenaLayout::kFloorFile), SourceFile(ArenaLayout::kPickupsFile), layout,
-                                  error))
-        << error;
+// What the loader cannot check and every match relies on: the border marked, bots' destinations
+// in every quarter, gems enough to gather.
+void ExpectPlayable(const ArenaLayout& layout) {
     int tiles = 0;
     for (ArenaLayout::Cell cell : layout.cells) {
         tiles += cell == ArenaLayout::Cell::Empty ? 0 : 1;
@@ -80,9 +76,50 @@ TEST(ArenaLayout, ShippedArenaLoadsWithBorderMarkedAndPickupsSpread) {
         }
         EXPECT_GE(variant.items.size() - static_cast<size_t>(variant.MagnetCount()), 20u) << "gems";
     }
-    EXPECT_NE(layout.variants[0].name, layout.variants[1].name);
     EXPECT_EQ(layout.TilePosition(0, 0), glm::vec3(layout.origin.x, 2.0f, layout.origin.y));
     EXPECT_EQ(layout.TilePosition(1, 2) - layout.TilePosition(0, 0), glm::vec3(2.0f, 0.0f, 4.0f));
+}
+
+// The shipped arena is the one every match is played on: check what the loader cannot.
+TEST(ArenaLayout, ShippedArenaLoadsWithBorderMarkedAndPickupsSpread) {
+    ArenaLayout layout;
+    std::string error;
+    ASSERT_TRUE(ArenaLayout::Load(SourceFile(ArenaLayout::kFloorFile), SourceFile(ArenaLayout::kPickupsFile), layout,
+                                  error))
+        << error;
+    ExpectPlayable(layout);
+    EXPECT_NE(layout.variants[0].name, layout.variants[1].name);
+}
+
+// The stand-in floor keeps every rule a designer's file is held to.
+TEST(ArenaLayout, TheBuiltInFloorPassesTheChecksOfAShippedOne) {
+    const ArenaLayout builtIn = ArenaLayout::BuiltIn();
+    json floor = {{"columns", builtIn.columns}, {"rows", builtIn.rows}, {"spacing", builtIn.spacing},
+                  {"origin", {builtIn.origin.x, builtIn.origin.y}}, {"tiles", json::array()}};
+    json pickups = {{"gemHeight", 1.0}, {"magnetHeight", 1.0}, {"gemColor", "#48C6FF"}, {"magnetColor", "#F03A47"},
+                    {"magnetTipColor", "#EEF2F8"}, {"variants", json::array()}};
+    for (int r = 0; r < builtIn.rows; ++r) {
+        std::string row;
+        for (int c = 0; c < builtIn.columns; ++c) {
+            const ArenaLayout::Cell cell = builtIn.At(c, r);
+            row += cell == ArenaLayout::Cell::Inner ? 'T' : cell == ArenaLayout::Cell::Edge ? 'E' : '.';
+        }
+        floor["tiles"].push_back(row);
+    }
+    for (const ArenaLayout::Variant& variant : builtIn.variants) {
+        std::vector<std::string> map(static_cast<size_t>(builtIn.rows), std::string(static_cast<size_t>(builtIn.columns), '.'));
+        for (const ArenaLayout::Item& item : variant.items) {
+            map[static_cast<size_t>(item.row)][static_cast<size_t>(item.column)] =
+                item.kind == ArenaLayout::Pickup::Magnet ? 'M' : 'g';
+        }
+        pickups["variants"].push_back({{"name", variant.name}, {"map", map}});
+    }
+    ArenaLayout read;
+    std::string error;
+    ASSERT_TRUE(ArenaLayout::FromText("floor", floor.dump(), "pickups", pickups.dump(), read, error)) << error;
+    EXPECT_EQ(read.cells, builtIn.cells);
+    EXPECT_GE(builtIn.TileCount(), 250);
+    ExpectPlayable(builtIn);
 }
 
 struct Breakage {

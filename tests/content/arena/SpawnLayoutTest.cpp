@@ -55,7 +55,7 @@ TEST(SpawnLayout, BrokenFileNamesTheFieldAndFallsBackToSpawnsSpreadOverTheFloor)
         const char* text;
         const char* field;
     } cases[] = {
-        {"not json", "is not a JSON object"},
+        {"not json", "is not valid JSON"},
         {R"({"killVolume": {"depth": 2, "thickness": 4, "margin": 10}})", "\"spawns\""},
         {R"({"spawns": [[11, 11], [12, 12], [13, 13], [14, 14], [15, 15], [16, 16]],
              "killVolume": {"depth": 2, "thickness": 4, "margin": 10}})", "at least 7"},
