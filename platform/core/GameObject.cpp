@@ -203,8 +203,17 @@ const glm::mat4& GameObject::LocalToWorld() const {
     return world_;
 }
 
+const glm::mat4& GameObject::WorldToLocal() const {
+    if (worldDirty_ || inverseDirty_) {
+        worldToLocal_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
 void GameObject::MarkSubtreeDirty() {
     worldDirty_ = true;
+    inverseDirty_ = true;
     for (auto& child : children_) {
         if (!child->worldDirty_) {
             child->MarkSubtreeDirty();
@@ -224,7 +233,7 @@ void GameObject::SetPosition(const glm::vec3& world) {
         SetLocalPosition(world);
         return;
     }
-    SetLocalPosition(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f)));
+    SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
 }
 
 glm::quat GameObject::Rotation() const {

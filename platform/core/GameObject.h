@@ -103,6 +103,9 @@ public:
     glm::vec3 LossyScale() const;
     // The world matrix, cached until this object or a parent moves.
     const glm::mat4& LocalToWorld() const;
+    // Its inverse, cached the same way: placing many children of one still parent (the floor's
+    // tiles as they sink) inverts it once.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
 
     // Components. AddComponent runs Awake and OnEnable at once when the object
@@ -165,7 +168,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;  // set with worldDirty_, cleared by WorldToLocal alone
     PlacementListener* listener_ = nullptr;
 };
 
