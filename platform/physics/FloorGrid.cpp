@@ -9,8 +9,8 @@
 namespace arena {
 namespace {
 
-constexpr float kCell = 1.0f;         // grid cell edge, in units
-constexpr int kMaxCells = 1024;       // larger boxes are not indexed
+constexpr float kCell = 2.0f;         // grid cell edge, in units: a tile's slab lies in four
+constexpr int kMaxCells = 256;        // larger boxes are not indexed
 constexpr float kRim = 0.1f;          // how close to the top edge a contact counts as on it
 constexpr float kProbe = 0.05f;       // how far across an edge the neighbour is looked for
 constexpr float kSameHeight = 1e-3f;  // tops closer than this are flush
@@ -99,7 +99,11 @@ void FloorGrid::Link(int slot) {
     const Top& t = tops_[static_cast<size_t>(slot)];
     for (int cx = t.cx0; cx <= t.cx1; ++cx) {
         for (int cz = t.cz0; cz <= t.cz1; ++cz) {
-            cells_[Key(cx, cz)].push_back(slot);
+            auto [cell, made] = cells_.try_emplace(Key(cx, cz));
+            if (made) {
+                table_.Set(cx, cz, 0, &cell->second);
+            }
+            cell->second.push_back(slot);
         }
     }
     if (maxX_ < minX_) {
@@ -129,6 +133,10 @@ void FloorGrid::Unlink(int slot) {
 }
 
 const std::vector<int>* FloorGrid::Cell(int cx, int cz) const {
+    if (table_.Complete()) {
+        const std::vector<int>* list = table_.At(cx, cz, 0);
+        return list != nullptr && !list->empty() ? list : nullptr;
+    }
     auto it = cells_.find(Key(cx, cz));
     return it != cells_.end() && !it->second.empty() ? &it->second : nullptr;
 }
@@ -168,7 +176,7 @@ bool FloorGrid::EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, 
 }
 
 bool FloorGrid::BallContact(const Top& t, int slot, const glm::vec3& center, float radius,
-                            FloorContact* contact) const {
+                            float reach, FloorContact* contact) const {
     const glm::vec3 low(t.x0, t.y0, t.z0);
     const glm::vec3 high(t.x1, t.top, t.z1);
     glm::vec3 onBox = glm::clamp(center, low, high);
@@ -196,6 +204,9 @@ bool FloorGrid::BallContact(const Top& t, int slot, const glm::vec3& center, flo
     }
     if (onBox.y < t.top - kRim) {
         return true;  // a side face: a real wall
+    }
+    if (contact->distance > reach) {
+        return false;  // out of reach within the step: the ball cannot be stopped by it
     }
     const int dx = onBox.x > t.x1 - kRim ? 1 : (onBox.x < t.x0 + kRim ? -1 : 0);
     const int dz = onBox.z > t.z1 - kRim ? 1 : (onBox.z < t.z0 + kRim ? -1 : 0);
@@ -234,14 +245,14 @@ bool FloorGrid::BoxContact(const Top& t, int slot, const glm::vec3& center, cons
                         dx, dz);
 }
 
-int FloorGrid::BallContacts(const glm::vec3& center, float radius, const glm::vec3& low,
-                            const glm::vec3& high, int layer, uint32_t mask, FloorContact* out,
-                            int capacity) {
+int FloorGrid::BallContacts(const glm::vec3& center, float radius, float reach, int layer,
+                            uint32_t mask, FloorContact* out, int capacity) {
     int count = 0;
-    Near(low, high, layer, mask, [&](Collider* box, const glm::vec3&, const glm::vec3&) {
+    const glm::vec3 around(radius + reach);
+    Near(center - around, center + around, layer, mask, [&](Collider* box, const glm::vec3&, const glm::vec3&) {
         const int slot = box->floorSlot_;
         if (count < capacity &&
-            BallContact(tops_[static_cast<size_t>(slot)], slot, center, radius, &out[count])) {
+            BallContact(tops_[static_cast<size_t>(slot)], slot, center, radius, reach, &out[count])) {
             ++count;
         }
     });

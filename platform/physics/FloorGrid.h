@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/CellTable.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace arena {
@@ -51,11 +52,11 @@ public:
     // Whether a top other than exceptSlot, of a box in the simulation, covers (x, z) at height top.
     bool HasTopAt(float x, float z, float top, int exceptSlot) const;
 
-    // The contacts of a ball on a volume of this layer and mask with the boxes whose bounds overlap
-    // [low, high], smoothed over the seams; writes at most capacity, returns how many.
-    int BallContacts(const glm::vec3& center, float radius, const glm::vec3& low,
-                     const glm::vec3& high, int layer, uint32_t mask, FloorContact* out,
-                     int capacity);
+    // The contacts of a ball on a volume of this layer and mask with the boxes no farther than reach
+    // (how far it can go in the step), smoothed over the seams; writes at most capacity, returns
+    // how many.
+    int BallContacts(const glm::vec3& center, float radius, float reach, int layer, uint32_t mask,
+                     FloorContact* out, int capacity);
     // The same for an upright box (centre, half edges), as it would touch them face to face.
     int BoxContacts(const glm::vec3& center, const glm::vec3& half, const glm::vec3& reach,
                     int layer, uint32_t mask, FloorContact* out, int capacity);
@@ -94,7 +95,7 @@ private:
     };
     bool Live(const Top& t) const;
     bool EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const;
-    bool BallContact(const Top& t, int slot, const glm::vec3& center, float radius,
+    bool BallContact(const Top& t, int slot, const glm::vec3& center, float radius, float reach,
                      FloorContact* contact) const;
     bool BoxContact(const Top& t, int slot, const glm::vec3& center, const glm::vec3& half,
                     FloorContact* contact) const;
@@ -109,6 +110,7 @@ private:
     std::vector<Top> tops_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
+    CellTable table_;  // the same lists, looked up without hashing
     uint32_t stamp_ = 0;
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a box
 };

@@ -1019,9 +1019,7 @@ int PhysicsWorld::FloorContactsOf(const Collider* solid, const btTransform& at, 
     const glm::vec3 center = ToGlm(at.getOrigin());
     if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         const float radius = static_cast<const btSphereShape*>(shape)->getRadius();
-        const glm::vec3 reach(radius + travel);
-        return floor_->BallContacts(center, radius, center - reach, center + reach, layer, mask, out,
-                                    capacity);
+        return floor_->BallContacts(center, radius, travel, layer, mask, out, capacity);
     }
     if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
         return 0;
@@ -1085,23 +1083,27 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
     if (grid_->Count() == 0) {
         return;
     }
+    const btVector3 origin = at.getOrigin();
+    const bool ball = type == SPHERE_SHAPE_PROXYTYPE;
+    const btScalar own = ball ? static_cast<const btSphereShape*>(shape)->getRadius() : 0.0f;
+    const btVector3 half = ball ? btVector3(0.0f, 0.0f, 0.0f)
+                                : static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
     grid_->Near(ToGlm(low), ToGlm(high), valid, static_cast<uint32_t>(MaskOf(valid)),
-                [&](Collider* ball, const glm::vec3& center, float radius) {
+                [&](Collider* other, const glm::vec3& center, float radius) {
                     const btVector3 c = ToBt(center);
                     bool inside = false;
-                    if (type == SPHERE_SHAPE_PROXYTYPE) {
-                        const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
-                        inside = (c - at.getOrigin()).length() - reach < 0.0f;
+                    if (ball) {
+                        const btScalar reach = own + radius;
+                        inside = (c - origin).length2() < reach * reach;
                     } else {
-                        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
                         const btVector3 local = at.invXform(c);
                         const btVector3 nearest(std::clamp(local.x(), -half.x(), half.x()),
                                                 std::clamp(local.y(), -half.y(), half.y()),
                                                 std::clamp(local.z(), -half.z(), half.z()));
-                        inside = (local - nearest).length() - radius < 0.0f;
+                        inside = (local - nearest).length2() < radius * radius;
                     }
                     if (inside) {
-                        tracker_->AddOverlap(mover, ball);
+                        tracker_->AddOverlap(mover, other);
                     }
                 });
 }

@@ -97,10 +97,23 @@ void TriggerGrid::Remove(Collider* ball) {
     ball->gridSlot_ = -1;
 }
 
+std::vector<int>& TriggerGrid::MakeList(int cx, int cz, int layer) {
+    auto [cell, made] = cells_.try_emplace(Key(cx, cz, layer));
+    if (made) {
+        table_.Set(cx, cz, layer, &cell->second);
+    }
+    return cell->second;
+}
+
+const std::vector<int>* TriggerGrid::FindInMap(int cx, int cz, int layer) const {
+    auto it = cells_.find(Key(cx, cz, layer));
+    return it != cells_.end() ? &it->second : nullptr;
+}
+
 bool TriggerGrid::PlacesExist(int cx0, int cx1, int cz0, int cz1) const {
     for (int cx = cx0; cx <= cx1; ++cx) {
         for (int cz = cz0; cz <= cz1; ++cz) {
-            if (cells_.find(Key(cx, cz, kPlaceMark)) == cells_.end()) {
+            if (Find(cx, cz, kPlaceMark) == nullptr) {
                 return false;
             }
         }
@@ -117,20 +130,20 @@ std::vector<int>& TriggerGrid::CellFor(int cx, int cz, int layer) {
     // around and a few passing pickups: a pickup flying over the floor then finds its lists
     // made and grows none in play.
     const uint32_t bit = 1u << layer;
-    if (cells_.find(Key(cx, cz, kPlaceMark)) == cells_.end()) {
-        cells_[Key(cx, cz, kPlaceMark)];
+    if (Find(cx, cz, kPlaceMark) == nullptr) {
+        MakeList(cx, cz, kPlaceMark);
         places_.push_back({cx, cz});
         for (uint32_t layers = made_ | bit; layers != 0; layers &= layers - 1) {
-            cells_[Key(cx, cz, __builtin_ctz(layers))].reserve(kCellRoom);
+            MakeList(cx, cz, __builtin_ctz(layers)).reserve(kCellRoom);
         }
     }
     if ((made_ & bit) == 0) {
         made_ |= bit;
         for (const auto& place : places_) {
-            cells_[Key(place.first, place.second, layer)].reserve(kCellRoom);
+            MakeList(place.first, place.second, layer).reserve(kCellRoom);
         }
     }
-    return cells_[Key(cx, cz, layer)];
+    return MakeList(cx, cz, layer);
 }
 
 void TriggerGrid::Link(int slot) {
@@ -184,9 +197,8 @@ bool TriggerGrid::RayInCell(int cx, int cz, const glm::vec3& origin, const glm::
                             uint32_t layerMask, float* nearest, int* nearestSlot) {
     bool found = false;
     for (uint32_t layers = layerMask & present_; layers != 0; layers &= layers - 1) {
-        auto it = cells_.find(Key(cx, cz, __builtin_ctz(layers)));
-        if (it != cells_.end()) {
-            found = RayInList(it->second, origin, direction, layerMask, nearest, nearestSlot) || found;
+        if (const std::vector<int>* list = Find(cx, cz, __builtin_ctz(layers))) {
+            found = RayInList(*list, origin, direction, layerMask, nearest, nearestSlot) || found;
         }
     }
     return found;

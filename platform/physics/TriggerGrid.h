@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/physics/CellTable.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace arena {
@@ -60,6 +61,11 @@ private:
         bool large = false;  // on large_ instead of in cells
     };
     std::vector<int>& CellFor(int cx, int cz, int layer);
+    std::vector<int>& MakeList(int cx, int cz, int layer);
+    const std::vector<int>* Find(int cx, int cz, int layer) const {
+        return table_.Complete() ? table_.At(cx, cz, layer) : FindInMap(cx, cz, layer);
+    }
+    const std::vector<int>* FindInMap(int cx, int cz, int layer) const;
     bool PlacesExist(int cx0, int cx1, int cz0, int cz1) const;
     void Link(int slot);
     void Unlink(int slot);
@@ -82,6 +88,7 @@ private:
     std::vector<Volume> volumes_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
+    CellTable table_;  // the same lists, looked up without hashing
     std::vector<int> large_;  // balls every query reads: too large to list, or off the lists
     std::vector<std::pair<int, int>> places_;  // cells (x, z) that have lists
     uint32_t made_ = 0;       // the layers that have lists at every place
@@ -124,9 +131,8 @@ void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, u
         const int on = __builtin_ctz(layers);
         for (int cx = cx0; cx <= cx1; ++cx) {
             for (int cz = cz0; cz <= cz1; ++cz) {
-                auto it = cells_.find(Key(cx, cz, on));
-                if (it != cells_.end()) {
-                    VisitList(it->second, low, high, group, mask, visit);
+                if (const std::vector<int>* list = Find(cx, cz, on)) {
+                    VisitList(*list, low, high, group, mask, visit);
                 }
             }
         }

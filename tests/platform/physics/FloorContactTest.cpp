@@ -173,5 +173,76 @@ TEST_F(PhysicsFixture, AGrowingBodyRidesHigherOnItsLargerRadius) {
     EXPECT_NEAR(body.object->Position().y, kTop + 0.5f * 1.975f, 1e-3f);
 }
 
+TEST_F(PhysicsFixture, ABoxBodyRidesOverFlushTilesAndStopsAtAHole) {
+    std::vector<Tile> row;
+    for (int i = 0; i < 6; ++i) {
+        row.push_back(MakeTile(2.0f * static_cast<float>(i), 0.0f, false));
+    }
+    Body body = MakeBody({0.0f, kTop + 0.5f, 0.0f}, 0.5f);
+    body.sphere->SetEnabled(false);
+    auto* box = body.object->AddComponent<BoxCollider>();
+    box->SetSize(glm::vec3(1.0f));
+    body.push->velocity = {20.0f, -55.0f, 0.0f};
+    float worstHeight = 0.0f;
+    while (body.object->Position().x < 10.0f) {
+        const float before = body.object->Position().x;
+        Steps(1);
+        ASSERT_GT(body.object->Position().x, before + 0.5f) << "snagged on a seam at x " << before;
+        worstHeight = std::max(worstHeight, std::abs(body.object->Position().y - (kTop + 0.5f)));
+    }
+    EXPECT_LT(worstHeight, 1e-3f);
+    Steps(10);  // past the last tile's far edge at x = 11
+    EXPECT_LT(body.object->Position().y, kTop - 1.0f);
+}
+
+TEST_F(PhysicsFixture, ATileTurnedOffUprightStillHoldsBodiesAndRaysAndFlattensBack) {
+    Tile tile = MakeTile(0.0f, 0.0f, false);
+    Body body = MakeBody({0.0f, kTop + 0.5f, 0.0f}, 0.5f);
+    body.push->velocity = {0.0f, -55.0f, 0.0f};
+    tile.object->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Steps(3);
+    EXPECT_NEAR(body.object->Position().y, kTop + 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({1.1f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, 1u << kTilesLayer, &hit));
+    EXPECT_EQ(hit.collider, tile.box);  // the turned tile reaches past x = 1 there
+    tile.object->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Steps(3);
+    EXPECT_NEAR(body.object->Position().y, kTop + 0.5f, 1e-3f);
+    EXPECT_FALSE(world->Raycast({1.1f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, 1u << kTilesLayer, nullptr));
+    tile.box->SetEnabled(false);
+    Steps(3);
+    EXPECT_LT(body.object->Position().y, kTop - 3.0f);
+}
+
+// A box sensor riding on a body beside a tile's slab (x from -1 to 1), turned about the
+// upright: its corners reach 0.71 from its centre, its faces 0.5.
+struct Reach {
+    float turn;  // degrees
+    float x;
+    bool overlaps;
+};
+
+class TurnedSensorTest : public PhysicsFixture, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(TurnedSensorTest, MeetsASlabOnlyWhereItsVolumeReachesIn) {
+    const Reach r = GetParam();
+    Tile tile = MakeTile(0.0f, 0.0f, false);
+    Body body = MakeBody({r.x, kTop - 0.5f, 0.0f}, 0.5f);
+    body.sphere->SetEnabled(false);
+    body.rb->SetIsKinematic(true);
+    GameObject* sensor = GameObject::Create("sensor", body.object);
+    sensor->SetRotation(glm::angleAxis(glm::radians(r.turn), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto* volume = sensor->AddComponent<BoxCollider>();
+    volume->SetSize(glm::vec3(1.0f));
+    volume->SetIsTrigger(true);
+    Steps(2);
+    EXPECT_EQ(tile.log->CountOf(volume), r.overlaps ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedSensorTest,
+                         ::testing::Values(Reach{45.0f, 1.6f, true}, Reach{45.0f, 1.8f, false},
+                                           Reach{0.0f, 1.6f, false}, Reach{0.0f, 1.45f, true},
+                                           Reach{30.0f, -1.6f, true}, Reach{30.0f, -1.75f, false}));
+
 }  // namespace
 }  // namespace arena::test
