@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 namespace {
 
@@ -10,10 +12,7 @@ struct State {
     std::vector<std::string> queued;  // posted and not yet taken by the banner
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return Runtime::CurrentState().Get<State>(); }
 
 }  // namespace
 
@@ -34,11 +33,6 @@ void Notices::Take(std::vector<std::string>& out) {
 bool Notices::WasPosted(const std::string& term) {
     const std::vector<std::string>& posted = S().posted;
     return std::find(posted.begin(), posted.end(), term) != posted.end();
-}
-
-void Notices::Reset() {
-    S().posted.clear();
-    S().queued.clear();
 }
 
 }  // namespace arena

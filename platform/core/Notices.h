@@ -8,7 +8,7 @@ namespace arena {
 // Short messages the player must see, not only the log: a save that failed, a
 // profile that cannot be read. Any layer posts a localisation term key; the game's
 // notice banner takes them in order and shows each in the player's language.
-// Each term is shown once per run, however often it is posted. Main thread only.
+// Each term is shown once per run (per runtime), however often it is posted. Main thread only.
 class Notices {
 public:
     // Queues term for the screen unless it was already posted in this run.
@@ -19,9 +19,6 @@ public:
 
     // True when term was posted in this run (shown or still queued).
     static bool WasPosted(const std::string& term);
-
-    // Forgets every term: a new run starts (the runtime calls this when created).
-    static void Reset();
 };
 
 }  // namespace arena

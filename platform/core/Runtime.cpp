@@ -9,16 +9,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Notices.h"
 #include "platform/core/Time.h"
 
 namespace arena {
 namespace {
-
-Runtime*& CurrentSlot() {
-    static Runtime* current = nullptr;
-    return current;
-}
 
 long HeapInUse() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
@@ -34,10 +28,8 @@ long HeapInUse() {
 Runtime::Runtime()
     : active_(std::make_unique<Scene>("untitled", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
-      previous_(CurrentSlot()) {
-    CurrentSlot() = this;
-    Time::Reset();
-    Notices::Reset();
+      previous_(current_) {
+    current_ = this;
     for (auto& list : lists_) {
         list.reserve(1024);
     }
@@ -47,7 +39,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
     // Tear the scenes down while this runtime is still current, so hooks can run.
-    CurrentSlot() = this;
+    current_ = this;
     while (active_->RootCount() > 0) {
         TearDown(active_->Root(active_->RootCount() - 1));
     }
@@ -55,10 +47,10 @@ Runtime::~Runtime() {
         TearDown(persistent_->Root(persistent_->RootCount() - 1));
     }
     systems_.clear();
-    CurrentSlot() = previous_;
+    // Blocks whose teardown still calls into the engine find this runtime's store.
+    state_.Clear();
+    current_ = previous_;
 }
-
-Runtime* Runtime::Current() { return CurrentSlot(); }
 
 // --- Scenes -------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/InvokeScheduler.h"
+#include "platform/core/RuntimeState.h"
 #include "platform/core/Scene.h"
 
 namespace arena {
@@ -31,7 +32,17 @@ public:
     ~Runtime();
 
     // The live runtime (the most recently created one that still exists).
-    static Runtime* Current();
+    static Runtime* Current() { return current_; }
+
+    // --- State ----------------------------------------------------------------
+    // The engine's state blocks of this run (time, random sequence, screen, settings, ...);
+    // a new runtime starts with fresh ones.
+    RuntimeState& State() { return state_; }
+    // The current runtime's blocks, or the detached store while no runtime exists.
+    static RuntimeState& CurrentState() {
+        Runtime* rt = current_;
+        return rt != nullptr ? rt->state_ : RuntimeState::Detached();
+    }
 
     // --- Scenes -----------------------------------------------------------
     // Registers a scene by name; build indices follow the order of registration.
@@ -109,6 +120,10 @@ private:
         double due;
     };
 
+    static inline Runtime* current_ = nullptr;
+
+    // First member: the blocks outlive the scenes and systems torn down before them.
+    RuntimeState state_;
     std::vector<Registered> scenes_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 
-Time::State& Time::Mutable() {
-    static State state;
-    return state;
-}
+Time::State& Time::Mutable() { return Runtime::CurrentState().Get<State>(); }
 
 float Time::DeltaTime() { return Mutable().deltaTime; }
 float Time::UnscaledDeltaTime() { return Mutable().unscaledDeltaTime; }
@@ -25,6 +24,5 @@ float Time::MaximumParticleDeltaTime() { return Mutable().maximumParticleDeltaTi
 void Time::SetMaximumParticleDeltaTime(float seconds) {
     Mutable().maximumParticleDeltaTime = std::max(0.0001f, seconds);
 }
-void Time::Reset() { Mutable() = State{}; }
 
 }  // namespace arena

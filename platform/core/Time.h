@@ -3,7 +3,8 @@
 namespace arena {
 
 // Frame timing as the game sees it. The frame loop (Runtime) writes these
-// values; game code only reads them, apart from the settable knobs.
+// values; game code only reads them, apart from the settable knobs. They belong
+// to the current runtime: a new runtime starts at frame 0 with the default knobs.
 class Time {
 public:
     // Seconds of game time covered by this frame (scaled; the physics step inside a physics tick).
@@ -30,9 +31,6 @@ public:
     // The largest step one particle simulation step may take.
     static float MaximumParticleDeltaTime();
     static void SetMaximumParticleDeltaTime(float seconds);
-
-    // Back to start-up values (used when a runtime is created).
-    static void Reset();
 
 private:
     friend class Runtime;

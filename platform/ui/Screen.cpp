@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 namespace {
 
@@ -11,10 +13,7 @@ struct ScreenState {
     Rect safe{0.0f, 0.0f, 1080.0f, 1920.0f};
 };
 
-ScreenState& State() {
-    static ScreenState state;
-    return state;
-}
+ScreenState& State() { return Runtime::CurrentState().Get<ScreenState>(); }
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Notices.h"
+#include "platform/core/Runtime.h"
 #include "platform/storage/DataDirectory.h"
 
 namespace arena {
@@ -149,7 +150,7 @@ TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsIt
         } else {
             fs::create_directories(path_ + "/inside");
         }
-        Notices::Reset();
+        Runtime run;  // a fresh run: the notice is posted in this one
         const int before = Log::LineCount();
         EXPECT_FALSE(SettingsStore::Open(path_));
         EXPECT_EQ(Log::LineCount() - before, 1);

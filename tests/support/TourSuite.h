@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/SettingsStore.h"
-#include "platform/ui/Screen.h"
 #include "support/TempDir.h"
 #include "support/TourOptions.h"
 
@@ -42,7 +41,6 @@ protected:
         }
         SettingsStore::Close();
         Log::SetFile("");
-        Screen::Reset();
     }
     static void TearDownTestSuite() { found_.reset(); }
     void SetUp() override {

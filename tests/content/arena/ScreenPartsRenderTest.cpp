@@ -22,10 +22,6 @@ protected:
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<CanvasScaler>();
     }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        Screen::Reset();
-    }
     // The pixel at a canvas point (reference 1080 x 1920, origin bottom-left).
     static glm::u8vec4 At(const Bitmap& picture, glm::vec2 canvasPoint) {
         const float scale = static_cast<float>(kWidth) / 1080.0f;

@@ -58,7 +58,6 @@ protected:
         placer = PlayersManager::Instance()->Owner()->GetComponentInChildren<BodyLabels>();
         ASSERT_NE(placer, nullptr);
     }
-    void TearDown() override { Screen::Reset(); }
 
     // Everybody holds still; the bots stand close round the human, one far off.
     void Crowd() {

@@ -218,7 +218,6 @@ TEST(CameraRig, TallScreensArePhonesAndWideOnesTablets) {
         Rig()->UpdateCameraResolution();
         EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.tablet ? 1.0f : 0.0f) << c.width << " x " << c.height;
     }
-    Screen::Reset();
 }
 
 TEST(CameraRig, BackgroundFollowsTheThemeAndBloomAndMsaaSwitch) {

@@ -112,13 +112,12 @@ TEST(ScreenRegistry, SetScreenPicksTheMatchFactorOfEveryScaler) {
 }
 
 TEST(ScreenRegistry, SafeAreaFitsEveryPanelToTheDeviceSafeArea) {
+    ArenaMatch match;
     Screen::SetSize(1080, 1920);
     Screen::SetSafeArea(Rect{0.0f, 60.0f, 1080.0f, 1740.0f});
-    ArenaMatch match;
     match.ToMenu();
     SafeArea* area =
         ArenaMatch::ScreenOf(Id::MainMenu)->Owner()->GetComponentInChildren<SafeArea>(true);
-    Screen::Reset();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->LastSafeArea, (Rect{0.0f, 60.0f, 1080.0f, 1740.0f}));
     EXPECT_FLOAT_EQ(area->Panel->anchorMin.y, 60.0f / 1920.0f);

@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        Screen::Reset();
         if (previousDriver_.empty()) {
             unsetenv("SDL_VIDEODRIVER");
         } else {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Notices.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -140,6 +141,33 @@ TEST_F(RuntimeTest, FrameDeltaIsClampedScaledAndSplitIntoFixedSteps) {
     rt.Frame(0.05f);
     EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.FixedUpdate"), 0);
     EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.Update"), 1);
+}
+
+// The engine's state belongs to a runtime: what one run leaves behind never reaches the
+// next, and a runtime made inside another hands the outer one its state back untouched.
+TEST(RuntimeState, EachRuntimeStartsCleanAndANestedOneLeavesTheOuterAlone) {
+    {
+        Runtime first;
+        Time::SetTimeScale(0.25f);
+        first.Frame(0.1f);
+        Notices::Post("notice.saveFailed");
+    }
+    Runtime outer;
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Time::FrameCount(), 0);
+    EXPECT_FALSE(Notices::WasPosted("notice.saveFailed"));
+    outer.Frame(0.05f);
+    Time::SetTimeScale(2.0f);
+    {
+        Runtime inner;
+        EXPECT_EQ(Time::FrameCount(), 0);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+        inner.Frame(0.05f);
+        inner.Frame(0.05f);
+    }
+    EXPECT_EQ(Time::FrameCount(), 1);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 2.0f);
+    EXPECT_EQ(&Runtime::CurrentState(), &outer.State());
 }
 
 TEST_F(RuntimeTest, ScenesReplaceEachOtherButKeptObjectsSurvive) {

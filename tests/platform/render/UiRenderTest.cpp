@@ -39,7 +39,6 @@ protected:
         canvasObject->AddComponent<CanvasScaler>();
     }
     void TearDown() override {
-        Screen::Reset();
         SpriteLibrary::Clear();
         RenderFixture::TearDown();
     }

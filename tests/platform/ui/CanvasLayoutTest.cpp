@@ -28,7 +28,6 @@ protected:
         canvas = canvasObject->AddComponent<Canvas>();
         scaler = canvasObject->AddComponent<CanvasScaler>();
     }
-    void TearDown() override { Screen::Reset(); }
 
     RectTransform* Child(GameObject* parent, const char* name) {
         return RectTransform::Ensure(GameObject::Create(name, parent));

@@ -38,7 +38,6 @@ protected:
         events = rt.AddSystem(std::make_unique<EventSystem>());
         canvas = MakeCanvas("canvas", 0);
     }
-    void TearDown() override { Screen::Reset(); }
 
     GameObject* MakeCanvas(const char* name, int order) {
         GameObject* o = GameObject::Create(name);
