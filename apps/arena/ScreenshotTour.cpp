@@ -432,7 +432,6 @@ ScreenshotTour::ScreenshotTour(int width, int height)
 ScreenshotTour::~ScreenshotTour() {
     offscreen_.reset();
     runtime_.reset();
-    Device::SetGraphicsDeviceType(previousGraphics_);
 }
 
 bool ScreenshotTour::Boot() {

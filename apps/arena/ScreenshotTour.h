@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "apps/arena/ArenaOptions.h"
-#include "platform/device/Device.h"
 
 namespace arena {
 
@@ -82,8 +81,6 @@ private:
     ScriptedTouches* touches_ = nullptr;
     // Made after the runtime and destroyed before it: it detaches GL from the runtime's renderer.
     std::unique_ptr<OffscreenRenderer> offscreen_;
-    // What the device reported before the tour took over; given back when it ends.
-    GraphicsInterface previousGraphics_ = Device::GraphicsDeviceType();
 };
 
 }  // namespace arena

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
 namespace {
@@ -13,10 +14,7 @@ struct ListenerState {
     float volume = 1.0f;
 };
 
-ListenerState& State() {
-    static ListenerState state;
-    return state;
-}
+ListenerState& State() { return Runtime::CurrentState().Get<ListenerState>(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/device/Device.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
 namespace {
@@ -15,10 +16,7 @@ struct DeviceState {
     std::function<bool(const std::string&)> urlOpener;
 };
 
-DeviceState& State() {
-    static DeviceState state;
-    return state;
-}
+DeviceState& State() { return Runtime::CurrentState().Get<DeviceState>(); }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -74,7 +72,5 @@ bool Device::OpenURL(const std::string& url) {
 const std::vector<std::string>& Device::OpenedURLs() { return State().urls; }
 
 void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().urlOpener = std::move(opener); }
-
-void Device::Reset() { State() = DeviceState{}; }
 
 }  // namespace arena

@@ -35,9 +35,6 @@ public:
     // The front end's browser launcher (the default only records and logs).
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static bool IsOpenableURL(const std::string& url);
-
-    // Forgets what was recorded and removes installed back ends (tests).
-    static void Reset();
 };
 
 }  // namespace arena

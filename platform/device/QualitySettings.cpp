@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
 namespace {
@@ -12,10 +13,7 @@ struct QualityState {
     int targetFps = 60;
 };
 
-QualityState& State() {
-    static QualityState state;
-    return state;
-}
+QualityState& State() { return Runtime::CurrentState().Get<QualityState>(); }
 
 }  // namespace
 
@@ -37,7 +35,5 @@ int QualitySettings::EffectiveFrameRate() {
     const QualityState& s = State();
     return s.level == kBatterySaving ? std::min(s.targetFps, 30) : s.targetFps;
 }
-
-void QualitySettings::Reset() { State() = QualityState{}; }
 
 }  // namespace arena

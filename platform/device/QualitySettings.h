@@ -17,7 +17,6 @@ public:
     static int TargetFrameRate();
     // What the front end paces to: the target, at most 30 while saving battery.
     static int EffectiveFrameRate();
-    static void Reset();
 };
 
 }  // namespace arena

@@ -1,11 +1,19 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 
-std::vector<Touch>& Input::Mutable() {
-    static std::vector<Touch> touches;
-    return touches;
-}
+namespace {
+
+// The touches of this frame, as the input system left them.
+struct TouchState {
+    std::vector<Touch> touches;
+};
+
+}  // namespace
+
+std::vector<Touch>& Input::Mutable() { return Runtime::CurrentState().Get<TouchState>().touches; }
 
 int Input::TouchCount() {
     return static_cast<int>(Mutable().size());

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 namespace {
 
@@ -14,10 +16,7 @@ struct GlobalState {
     int maximumLod = kDefaultLod;
 };
 
-GlobalState& Globals() {
-    static GlobalState state;
-    return state;
-}
+GlobalState& Globals() { return Runtime::CurrentState().Get<GlobalState>(); }
 
 }  // namespace
 
@@ -68,11 +67,6 @@ LightingTier Shader::TierFor(ShaderKind kind) {
         return LightingTier::Diffuse;
     }
     return LightingTier::Unlit;
-}
-
-void Shader::ResetGlobals() {
-    Globals().colors.clear();
-    Globals().maximumLod = kDefaultLod;
 }
 
 }  // namespace arena

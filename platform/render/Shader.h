@@ -32,9 +32,6 @@ public:
     static int GlobalMaximumLOD();
     // The tier a shader kind runs at under the current level of detail.
     static LightingTier TierFor(ShaderKind kind);
-
-    // Forgets every global colour and restores the default level of detail (tests, scene resets).
-    static void ResetGlobals();
 };
 
 }  // namespace arena

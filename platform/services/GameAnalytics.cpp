@@ -1,5 +1,6 @@
 #include "platform/services/GameAnalytics.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/services/Outbox.h"
 
 namespace arena {
@@ -12,10 +13,7 @@ struct State {
     int written = 0;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return Runtime::CurrentState().Get<State>(); }
 
 const char* StatusName(ProgressionStatus status) {
     switch (status) {
@@ -60,6 +58,5 @@ void GameAnalytics::AddProgressionEvent(ProgressionStatus status, const std::str
 
 int GameAnalytics::EventsMade() { return S().made; }
 int GameAnalytics::EventsWritten() { return S().written; }
-void GameAnalytics::Reset() { S() = State{}; }
 
 }  // namespace arena

@@ -21,7 +21,6 @@ public:
     // Events made so far, sent or not (tests).
     static int EventsMade();
     static int EventsWritten();
-    static void Reset();
 };
 
 }  // namespace arena

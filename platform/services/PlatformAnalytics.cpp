@@ -1,5 +1,6 @@
 #include "platform/services/PlatformAnalytics.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/services/Outbox.h"
 
 namespace arena {
@@ -10,10 +11,7 @@ struct State {
     bool running = false;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return Runtime::CurrentState().Get<State>(); }
 
 void StartRunning() {
     if (S().running) {
@@ -36,7 +34,5 @@ void PlatformAnalytics::OnApplicationStart() {
         StartRunning();
     }
 }
-
-void PlatformAnalytics::Reset() { S() = State{}; }
 
 }  // namespace arena

@@ -12,7 +12,6 @@ public:
     static bool IsRunning();
     // A launch: starts at once unless the automatic start is held.
     static void OnApplicationStart();
-    static void Reset();
 };
 
 }  // namespace arena

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -11,20 +12,21 @@
 namespace arena {
 namespace {
 
-std::vector<Canvas*>& EnabledCanvases() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
+// The canvases of this run that are switched on, the serial the next one takes and whether
+// anything draws them.
+struct CanvasState {
+    std::vector<Canvas*> enabled;
+    long serial = 0;
+    bool drawn = true;
+};
 
-bool& DrawnFlag() {
-    static bool drawn = true;
-    return drawn;
-}
+CanvasState& State() { return Runtime::CurrentState().Get<CanvasState>(); }
 
-long& Serial() {
-    static long serial = 0;
-    return serial;
-}
+std::vector<Canvas*>& EnabledCanvases() { return State().enabled; }
+
+bool& DrawnFlag() { return State().drawn; }
+
+long& Serial() { return State().serial; }
 
 void Collect(const GameObject* o, const GameObject* root, std::vector<Graphic*>& out) {
     if (!o->ActiveInHierarchy()) {

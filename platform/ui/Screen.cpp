@@ -40,8 +40,4 @@ void Screen::SetSafeArea(const Rect& area) {
     s.safe = area.Intersect(whole);
 }
 
-void Screen::Reset() {
-    SetSize(1080, 1920);
-}
-
 }  // namespace arena

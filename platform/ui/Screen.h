@@ -6,7 +6,7 @@ namespace arena {
 
 // The size of the display in pixels and its safe area (the part free of
 // cut-outs and rounded corners). The front end sets them; tests set them too.
-// Until set: 1080 x 1920 with the whole screen safe.
+// Until set in a runtime: 1080 x 1920 with the whole screen safe.
 class Screen {
 public:
     static int Width();
@@ -17,8 +17,6 @@ public:
     static void SetSize(int width, int height);
     // Sets the safe area (clipped to the screen).
     static void SetSafeArea(const Rect& area);
-    // Back to 1080 x 1920, all safe.
-    static void Reset();
 };
 
 }  // namespace arena

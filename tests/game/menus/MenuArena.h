@@ -23,18 +23,11 @@
 
 namespace arena::test {
 
-// The real game for the menu and service tests: the device's graphics
-// interface and the process-wide services start clean, and a profile can be
-// put in place before the launch.
+// The real game for the menu and service tests, on a device with the given
+// graphics interface; a profile can be put in place before the launch.
 class MenuArena {
 public:
-    explicit MenuArena(GraphicsInterface api = GraphicsInterface::Other) {
-        Device::Reset();
-        Device::SetGraphicsDeviceType(api);
-        QualitySettings::Reset();
-        GameAnalytics::Reset();
-        PlatformAnalytics::Reset();
-    }
+    explicit MenuArena(GraphicsInterface api = GraphicsInterface::Other) { Device::SetGraphicsDeviceType(api); }
 
     // A save file the profile loads at the launch.
     void WriteProfile(const SaveData& saved) {

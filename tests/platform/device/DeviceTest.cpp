@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Runtime.h"
 #include "platform/device/DateTime.h"
 #include "platform/device/Device.h"
 #include "platform/device/DeviceClock.h"
@@ -69,7 +70,7 @@ TEST_F(DeviceClockTest, ManualClockStandsStillUntilMovedAndCanGoBack) {
 }
 
 TEST(DeviceTest, VibrationIsRecordedWithOrWithoutHapticsAndUrlsNeverReachAShell) {
-    Device::Reset();
+    Runtime run;
     Device::Vibrate();
     int buzzes = 0;
     Device::SetVibrationBackend([&] { return ++buzzes > 0; });
@@ -83,17 +84,15 @@ TEST(DeviceTest, VibrationIsRecordedWithOrWithoutHapticsAndUrlsNeverReachAShell)
         EXPECT_FALSE(Device::OpenURL(bad)) << bad;
     }
     EXPECT_EQ(Device::OpenedURLs().size(), 2u);
-    Device::Reset();
 }
 
 TEST(QualitySettingsTest, BatterySavingLocksTheFrameRateAt30) {
-    QualitySettings::Reset();
+    Runtime run;
     EXPECT_EQ(QualitySettings::EffectiveFrameRate(), 60);
     QualitySettings::SetQualityLevel(QualitySettings::kBatterySaving);
     EXPECT_EQ(QualitySettings::EffectiveFrameRate(), 30);
     QualitySettings::SetQualityLevel(7);
     EXPECT_EQ(QualitySettings::QualityLevel(), QualitySettings::kNormal);
-    QualitySettings::Reset();
 }
 
 }  // namespace

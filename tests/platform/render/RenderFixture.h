@@ -24,7 +24,6 @@ namespace arena {
 class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shader::ResetGlobals();
         system = runtime.AddSystem(std::make_unique<RenderSystem>());
         system->SetAutoRender(false);
         offscreen = std::make_unique<OffscreenRenderer>(*system);
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override {
         offscreen.reset();
-        Shader::ResetGlobals();
     }
 
     // A camera at position looking at target; no MSAA unless asked, so pixels are exact.

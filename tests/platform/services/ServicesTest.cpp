@@ -35,8 +35,6 @@ class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DataDirectory::Set(dir.Path());
-        GameAnalytics::Reset();
-        PlatformAnalytics::Reset();
         ads = rt.AddSystem(std::make_unique<AdvertisingService>());
         social = rt.AddSystem(std::make_unique<SocialSdk>());
     }
