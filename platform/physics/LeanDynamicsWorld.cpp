@@ -32,7 +32,10 @@ void LeanDynamicsWorld::RemoveMoving(btCollisionObject* object) {
 
 void LeanDynamicsWorld::updateAabbs() {
     for (int i = 0; i < moving_.size(); ++i) {
-        updateSingleAabb(moving_[i]);
+        // A body with no solid volume has nothing to meet or be hit by: its bounds can stay.
+        if (moving_[i]->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+            updateSingleAabb(moving_[i]);
+        }
     }
 }
 
@@ -62,6 +65,22 @@ void LeanDynamicsWorld::solveConstraints(btContactSolverInfo& info) {
             dispatcher->needsResponse(manifold->getBody0(), manifold->getBody1())) {
             solverManifolds_.push_back(manifold);
         }
+    }
+    if (solverManifolds_.size() == 0 && m_constraints.size() == 0) {
+        // Nothing touches: the step's forces and gravity are all the solver would add, the same
+        // sums it makes.
+        for (int i = 0; i < solverBodies_.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(solverBodies_[i]);
+            body->setLinearVelocity(body->getLinearVelocity() +
+                                    body->getTotalForce() * body->getInvMass() * info.m_timeStep);
+            body->setAngularVelocity(body->getAngularVelocity() + body->getTotalTorque() *
+                                                                      body->getInvInertiaTensorWorld() *
+                                                                      info.m_timeStep);
+        }
+        if (hook_ != nullptr) {
+            hook_(hookOwner_, info.m_timeStep);
+        }
+        return;
     }
     btTypedConstraint** constraints = m_constraints.size() > 0 ? &m_constraints[0] : nullptr;
     m_constraintSolver->prepareSolve(getNumCollisionObjects(), manifolds);
