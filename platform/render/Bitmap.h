@@ -24,6 +24,11 @@ public:
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
     // Swaps the rows top to bottom (GL reads pictures bottom row first).
     void FlipVertically();
+    // A picture of width x height holding this one at (left, top), every pixel around it a copy
+    // of the nearest edge pixel (as sampling clamped to the edge would read). Empty when this is.
+    Bitmap EdgeExtended(int left, int top, int width, int height) const;
+    // Half the size (rounded up), each pixel the rounded mean of a 2x2 block: one mipmap step.
+    Bitmap HalfSize() const;
 
 private:
     int width_ = 0;

@@ -237,6 +237,10 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     stats.height = height;
     stats.hasCamera = camera != nullptr;
     stats.background = camera != nullptr ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    if (camera == nullptr) {
+        ClearOutput(request, stats);
+        return;
+    }
     if (!targets_.Prepare(width, height, samples)) {
         return;
     }
@@ -253,37 +257,47 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     gl_.ClearDepthf(1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (camera != nullptr) {
-        viewProj_ = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
-                    camera->ViewMatrix();
-        eye_ = camera->Owner() != nullptr ? camera->Owner()->Position() : glm::vec3(0.0f);
-        const glm::vec3 forward =
-            camera->Owner() != nullptr ? camera->Owner()->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0, 0, 1);
-        lights_ = GatherLights();
-        list_.Build(viewProj_, eye_, forward, request.culling, request.ground);
-        stats.visibleRenderers = list_.Visible();
-        stats.culledRenderers = list_.Culled();
-        UploadInstances(list_);
+    viewProj_ = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) *
+                camera->ViewMatrix();
+    eye_ = camera->Owner() != nullptr ? camera->Owner()->Position() : glm::vec3(0.0f);
+    const glm::vec3 forward =
+        camera->Owner() != nullptr ? camera->Owner()->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0, 0, 1);
+    lights_ = GatherLights();
+    list_.Build(viewProj_, eye_, forward, request.culling, request.ground);
+    stats.visibleRenderers = list_.Visible();
+    stats.culledRenderers = list_.Culled();
+    UploadInstances(list_);
 
-        gl_.Enable(GL_DEPTH_TEST);
-        gl_.DepthFunc(GL_LEQUAL);
-        gl_.Enable(GL_CULL_FACE);
-        gl_.CullFace(GL_BACK);
-        // Our view is a mirror of GL's (see Camera::ViewMatrix), so outward faces arrive clockwise.
-        gl_.FrontFace(GL_CW);
-        gl_.Disable(GL_BLEND);
-        DrawItems(list_.Opaque(), 0, request.instancing, stats);
-        // Shadows and transparent surfaces darken or tint, they never make anything glow.
-        gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        DrawShadows(list_.Shadows(), stats);
-        gl_.DepthMask(GL_FALSE);
-        gl_.Disable(GL_CULL_FACE);
-        DrawItems(list_.Transparent(), list_.Opaque().size(), request.instancing, stats);
-        const glm::quat facing = camera->Owner() != nullptr ? camera->Owner()->Rotation() : glm::quat(1, 0, 0, 0);
-        particles_.Draw(viewProj_, eye_, facing * glm::vec3(1, 0, 0), facing * glm::vec3(0, 1, 0), forward, stats);
-        gl_.BindVertexArray(0);
-    }
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    // Our view is a mirror of GL's (see Camera::ViewMatrix), so outward faces arrive clockwise.
+    gl_.FrontFace(GL_CW);
+    gl_.Disable(GL_BLEND);
+    DrawItems(list_.Opaque(), 0, request.instancing, stats);
+    // Shadows and transparent surfaces darken or tint, they never make anything glow.
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    DrawShadows(list_.Shadows(), stats);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    DrawItems(list_.Transparent(), list_.Opaque().size(), request.instancing, stats);
+    const glm::quat facing = camera->Owner() != nullptr ? camera->Owner()->Rotation() : glm::quat(1, 0, 0, 0);
+    particles_.Draw(viewProj_, eye_, facing * glm::vec3(1, 0, 0), facing * glm::vec3(0, 1, 0), forward, stats);
+    gl_.BindVertexArray(0);
     Finish(request, stats);
+}
+
+// With no camera there is nothing to light, depth-test or bloom (the first scene, before the
+// arena is made): the background goes straight to the output, and no render target is made for
+// a picture that is plain black.
+void GlRenderer::ClearOutput(const FrameRequest& request, const RenderStats& stats) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, request.outputFbo);
+    gl_.Viewport(0, 0, stats.width, stats.height);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.ClearColor(stats.background.r, stats.background.g, stats.background.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::Finish(const FrameRequest& request, RenderStats& stats) {

@@ -62,6 +62,7 @@ private:
     void SetMaterial(SceneProgram& program, const Material& material);
     void SetBlend(const Material& material);
     void UploadInstances(const DrawList& list);
+    void ClearOutput(const FrameRequest& request, const RenderStats& stats);
     void Finish(const FrameRequest& request, RenderStats& stats);
 
     GlApi gl_;

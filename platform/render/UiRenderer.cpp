@@ -29,6 +29,11 @@ constexpr int kMargin = 8;  // atlas pixels around each picture: its mipmaps sta
 constexpr int kDeepestMipmap = 3;  // the font's glyph padding covers the blocks of this level
 constexpr float kItalicSlant = 0.2f;
 
+int AlignedUp(int texels) {
+    constexpr int kGrid = 1 << kDeepestMipmap;
+    return (texels + kGrid - 1) / kGrid * kGrid;
+}
+
 const char* kUiVertex = R"(
 layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
@@ -113,16 +118,20 @@ void UiRenderer::ResetAtlas() {
     if (atlas_ == 0) {
         gl.GenTextures(1, &atlas_);
         gl.BindTexture(GL_TEXTURE_2D, atlas_);
+        // Every level we sample is made here and filled block by block as pictures are packed.
         const Bitmap clear(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                      clear.Bytes().data());
+        for (int level = 0; level <= kDeepestMipmap; ++level) {
+            gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kAtlasSize >> level, kAtlasSize >> level, 0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, clear.Bytes().data());
+        }
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Deeper mipmaps would average neighbouring glyphs and pictures into each other's edges.
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
+        fontInAtlas_ = false;
     }
     for (GLuint texture : ownTextures_) {
         gl.DeleteTextures(1, &texture);
@@ -130,8 +139,11 @@ void UiRenderer::ResetAtlas() {
     ownTextures_.clear();
     sprites_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    // The font first (it is always in use), then a white block for plain rectangles.
-    if (!Pack(Font::Default().Atlas(), font_)) {
+    // The font first (it is always in use, and never changes: after a reset its texels are
+    // still in place), then a white block for plain rectangles.
+    if (Pack(Font::Default().Atlas(), font_, !fontInAtlas_)) {
+        fontInAtlas_ = true;
+    } else {
         font_ = Region{Upload(Font::Default().Atlas())};
         ownTextures_.push_back(font_.texture);
     }
@@ -145,9 +157,11 @@ void UiRenderer::ResetAtlas() {
     spriteVersion_ = SpriteLibrary::Version();
 }
 
-bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
-    const int w = picture.Width() + 2 * kMargin;
-    const int h = picture.Height() + 2 * kMargin;
+bool UiRenderer::Pack(const Bitmap& picture, Region& out, bool upload) {
+    // Blocks start and end on the grid of the deepest mipmap, so each level of a block is made
+    // from that block alone.
+    const int w = AlignedUp(picture.Width() + 2 * kMargin);
+    const int h = AlignedUp(picture.Height() + 2 * kMargin);
     if (shelfX_ + w > kAtlasSize) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_;
@@ -156,26 +170,32 @@ bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
     if (w > kAtlasSize || shelfY_ + h > kAtlasSize) {
         return false;
     }
-    // The margin repeats the picture's edge pixels, as clamping to its edge would.
-    Bitmap padded(w, h);
-    for (int y = 0; y < h; ++y) {
-        const int sy = std::clamp(y - kMargin, 0, picture.Height() - 1);
-        for (int x = 0; x < w; ++x) {
-            padded.SetPixel(x, y, picture.Pixel(std::clamp(x - kMargin, 0, picture.Width() - 1), sy));
-        }
+    if (upload) {
+        // The margin repeats the picture's edge pixels, as clamping to its edge would.
+        UploadBlock(picture.EdgeExtended(kMargin, kMargin, w, h), shelfX_, shelfY_);
     }
-    const GlApi& gl = *gl_;
-    gl.BindTexture(GL_TEXTURE_2D, atlas_);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.Bytes().data());
     const float size = static_cast<float>(kAtlasSize);
     out.texture = atlas_;
     out.offset = glm::vec2(static_cast<float>(shelfX_ + kMargin), static_cast<float>(shelfY_ + kMargin)) / size;
     out.scale = glm::vec2(static_cast<float>(picture.Width()), static_cast<float>(picture.Height())) / size;
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
-    atlasChanged_ = true;
     return true;
+}
+
+// The block and its smaller copies, level by level: cheaper than having GL remake the mipmaps of
+// the whole atlas, which on a software renderer also compiles shaders for it on first use.
+void UiRenderer::UploadBlock(Bitmap block, int x, int y) {
+    const GlApi& gl = *gl_;
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0; level <= kDeepestMipmap; ++level) {
+        if (level > 0) {
+            block = block.HalfSize();
+        }
+        gl.TexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, block.Width(), block.Height(), GL_RGBA,
+                         GL_UNSIGNED_BYTE, block.Bytes().data());
+    }
 }
 
 GLuint UiRenderer::Upload(const Bitmap& picture) {
@@ -491,7 +511,10 @@ void UiRenderer::Flush(RenderStats& stats) {
 }
 
 void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) {
-    if (!Prepare(gl)) {
+    Canvas::RootCanvases(canvases_, Canvas::RenderMode::WorldSpace);
+    Canvas::RootCanvases(screenCanvases_, Canvas::RenderMode::ScreenSpaceOverlay);
+    // No canvas, nothing to draw: the font and the atlas wait for the first frame that shows one.
+    if ((canvases_.empty() && screenCanvases_.empty()) || !Prepare(gl)) {
         return;
     }
     width_ = std::max(width, 1);
@@ -508,8 +531,6 @@ void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const Camera* camera = Camera::Main();
-    canvases_.clear();
-    Canvas::RootCanvases(canvases_, Canvas::RenderMode::WorldSpace);
     if (camera != nullptr) {
         const glm::mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width_) / static_cast<float>(height_)) *
                                    camera->ViewMatrix();
@@ -524,21 +545,13 @@ void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats
             DrawCanvas(*canvas, viewProj * toWorld);
         }
     }
-    canvases_.clear();
-    Canvas::RootCanvases(canvases_, Canvas::RenderMode::ScreenSpaceOverlay);
-    for (Canvas* canvas : canvases_) {
+    for (Canvas* canvas : screenCanvases_) {
         // Screen canvases lay out for the Screen's size; a picture of another size shows them stretched to fit.
         const float s = canvas->ScaleFactor();
         const glm::mat4 toClip = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, -1.0f, 0.0f)) *
                                  glm::scale(glm::mat4(1.0f), glm::vec3(2.0f * s / static_cast<float>(Screen::Width()),
                                                                        2.0f * s / static_cast<float>(Screen::Height()), 1.0f));
         DrawCanvas(*canvas, toClip);
-    }
-    // Pictures packed above need their smaller copies once, before anything samples them.
-    if (atlasChanged_) {
-        gl.BindTexture(GL_TEXTURE_2D, atlas_);
-        gl.GenerateMipmap(GL_TEXTURE_2D);
-        atlasChanged_ = false;
     }
     // Texture uploads above may have happened mid-way; the quads all go to the picture being drawn.
     gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

@@ -82,8 +82,10 @@ private:
     // full; null when the sprite does not exist.
     const Region* SpriteRegion(const std::string& sheet, int index);
     void ResetAtlas();
-    // Packs a picture into the atlas with an edge-extended margin; false when it does not fit.
-    bool Pack(const Bitmap& picture, Region& out);
+    // Packs a picture into the atlas with an edge-extended margin (uploaded with its mipmaps
+    // unless it is there already); false when it does not fit.
+    bool Pack(const Bitmap& picture, Region& out, bool upload = true);
+    void UploadBlock(Bitmap block, int x, int y);
     void Flush(RenderStats& stats);
 
     const GlApi* gl_ = nullptr;
@@ -98,7 +100,7 @@ private:
     int shelfX_ = 0;       // the atlas fills shelf by shelf, left to right
     int shelfY_ = 0;
     int shelfHeight_ = 0;
-    bool atlasChanged_ = false;  // mipmaps are due before the next draw
+    bool fontInAtlas_ = false;   // the font's texels are in the atlas, at its first place
     uint32_t spriteVersion_ = 0;
     bool failed_ = false;
     bool billboards_ = true;
@@ -110,7 +112,8 @@ private:
     bool clipped_ = false;
     Rect scissor_;
     std::vector<Graphic*> graphics_;
-    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> canvases_;        // world-space roots of this frame
+    std::vector<Canvas*> screenCanvases_;  // screen roots of this frame
     std::vector<LaidGlyph> glyphs_;
 };
 
