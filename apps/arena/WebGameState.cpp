@@ -1,5 +1,6 @@
 // What the browser build's tests read of the game itself (not of its pixels): the screens
-// shown with their live buttons, the human's steering and place, the profile.
+// shown with their live buttons and text fields, whether a field is being edited, the human's
+// steering and place, the profile.
 #include <cstddef>
 #include <string>
 
@@ -14,10 +15,28 @@
 #include "game/shell/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 
 namespace {
+
+// The widgets of type T a finger can use, with their centres in page coordinates (canvas pixels
+// from the top-left).
+template <typename T>
+nlohmann::json Live(arena::GameObject* screen) {
+    nlohmann::json widgets = nlohmann::json::array();
+    for (T* widget : screen->GetComponentsInChildren<T>()) {
+        if (widget->IsInteractable() && widget->Owner()->ActiveInHierarchy()) {
+            const arena::Rect r = arena::RectTransform::Ensure(widget->Owner())->ScreenRect();
+            widgets.push_back({{"name", widget->Owner()->Name()},
+                               {"x", r.Center().x},
+                               {"y", static_cast<float>(arena::Screen::Height()) - r.Center().y}});
+        }
+    }
+    return widgets;
+}
 
 nlohmann::json Screens() {
     nlohmann::json screens = nlohmann::json::array();
@@ -26,17 +45,9 @@ nlohmann::json Screens() {
         if (screen == nullptr || !screen->IsShown()) {
             continue;
         }
-        nlohmann::json buttons = nlohmann::json::array();
-        for (arena::Button* button : screen->Owner()->GetComponentsInChildren<arena::Button>()) {
-            if (button->IsInteractable() && button->Owner()->ActiveInHierarchy()) {
-                const arena::Rect r = arena::RectTransform::Ensure(button->Owner())->ScreenRect();
-                // Page coordinates: canvas pixels from the top-left.
-                buttons.push_back({{"name", button->Owner()->Name()},
-                                   {"x", r.Center().x},
-                                   {"y", static_cast<float>(arena::Screen::Height()) - r.Center().y}});
-            }
-        }
-        screens.push_back({{"id", index}, {"buttons", buttons}});
+        screens.push_back({{"id", index},
+                           {"buttons", Live<arena::Button>(screen->Owner())},
+                           {"fields", Live<arena::InputField>(screen->Owner())}});
     }
     return screens;
 }
@@ -59,6 +70,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arena_web_state() {
     state["screens"] = Screens();
     state["human"] = Human();
     const arena::IngameInfo* clock = arena::IngameInfo::Instance();
+    const arena::EventSystem* events = arena::EventSystem::Current();
+    state["editing"] = events != nullptr && events->FocusedInputField() != nullptr;
     state["clock"] = clock != nullptr && clock->Enabled() ? clock->timeLeft : -1;
     const arena::GameData* profile = arena::GameData::data;
     state["profile"] = profile == nullptr ? nlohmann::json(nullptr)

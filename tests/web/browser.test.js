@@ -1,7 +1,10 @@
 // The browser build in headless Chromium, played with real touch events as a phone sends them:
-// the page loads and draws; a touch answers the privacy screen and presses Play; swipes during
-// the match turn the human's body (read from the game's own state); a reload keeps the profile;
-// a mouse click works as a finger; the console shows no errors. (Frame times are figures of bench/web/frames.js.)
+// the page loads and draws; a touch answers the privacy screen; the name field takes the phone
+// keyboard's typing; a tap pressed and lifted within one frame presses Play; swipes during the
+// match turn the human's body (read from the game's own state); a reload keeps the profile, the
+// typed name too; a mouse click works as a finger; a second tab waits for the first instead of
+// sharing its profile; the console shows no errors.
+// (The frame figures themselves are bench/web/frames.js's.)
 // Usage: node browser.test.js BIN_FOLDER   (ARENA_CHROMIUM names the browser; else chromium on PATH)
 'use strict';
 const assert = require('assert');
@@ -16,11 +19,18 @@ async function steering(page, previous) {
   return now.human.input;
 }
 
+function playButton(now) {
+  return screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name));
+}
+
 async function run() {
-  const { page, cdp, url, close } = await open(bin);
+  const { context, page, cdp, url, close } = await open(bin);
   const problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  const watch = (p) => {
+    p.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+    p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  };
+  watch(page);
   try {
     await page.goto(url);
     await firstFrame(page);
@@ -35,12 +45,24 @@ async function run() {
     const picture = await page.screenshot();
     assert.ok(picture.length > 30000, `the page shows a drawn picture (${picture.length} bytes of PNG)`);
 
-    const name = now.profile.name;
     await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
     now = await waitFor(page, 'the menu without the privacy screen', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
-    const play = screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name));
-    assert.ok(play, `the menu has a play button: ${JSON.stringify(screen(now, kScreens.MainMenu).buttons)}`);
-    await tap(cdp, play, 2);
+
+    // The name field brings up the phone's keyboard: a page text box takes the focus in the touch,
+    // and what is typed there becomes the name, kept when Enter ends the edit.
+    const field = now.screens.flatMap((s) => s.fields).find((f) => /name/i.test(f.name));
+    assert.ok(field, `the menu has a name field: ${JSON.stringify(now.screens)}`);
+    await tap(cdp, field, 6);
+    await waitFor(page, 'the name field to edit', (s) => s.editing, 5000);
+    assert.strictEqual(await page.evaluate(() => document.activeElement.id), 'text-entry', 'the keyboard has a text box to type into');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type('Ana Lee');
+    await page.keyboard.press('Enter');
+    now = await waitFor(page, 'the typed name', (s) => !s.editing && s.profile.name === 'Ana Lee', 5000);
+    assert.notStrictEqual(await page.evaluate(() => document.activeElement.id), 'text-entry', 'the keyboard goes with the edit');
+
+    // Pressed and lifted before the next frame, as a quick finger on a busy phone does.
+    await tap(cdp, playButton(now), 2, 0);
     now = await waitFor(page, 'the match clock', (s) => s.clock > 0 && s.human && !s.human.falling, 60000);
 
     // Opposite swipes give opposite directions, a perpendicular one a perpendicular direction.
@@ -54,9 +76,10 @@ async function run() {
     assert.ok(dot(right, left) < 0, `left turns against right: ${right} then ${left}`);
     assert.ok(Math.abs(dot(left, up)) < 1e-3 && (up[0] !== 0 || up[1] !== 0), `up is across: ${left} then ${up}`);
 
+
     // The profile comes back from IndexedDB after a reload.
     const before = (await state(page)).profile;
-    assert.strictEqual(before.name, name);
+    assert.strictEqual(before.name, 'Ana Lee');
     await page.reload();
     await firstFrame(page);
     now = await waitFor(page, 'the menu after the reload', (s) => screen(s, kScreens.MainMenu) && s.profile);
@@ -64,9 +87,21 @@ async function run() {
     assert.ok(!screen(now, kScreens.Privacy), 'the privacy answer is kept too');
 
     // A mouse is a finger too, as on a desktop browser: a click on Play leaves the menu.
-    const again = screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name));
-    await page.mouse.click(again.x, again.y);
+    await page.mouse.click(playButton(now).x, playButton(now).y);
     await waitFor(page, 'the menu to go after a click', (s) => !screen(s, kScreens.MainMenu), 10000);
+
+    // A second tab of the game does not start on the same profile while the first is open: it
+    // says so, and starts by itself, with the saved profile, once the first tab is closed.
+    const second = await context.newPage();
+    watch(second);
+    await second.goto(url);
+    await second.waitForFunction(() => /another tab/.test(document.getElementById('message').textContent), null, { timeout: 30000 });
+    await second.waitForTimeout(1000);
+    assert.ok(await second.evaluate(() => !window.Module || window.Module.arenaFirstFrame === undefined), 'the second tab waits');
+    await page.close({ runBeforeUnload: true });
+    await firstFrame(second);
+    now = await waitFor(second, 'the menu in the second tab', (s) => screen(s, kScreens.MainMenu) && s.profile);
+    assert.strictEqual(now.profile.name, 'Ana Lee', 'the second tab continues the profile');
 
     assert.deepStrictEqual(problems, [], 'the console shows no errors');
     console.log('browser: all checks passed');

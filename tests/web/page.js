@@ -61,11 +61,12 @@ function button(now, id, name) {
 }
 
 // A tap and a swipe are real touch events (touchstart, touchmove, touchend) with their own ids.
-async function tap(cdp, at, id) {
+// A finger rests a tenth of a second by default, over several frames even on a slow machine;
+// holdMs 0 lifts it at once, so that down and up reach the game in the same frame.
+async function tap(cdp, at, id, holdMs = 120) {
   const point = { x: at.x, y: at.y, id };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
-  // A finger rests a tenth of a second, over several frames even on a slow machine.
-  await new Promise((resolve) => setTimeout(resolve, 120));
+  if (holdMs > 0) await new Promise((resolve) => setTimeout(resolve, holdMs));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -97,7 +98,7 @@ async function open(bin) {
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { page, cdp, url, close };
+  return { context, page, cdp, url, close };
 }
 
 async function firstFrame(page) {

@@ -1,5 +1,6 @@
 // The native and the wasm build play the same seeded headless matches: their JSON reports agree
-// line for line, apart from the CPU time and the wall clock.
+// line for line, apart from the CPU time and the wall clock, and both leave the same saved
+// profile in the data folder given on the command line (under node, a real folder on disk).
 // Usage: node same-matches.test.js NATIVE_ARENA WASM_ARENA_JS
 'use strict';
 const assert = require('assert');
@@ -15,11 +16,16 @@ const cases = [
   { seed: '4000000000', extra: ['--bonus', 'decline', '--consent', 'no'] },
 ];
 
-function reports(command, args) {
+function play(command, args) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'arena-same-'));
   try {
     const out = execFileSync(command, [...args, '--data-dir', folder], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-    return out.split('\n').filter((line) => line.startsWith('{')).map((line) => JSON.parse(line));
+    const profile = path.join(folder, 'data.dat');
+    return {
+      reports: out.split('\n').filter((line) => line.startsWith('{')).map((line) => JSON.parse(line)),
+      files: fs.readdirSync(folder).sort(),
+      profile: fs.existsSync(profile) ? fs.readFileSync(profile).toString('hex') : null,
+    };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
@@ -33,11 +39,13 @@ function withoutTimings(report) {
 const cpu = { native: 0, wasm: 0 };
 for (const c of cases) {
   const args = ['--headless', '--autoplay', '--report', 'json', '--seed', c.seed, ...c.extra];
-  const native = reports(nativeArena, args);
-  const wasm = reports(process.execPath, ['--no-experimental-fetch', wasmArena, ...args]);
-  assert.ok(native.length > 0, `seed ${c.seed}: the native build reported`);
-  assert.deepStrictEqual(wasm.map(withoutTimings), native.map(withoutTimings), `seed ${c.seed}: the same matches`);
-  native.forEach((r) => { cpu.native += r.cpu_seconds; });
-  wasm.forEach((r) => { cpu.wasm += r.cpu_seconds; });
+  const native = play(nativeArena, args);
+  const wasm = play(process.execPath, ['--no-experimental-fetch', wasmArena, ...args]);
+  assert.ok(native.reports.length > 0 && native.profile, `seed ${c.seed}: the native build reported and saved`);
+  assert.deepStrictEqual(wasm.reports.map(withoutTimings), native.reports.map(withoutTimings), `seed ${c.seed}: the same matches`);
+  assert.deepStrictEqual(wasm.files, native.files, `seed ${c.seed}: the same files in the data folder`);
+  assert.strictEqual(wasm.profile, native.profile, `seed ${c.seed}: the same saved profile`);
+  native.reports.forEach((r) => { cpu.native += r.cpu_seconds; });
+  wasm.reports.forEach((r) => { cpu.wasm += r.cpu_seconds; });
 }
 console.log(`same-matches: identical reports; cpu_seconds native ${cpu.native.toFixed(2)}, wasm ${cpu.wasm.toFixed(2)} (${(cpu.wasm / cpu.native).toFixed(2)}x)`);

@@ -12,6 +12,7 @@
 
 #include "platform/app/web/WebGlProcs.h"
 #include "platform/app/web/WebStorage.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/Device.h"
@@ -19,6 +20,7 @@
 #include "platform/input/PointerTouches.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Screen.h"
 
@@ -59,6 +61,62 @@ EM_JS(void, arena_web_frame_cost, (double ms), {
     }
 });
 
+// The phone's own keyboard comes up only for a focused text box of the page, and only when it
+// is focused while the browser still handles the finger's touch: the game's name field is a
+// picture on the canvas, so a hidden box takes the typing and hands its text to the field.
+EM_JS(void, arena_web_text_box_open, (const char* text, int limit), {
+    var box = document.getElementById('text-entry');
+    if (!box) {
+        box = document.createElement('input');
+        box.id = 'text-entry';
+        box.type = 'text';
+        box.autocomplete = 'off';
+        box.spellcheck = false;
+        box.setAttribute('autocorrect', 'off');
+        box.setAttribute('autocapitalize', 'off');
+        box.setAttribute('enterkeyhint', 'done');
+        // 16px keeps a phone from zooming in on focus; transparent, it never shows.
+        box.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                            'font-size:16px;pointer-events:none;';
+        var send = function() {
+            var before = Array.from(box.value.slice(0, box.selectionStart || 0)).length;
+            var size = lengthBytesUTF8(box.value) + 1;
+            var at = _malloc(size);
+            stringToUTF8(box.value, at, size);
+            _arena_web_text_typed(at, before);
+            _free(at);
+        };
+        box.addEventListener('input', send);
+        box.addEventListener('keyup', send);
+        box.addEventListener('blur', function() { if (!box.closing) _arena_web_text_closed(); });
+        document.body.appendChild(box);
+    }
+    box.value = UTF8ToString(text);
+    if (limit > 0) box.maxLength = limit; else box.removeAttribute('maxlength');
+    box.closing = false;
+    box.focus({preventScroll: true});
+    box.setSelectionRange(box.value.length, box.value.length);
+});
+
+EM_JS(int, arena_web_text_box_active, (), {
+    var box = document.getElementById('text-entry');
+    return box && document.activeElement === box ? 1 : 0;
+});
+
+// What the field kept of the typing (limits, dropped characters) goes back into the box.
+EM_JS(void, arena_web_text_box_set, (const char* text), {
+    var box = document.getElementById('text-entry');
+    if (box) box.value = UTF8ToString(text);
+});
+
+EM_JS(void, arena_web_text_box_close, (), {
+    var box = document.getElementById('text-entry');
+    if (box && document.activeElement === box) {
+        box.closing = true;
+        box.blur();
+    }
+});
+
 EM_JS(int, arena_web_has_canvas, (), {
     return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
 });
@@ -83,6 +141,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (t.isChanged) {
             app->Finger(phase, FingerOf(t.identifier), static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+            if (phase == kEnded) {
+                app->OfferKeyboard(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+            }
         }
     }
     return EM_TRUE;  // handled: no emulated mouse, no scrolling, no zoom
@@ -95,6 +156,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     auto* app = static_cast<WebApp*>(user);
     const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kBegan : type == EMSCRIPTEN_EVENT_MOUSEUP ? kEnded : kMoved;
     app->Finger(phase, 0, static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+    if (phase == kEnded) {
+        app->OfferKeyboard(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
+    }
     return EM_TRUE;
 }
 
@@ -123,6 +187,25 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* us
 InputField* Editing() {
     EventSystem* events = EventSystem::Current();
     return events != nullptr ? events->FocusedInputField() : nullptr;
+}
+
+InputField* FieldAt(glm::vec2 screen) {
+    EventSystem* events = EventSystem::Current();
+    Graphic* top = events != nullptr ? events->RaycastTop(screen) : nullptr;
+    InputField* field = top != nullptr ? top->Owner()->GetComponentInParent<InputField>() : nullptr;
+    return field != nullptr && field->IsInteractable() && field->IsActiveAndEnabled() ? field : nullptr;
+}
+
+// A phone keyboard types whatever it likes; the field takes printable text only.
+std::string Printable(const char* text) {
+    std::string out;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += *c;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -221,8 +304,62 @@ void WebApp::Finger(int phase, int id, double cssX, double cssY) {
     }
 }
 
+void WebApp::OfferKeyboard(double cssX, double cssY) {
+    if (InputField* field = FieldAt(ToScreen(cssX, cssY))) {
+        arena_web_text_box_open(field->GetText().c_str(), field->characterLimit);
+        textBox_ = true;
+        textBoxOpened_ = frames_;
+        editedLastFrame_ = false;
+    }
+}
+
+void WebApp::TextTyped(const char* text, int caret) {
+    InputField* field = Editing();
+    if (field == nullptr) {
+        return;  // the field takes its focus in the frame after the touch
+    }
+    const std::string typed = Printable(text);
+    field->SetText(typed);
+    field->SetCaretPosition(caret);
+    if (field->GetText() != text) {
+        arena_web_text_box_set(field->GetText().c_str());
+    }
+}
+
+void WebApp::TextBoxClosed() {
+    textBox_ = false;
+    if (InputField* field = Editing()) {
+        field->Submit();  // the phone's keyboard was put away
+    }
+}
+
+void WebApp::FollowTextFocus() {
+    if (!textBox_) {
+        return;
+    }
+    if (arena_web_text_box_active() == 0) {
+        textBox_ = false;
+        return;
+    }
+    // The edit ended in the game (Enter, a touch elsewhere, the screen went): the keyboard goes too.
+    InputField* field = Editing();
+    constexpr long kFramesToFocus = 30;  // a field the touch did not focus never will
+    if (field == nullptr && (editedLastFrame_ || frames_ - textBoxOpened_ > kFramesToFocus)) {
+        arena_web_text_box_close();
+        textBox_ = false;
+    }
+    editedLastFrame_ = field != nullptr;
+}
+
 void WebApp::Key(const char* key, const char*) {
     const std::string name = key;
+    if (textBox_ && arena_web_text_box_active() != 0) {
+        // The page's text box types and edits; only the end of the edit is the game's.
+        if (InputField* field = Editing(); field != nullptr && (name == "Enter" || name == "Escape")) {
+            field->Submit();
+        }
+        return;
+    }
     if (InputField* field = Editing()) {
         if (name == "Backspace") {
             field->Backspace();
@@ -293,7 +430,7 @@ void WebApp::PageHidden() {
     // A phone's browser may end a hidden page without another word: this is the game's quit.
     runtime_.NotifyFocus(false);
     runtime_.NotifyQuit();
-    WebStorage::Sync();
+    WebStorage::Keep();
 }
 
 void WebApp::PageShown() {
@@ -312,6 +449,7 @@ bool WebApp::Step() {
         Resize();  // some browsers change the viewport (toolbars, insets) without a resize event
     }
     swipes_.Step(*touches_);
+    FollowTextFocus();
     const double now = emscripten_get_now();
     const double delta = frames_ == 0 ? 1000.0 / 60.0 : now - lastFrame_;
     lastFrame_ = now;
@@ -378,6 +516,18 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void arena_web_page_hidden() {
     if (arena::gApp != nullptr) {
         arena::gApp->PageHidden();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void arena_web_text_typed(const char* text, int caret) {
+    if (arena::gApp != nullptr) {
+        arena::gApp->TextTyped(text, caret);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void arena_web_text_closed() {
+    if (arena::gApp != nullptr) {
+        arena::gApp->TextBoxClosed();
     }
 }
 

@@ -70,11 +70,17 @@ public:
     // Touch, mouse and key events from the page (positions in CSS pixels from the top-left).
     void Finger(int phase, int id, double cssX, double cssY);
     void Key(const char* key, const char* code);
+    // A finger or the mouse was lifted here: over a name field, the phone's keyboard comes up.
+    void OfferKeyboard(double cssX, double cssY);
+    // The page's text box for the keyboard changed (its whole text, the caret in characters) or lost its focus.
+    void TextTyped(const char* text, int caret);
+    void TextBoxClosed();
 
 private:
     static void Frame(void* app);
     glm::vec2 ToScreen(double cssX, double cssY) const;
     void HookEvents();
+    void FollowTextFocus();
     void UnhookEvents();
 
     Runtime& runtime_;
@@ -90,6 +96,9 @@ private:
     long frames_ = 0;
     double lastFrame_ = 0.0;
     bool hidden_ = false;
+    bool textBox_ = false;  // the page's text box has the keyboard
+    bool editedLastFrame_ = false;
+    long textBoxOpened_ = 0;  // the frame it opened
     bool running_ = false;
 };
 
