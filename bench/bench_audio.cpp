@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/audio/MusicComposer.h"
+#include "content/audio/MusicStream.h"
 #include "content/audio/MusicTracks.h"
 #include "content/audio/SoundBank.h"
 #include "content/audio/SoundEffects.h"
@@ -19,6 +22,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/StreamFeed.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
@@ -36,26 +40,38 @@ void BM_SynthesiseAllEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllEffects)->Unit(benchmark::kMillisecond);
 
-void BM_ComposeTrack(benchmark::State& state) {
+// Making a track as it plays: one loop in the chunks the sound worker makes.
+void BM_StreamTrack(benchmark::State& state) {
     const MusicStyle style = MusicTracks::All()[static_cast<size_t>(state.range(0))];
+    const std::size_t frames = MusicComposer::LoopFrames(style);
+    std::promise<float> gain;
+    gain.set_value(1.0f);
+    const std::shared_future<float> level = gain.get_future().share();
+    std::vector<std::int16_t> chunk(2 * StreamFeed::kChunkFrames);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MusicComposer::Render(style));
+        MusicStream stream(style, level);
+        for (std::size_t at = 0; at < frames; at += StreamFeed::kChunkFrames) {
+            stream.Read(chunk.data(), StreamFeed::kChunkFrames);
+        }
+        benchmark::DoNotOptimize(chunk.data());
     }
+    const double seconds = static_cast<double>(frames) / MusicComposer::kSampleRate;
     state.SetLabel(style.name);
-    state.counters["seconds_of_music"] =
-        static_cast<double>(MusicComposer::LoopFrames(style)) / MusicComposer::kSampleRate;
+    state.counters["seconds_of_music"] = seconds;
+    state.counters["x_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ComposeTrack)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StreamTrack)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_ComposeAllTracks(benchmark::State& state) {
+// Measuring every track's level, what the bank's worker does after the effects.
+void BM_MeasureAllTracks(benchmark::State& state) {
     const std::vector<MusicStyle> styles = MusicTracks::All();
     for (auto _ : state) {
         for (const MusicStyle& style : styles) {
-            benchmark::DoNotOptimize(MusicComposer::Render(style));
+            benchmark::DoNotOptimize(MusicComposer::Gain(style));
         }
     }
 }
-BENCHMARK(BM_ComposeAllTracks)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MeasureAllTracks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the main thread pays before the menu: the bank's clips and its worker's start.
 void BM_SoundBankStartOnMainThread(benchmark::State& state) {

@@ -1,10 +1,14 @@
 #include "content/audio/SoundBank.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <string>
 
 #include "content/audio/MusicComposer.h"
+#include "content/audio/MusicStream.h"
 #include "content/audio/MusicTracks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -39,6 +43,40 @@ std::shared_future<AudioClip::Pcm> MadeOnFirstUse(std::string name, std::size_t 
         .share();
 }
 
+AudioClip::Pcm GainAsPcm(float gain) {
+    AudioClip::Pcm pcm(2);
+    std::memcpy(pcm.data(), &gain, sizeof(gain));
+    return pcm;
+}
+
+bool GainOfPcm(const AudioClip::Pcm& pcm, float& gain) {
+    if (pcm.size() != 2) {
+        return false;
+    }
+    std::memcpy(&gain, pcm.data(), sizeof(gain));
+    return std::isfinite(gain) && gain > 0.0f;
+}
+
+// A track's level, measured when first waited for unless it was delivered first.
+std::shared_future<float> GainOnFirstUse(const MusicStyle& style,
+                                         std::shared_ptr<AudioClip::Pcm> delivered) {
+    return std::async(std::launch::deferred,
+                      [style, delivered]() {
+                          float gain = 1.0f;
+                          if (GainOfPcm(*delivered, gain)) {
+                              return gain;
+                          }
+                          try {
+                              return MusicComposer::Gain(style);
+                          } catch (const std::exception& e) {
+                              Log::Line("AUDIO: measuring " + style.name + " failed (" + e.what() +
+                                        "); it plays at its plain level");
+                          }
+                          return gain;
+                      })
+        .share();
+}
+
 }  // namespace
 
 SoundBank::SoundBank() {
@@ -52,12 +90,14 @@ SoundBank::SoundBank() {
                            [id] { return SoundEffects::Synthesise(id); }, delivered_.back())));
     }
     for (const MusicStyle& style : MusicTracks::All()) {
-        const std::size_t frames = MusicComposer::LoopFrames(style);
         delivered_.push_back(std::make_shared<AudioClip::Pcm>());
-        music_.push_back(AudioClip::CreateDeferred(
-            style.name, frames, 2, MusicComposer::kSampleRate,
-            MadeOnFirstUse(style.name, 2 * frames,
-                           [style] { return MusicComposer::Render(style); }, delivered_.back())));
+        gains_.push_back(GainOnFirstUse(style, delivered_.back()));
+        std::shared_future<float> gain = gains_.back();
+        music_.push_back(AudioClip::CreateStreamed(
+            style.name, MusicComposer::LoopFrames(style), 2, MusicComposer::kSampleRate,
+            [style, gain]() -> std::unique_ptr<AudioStream> {
+                return std::make_unique<MusicStream>(style, gain);
+            }));
     }
 }
 
@@ -91,7 +131,7 @@ AudioClip::Pcm SoundBank::Make(std::size_t sound) {
     if (sound - effects >= styles.size()) {
         return {};
     }
-    return AudioClip::ToPcm(MusicComposer::Render(styles[sound - effects]));
+    return GainAsPcm(MusicComposer::Gain(styles[sound - effects]));
 }
 
 const std::shared_ptr<const AudioClip>& SoundBank::Clip(std::size_t sound) const {
@@ -99,8 +139,13 @@ const std::shared_ptr<const AudioClip>& SoundBank::Clip(std::size_t sound) const
 }
 
 void SoundBank::Deliver(std::size_t sound, AudioClip::Pcm pcm) {
-    if (sound < delivered_.size() && !Clip(sound)->IsReady()) {
+    if (sound < effects_.size() && !effects_[sound]->IsReady()) {
         *delivered_[sound] = std::move(pcm);
+    } else if (sound >= effects_.size() && sound < delivered_.size()) {
+        const std::size_t track = sound - effects_.size();
+        if (gains_[track].wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {
+            *delivered_[sound] = std::move(pcm);
+        }
     }
 }
 
@@ -126,11 +171,11 @@ void SoundBank::MakeAll() {
         }
         clip->Samples();
     }
-    for (const auto& clip : music_) {
+    for (const auto& gain : gains_) {
         if (stop_.load()) {
             return;
         }
-        clip->Samples();
+        gain.get();
     }
 }
 
@@ -151,8 +196,8 @@ bool SoundBank::Ready() const {
             return false;
         }
     }
-    for (const auto& clip : music_) {
-        if (!clip->IsReady()) {
+    for (const auto& gain : gains_) {
+        if (gain.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return false;
         }
     }

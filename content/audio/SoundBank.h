@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,11 +14,13 @@ namespace arena {
 
 
 // Every sound of the game, made in code. Constructing the bank only creates
-// the clips, with their lengths known; their samples are made by whoever
-// needs them first. MakeInBackground starts one worker thread that makes them
-// all in order, the effects first (some milliseconds), then the music tracks
-// (about half a second each), so the game finds them ready. A clip asked for
-// before the worker reaches it is made there and then, on the asking thread.
+// the clips, with their lengths known; the effects' samples are made by
+// whoever needs them first. The music tracks are streamed clips, made as they
+// play; what a track needs before it can play is its level, measured by
+// playing it through once (about half a second). MakeInBackground starts one
+// worker thread that makes the effects (some milliseconds) and then measures
+// the tracks, so the game finds them ready. A sound asked for before the
+// worker reaches it is made there and then, on the asking thread.
 // The bank owns the worker; the clips are shared and outlive the bank.
 class SoundBank {
 public:
@@ -38,20 +41,23 @@ public:
     std::shared_ptr<const AudioClip> Ui(int id) const;
     // An effect's clip.
     const std::shared_ptr<const AudioClip>& Effect(SoundEffects::Id id) const;
-    // The match tracks in the order of MusicTracks::All.
+    // The match tracks in the order of MusicTracks::All (streamed clips).
     const std::vector<std::shared_ptr<const AudioClip>>& Music() const { return music_; }
 
     // In a build without threads MakeInBackground hands every sound to this maker instead (the
-    // browser's: a web worker), which delivers each one's samples through Deliver. Sounds are
+    // browser's: a web worker), which delivers what it makes of each through Deliver. Sounds are
     // numbered effects first (SoundEffects ids), then the tracks in MusicTracks::All order. A
-    // sound needed before its samples arrive is made there and then.
+    // sound needed before it arrives is made there and then.
     static void SetMaker(std::function<void(std::size_t sounds)> maker);
-    // A sound's samples, made now on this thread (empty for a number beyond the last).
+    // What a sound needs made, made now on this thread: an effect's samples, or for a track its
+    // gain (MusicComposer::Gain) carried as the two halves of a float, so that both travel
+    // alike; empty for a number beyond the last.
     static AudioClip::Pcm Make(std::size_t sound);
-    // Samples of a sound made elsewhere; ignored once the sound is made or of the wrong length.
+    // What Make gave for a sound, made elsewhere; ignored once the sound is made, or when it is
+    // not of the sound's length (a track's: two samples holding a finite positive gain).
     void Deliver(std::size_t sound, AudioClip::Pcm pcm);
 
-    // True once every sound is made.
+    // True once every effect is made and every track's level known.
     bool Ready() const;
 
 private:
@@ -61,6 +67,7 @@ private:
 
     std::vector<std::shared_ptr<const AudioClip>> effects_;
     std::vector<std::shared_ptr<const AudioClip>> music_;
+    std::vector<std::shared_future<float>> gains_;  // the tracks' levels, measured on first use
     std::vector<std::shared_ptr<AudioClip::Pcm>> delivered_;  // by sound number, filled by Deliver
     bool asked_ = false;
     std::atomic<bool> stop_{false};

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/audio/AudioStream.h"
 #include "platform/core/Log.h"
 
 namespace arena {
@@ -54,6 +55,23 @@ std::shared_ptr<const AudioClip> AudioClip::CreateDeferred(std::string name, std
     std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), frames, channels, sampleRate));
     clip->samples_ = std::move(samples);
     return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::CreateStreamed(std::string name, std::size_t frames,
+                                                           int channels, int sampleRate,
+                                                           StreamOpener open) {
+    const bool valid = ValidFormat(name, channels, sampleRate) && open != nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), valid ? frames : 0,
+                                                  valid ? channels : 1, valid ? sampleRate : 44100));
+    clip->samples_ = ReadyFuture(Pcm{});
+    if (valid) {
+        clip->open_ = std::move(open);
+    }
+    return clip;
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+    return open_ != nullptr ? open_() : nullptr;
 }
 
 AudioClip::Pcm AudioClip::ToPcm(const std::vector<float>& samples) {

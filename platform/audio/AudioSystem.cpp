@@ -9,8 +9,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/StreamWorker.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 
 namespace arena {
@@ -60,6 +63,7 @@ AudioSystem::~AudioSystem() {
         source->registryIndex_ = -1;
     }
     CloseDevice();
+    worker_.reset();
 }
 
 // --- Devices -------------------------------------------------------------------
@@ -91,6 +95,11 @@ void AudioSystem::CloseDevice() {
             alDeleteSources(1, &voice.al);
             voice.al = 0;
         }
+        if (voice.streamBuffers[0] != 0) {
+            alDeleteBuffers(static_cast<ALsizei>(voice.streamBuffers.size()),
+                            voice.streamBuffers.data());
+            voice.streamBuffers.fill(0);
+        }
     }
     DeleteUploads();
     device_.reset();
@@ -117,6 +126,12 @@ bool AudioSystem::SwitchTo(AudioBackend backend) {
                 alGetSourcei(voice.al, AL_SAMPLE_OFFSET, &offset);
                 voice.cursor = static_cast<double>(offset);
             }
+        }
+    }
+    for (int index : active_) {
+        Voice& voice = voices_[static_cast<size_t>(index)];
+        if (voice.feed != nullptr && worker_ != nullptr) {
+            worker_->Remove(voice.feed.get());
         }
     }
     CloseDevice();
@@ -186,6 +201,7 @@ void AudioSystem::ReleaseVoice(int index) {
         alSourceStop(voice.al);
         alSourcei(voice.al, AL_BUFFER, 0);
     }
+    DropStream(voice);
     voice.owner = nullptr;
     voice.clip.reset();
     voice.paused = false;
@@ -218,6 +234,7 @@ void AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioCli
         }
     }
     Voice& voice = voices_[static_cast<size_t>(index)];
+    DropStream(voice);  // Play starts a stream afresh
     voice.owner = source;
     voice.clip = std::move(clip);
     voice.volumeScale = scale;
@@ -245,7 +262,11 @@ void AudioSystem::BindVoice(Voice& voice) {
     }
     alSourceStop(voice.al);
     alSourceRewind(voice.al);
-    alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(BufferOf(voice.clip)));
+    if (voice.clip->IsStreamed()) {
+        BindStream(voice);
+    } else {
+        alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(BufferOf(voice.clip)));
+    }
     voice.sentGain = -1.0f;
     voice.sentPitch = -1.0f;
     voice.sentDirection = glm::vec3(0.0f);
@@ -287,7 +308,13 @@ void AudioSystem::ApplyVoice(Voice& voice, const AudioMix::Ear& ear) {
         return;
     }
     voice.sentFlags = flags;
-    alSourcei(voice.al, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    if (voice.feed != nullptr) {
+        // A stream loops by running on; the device's own looping would replay its queue.
+        voice.feed->SetLoop(looping);
+        alSourcei(voice.al, AL_LOOPING, AL_FALSE);
+    } else {
+        alSourcei(voice.al, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    }
     if (device_->HasSpatialize()) {
         alSourcei(voice.al, AL_SOURCE_SPATIALIZE_SOFT, positional ? AL_TRUE : AL_FALSE);
     }
@@ -346,6 +373,11 @@ float AudioSystem::VoiceTime(int index) const {
         ALint offset = 0;
         alGetSourcei(voice.al, AL_SAMPLE_OFFSET, &offset);
         frames = static_cast<double>(offset);
+        if (voice.feed != nullptr && voice.clip->Frames() > 0) {
+            // The queue's offset counts from the oldest chunk still queued.
+            frames = std::fmod(frames + static_cast<double>(voice.feed->PlayedFrames()),
+                               static_cast<double>(voice.clip->Frames()));
+        }
     }
     return static_cast<float>(frames / static_cast<double>(voice.clip->SampleRate()));
 }
@@ -359,6 +391,14 @@ void AudioSystem::SyncVoices(double elapsedSeconds) {
     for (size_t i = active_.size(); i-- > 0;) {
         const int index = active_[i];
         Voice& voice = voices_[static_cast<size_t>(index)];
+        if (voice.al != 0 && voice.feed != nullptr) {
+            if (ServeStream(voice)) {
+                ApplyVoice(voice, ear);
+            } else {
+                ReleaseVoice(index);
+            }
+            continue;
+        }
         if (voice.al != 0) {
             ALint state = AL_STOPPED;
             alGetSourcei(voice.al, AL_SOURCE_STATE, &state);
@@ -410,6 +450,124 @@ unsigned AudioSystem::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
     return buffer;
 }
 
+// --- Streamed clips ----------------------------------------------------------------------
+
+bool AudioSystem::UsesWorker() const {
+    // The loopback device renders on request, so its chunks are made by whoever asks for sound.
+    return Threads::kAvailable && backend_ == AudioBackend::Device;
+}
+
+void AudioSystem::BindStream(Voice& voice) {
+    alSourcei(voice.al, AL_BUFFER, 0);
+    if (voice.streamBuffers[0] == 0) {
+        alGetError();
+        alGenBuffers(static_cast<ALsizei>(voice.streamBuffers.size()), voice.streamBuffers.data());
+        if (alGetError() != AL_NO_ERROR) {
+            voice.streamBuffers.fill(0);
+            Log::Line("AUDIO: the device has no room for a stream of \"" + voice.clip->Name() +
+                      "\"; it plays silent");
+            return;
+        }
+    }
+    if (voice.feed == nullptr) {
+        voice.cursor = 0.0;  // a stream starts at its beginning: it cannot leap ahead
+        voice.feed = std::make_shared<StreamFeed>(voice.clip->OpenStream(), voice.clip->Channels(),
+                                                  voice.clip->Frames());
+    } else {
+        voice.feed->Retake();  // a new device: what the old one had not played is queued again
+    }
+    voice.feed->SetLoop(!voice.oneShot && voice.owner->Loop());
+    if (UsesWorker()) {
+        if (worker_ == nullptr) {
+            worker_ = std::make_unique<StreamWorker>();
+        }
+        worker_->Add(voice.feed);
+    }
+    QueueMade(voice);
+    if (!UsesWorker() && voice.feed->Outstanding() == 0) {
+        // Nobody makes chunks behind the frame's back here, so the first is made at once.
+        voice.feed->Make();
+        QueueMade(voice);
+    }
+}
+
+void AudioSystem::DropStream(Voice& voice) {
+    if (voice.feed == nullptr) {
+        return;
+    }
+    if (worker_ != nullptr) {
+        worker_->Remove(voice.feed.get());
+    }
+    voice.feed.reset();
+}
+
+void AudioSystem::QueueMade(Voice& voice) {
+    if (voice.streamBuffers[0] == 0) {
+        return;
+    }
+    const ALenum format = voice.clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    for (;;) {
+        const std::size_t place = voice.feed->Taken() % StreamFeed::kChunks;
+        const StreamFeed::Chunk* chunk = voice.feed->Take();
+        if (chunk == nullptr) {
+            return;
+        }
+        ALuint buffer = voice.streamBuffers[place];
+        const auto bytes = static_cast<ALsizei>(chunk->frames *
+                                                static_cast<std::size_t>(voice.clip->Channels()) *
+                                                sizeof(std::int16_t));
+        alBufferData(buffer, format, chunk->pcm.data(), bytes, voice.clip->SampleRate());
+        alSourceQueueBuffers(voice.al, 1, &buffer);
+    }
+}
+
+bool AudioSystem::ServeStream(Voice& voice) {
+    ALint processed = 0;
+    alGetSourcei(voice.al, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice.al, 1, &buffer);
+        voice.feed->GiveBack();
+    }
+    if (UsesWorker()) {
+        if (processed > 0) {
+            worker_->Wake();
+        }
+    } else if (Threads::kAvailable || backend_ == AudioBackend::Loopback) {
+        while (voice.feed->Make()) {
+        }
+    } else {
+        voice.feed->Make();  // no threads: one chunk a frame keeps the ring full
+    }
+    QueueMade(voice);
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.al, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING || state == AL_PAUSED) {
+        return true;
+    }
+    if (voice.feed->Finished() || voice.streamBuffers[0] == 0) {
+        return false;
+    }
+    // Started before its first chunk was there, or ran dry on a slow moment: play on.
+    if (voice.feed->Outstanding() > 0 && !voice.paused) {
+        alSourcePlay(voice.al);
+    }
+    return true;
+}
+
+void AudioSystem::TopUpStreams() {
+    if (device_ == nullptr) {
+        return;
+    }
+    device_->MakeCurrent();
+    for (int index : active_) {
+        Voice& voice = voices_[static_cast<size_t>(index)];
+        if (voice.al != 0 && voice.feed != nullptr) {
+            ServeStream(voice);
+        }
+    }
+}
+
 long AudioSystem::Trim() {
     long released = 0;
     if (device_ != nullptr) {
@@ -453,7 +611,12 @@ std::vector<float> AudioSystem::RenderSamples(int frames) {
         return out;
     }
     SyncVoices(0.0);
-    device_->Render(out.data(), frames);
+    // In pieces shorter than a stream's ring, topped up before each.
+    constexpr int kPiece = static_cast<int>(StreamFeed::kChunkFrames);
+    for (int done = 0; done < frames; done += kPiece) {
+        TopUpStreams();
+        device_->Render(out.data() + 2 * static_cast<size_t>(done), std::min(kPiece, frames - done));
+    }
     SyncVoices(0.0);
     return out;
 }
@@ -499,7 +662,12 @@ void AudioSystem::CaptureFrame() {
     }
     scratch_.assign(static_cast<size_t>(frames) * 2, 0.0f);
     if (!paused_) {
-        device_->Render(scratch_.data(), frames);
+        constexpr int kPiece = static_cast<int>(StreamFeed::kChunkFrames);
+        for (int done = 0; done < frames; done += kPiece) {
+            TopUpStreams();
+            device_->Render(scratch_.data() + 2 * static_cast<size_t>(done),
+                            std::min(kPiece, frames - done));
+        }
     }
     wav_.Write(scratch_.data(), static_cast<size_t>(frames));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioMix.h"
+#include "platform/audio/StreamFeed.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/core/EngineSystem.h"
 
@@ -13,6 +15,7 @@ namespace arena {
 class AudioClip;
 class AudioSource;
 class OpenAlDevice;
+class StreamWorker;
 
 // Where the mix goes.
 enum class AudioBackend {
@@ -26,6 +29,9 @@ enum class AudioBackend {
 // feeds the OpenAL device. Add it to the runtime, which owns it, before the
 // scenes are built. Voices are made once, up to a fixed number, and reused, so
 // playing a sound allocates nothing once every clip has been heard once.
+// Streamed clips (the music) are queued to the device a chunk at a time from a
+// small ring that the sound worker thread keeps made ahead; the loopback
+// device, which renders on request, makes its chunks on the asking thread.
 class AudioSystem : public EngineSystem {
 public:
     struct Settings {
@@ -92,6 +98,9 @@ private:
         float sentPitch = -1.0f;
         glm::vec3 sentDirection{0.0f};
         int sentFlags = -1;
+        // A streamed clip's ring and the device buffers its chunks go into, in ring order.
+        std::shared_ptr<StreamFeed> feed;
+        std::array<unsigned, StreamFeed::kChunks> streamBuffers{};
     };
     struct Upload {
         std::weak_ptr<const AudioClip> clip;
@@ -118,6 +127,12 @@ private:
     void ApplyVoice(Voice& voice, const AudioMix::Ear& ear);
     void SyncVoices(double elapsedSeconds);
     unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
+    bool UsesWorker() const;
+    void BindStream(Voice& voice);
+    void DropStream(Voice& voice);
+    void QueueMade(Voice& voice);
+    bool ServeStream(Voice& voice);
+    void TopUpStreams();
     void DeleteUploads();
     void CaptureFrame();
 
@@ -129,6 +144,7 @@ private:
     std::vector<int> active_;
     std::vector<int> free_;
     std::vector<Upload> uploads_;
+    std::unique_ptr<StreamWorker> worker_;
     long serial_ = 0;
     long stolen_ = 0;
     long dropped_ = 0;

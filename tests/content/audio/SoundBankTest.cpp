@@ -1,14 +1,20 @@
 #include "content/audio/SoundBank.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <future>
 #include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "content/audio/MusicComposer.h"
+#include "content/audio/MusicStream.h"
 #include "content/audio/MusicTracks.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/core/Threads.h"
 
 namespace arena {
@@ -36,8 +42,9 @@ TEST(SoundBankTest, ClipsExistAtOnceAndAreMadeWhenFirstNeeded) {
     for (size_t i = 0; i < styles.size(); ++i) {
         EXPECT_EQ(bank.Music()[i]->Name(), styles[i].name);
         EXPECT_EQ(bank.Music()[i]->Frames(), MusicComposer::LoopFrames(styles[i]));
-        EXPECT_FALSE(bank.Music()[i]->IsReady());
+        EXPECT_TRUE(bank.Music()[i]->IsStreamed());
     }
+    EXPECT_FALSE(bank.Ready()) << "nothing is made or measured before it is needed";
     const auto& gem = bank.Effect(SoundEffects::Id::GemChime);
     EXPECT_FALSE(gem->IsReady());
     EXPECT_EQ(gem->Samples().size(), SoundEffects::Frames(SoundEffects::Id::GemChime));
@@ -53,7 +60,6 @@ TEST(SoundBankTest, DeliveredSamplesOfTheRightLengthAreTakenAsTheyAre) {
     const auto boom = static_cast<std::size_t>(SoundEffects::Id::FallBoom);
     const std::size_t gemLength = SoundEffects::Frames(SoundEffects::Id::GemChime);
     EXPECT_EQ(SoundBank::Make(gem).size(), gemLength);
-    EXPECT_EQ(SoundBank::Make(SoundEffects::kCount).size(), 2 * bank.Music()[0]->Frames());
     EXPECT_TRUE(SoundBank::Make(SoundEffects::kCount + bank.Music().size()).empty());
 
     bank.Deliver(gem, AudioClip::Pcm(gemLength, 1234));
@@ -62,9 +68,23 @@ TEST(SoundBankTest, DeliveredSamplesOfTheRightLengthAreTakenAsTheyAre) {
     EXPECT_EQ(bank.Effect(SoundEffects::Id::FallBoom)->Samples(), SoundBank::Make(boom));
     bank.Deliver(gem, AudioClip::Pcm(gemLength, 7));  // too late: the clip keeps its samples
     EXPECT_EQ(bank.Effect(SoundEffects::Id::GemChime)->Samples()[0], 1234);
+
+    // A track's delivery is its level: the track then plays at the delivered gain.
+    const float gain = 0.5f;
+    AudioClip::Pcm level(2);
+    std::memcpy(level.data(), &gain, sizeof(gain));
+    bank.Deliver(SoundEffects::kCount, level);
+    std::promise<float> expected;
+    expected.set_value(gain);
+    MusicStream reference(MusicTracks::All()[0], expected.get_future().share());
+    std::vector<std::int16_t> heard(2 * 4096);
+    std::vector<std::int16_t> wanted(2 * 4096);
+    bank.Music()[0]->OpenStream()->Read(heard.data(), 4096);
+    reference.Read(wanted.data(), 4096);
+    EXPECT_EQ(heard, wanted);
 }
 
-TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenTheMusic) {
+TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenMeasuresTheMusic) {
     if (!Threads::kAvailable) {
         GTEST_SKIP() << "no threads in the wasm build (the browser makes the music in a web worker)";
     }
@@ -75,8 +95,7 @@ TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenTheMusic) {
     for (int i = 0; i < SoundEffects::kCount; ++i) {
         EXPECT_TRUE(bank.Effect(static_cast<SoundEffects::Id>(i))->IsReady());
     }
-    ASSERT_TRUE(Eventually([&] { return bank.Music().front()->IsReady(); }));
-    EXPECT_EQ(bank.Music().front()->Samples().size(), 2 * bank.Music().front()->Frames());
+    ASSERT_TRUE(Eventually([&] { return bank.Ready(); })) << "the tracks' levels are measured";
 }
 
 TEST(SoundBankTest, ABankThatGoesAwayEarlyLeavesNoClipWaitingForEver) {
@@ -86,8 +105,10 @@ TEST(SoundBankTest, ABankThatGoesAwayEarlyLeavesNoClipWaitingForEver) {
         bank.MakeInBackground();
         lastTrack = bank.Music().back();
     }
-    EXPECT_EQ(lastTrack->Samples().size(), 2 * lastTrack->Frames());
-    EXPECT_TRUE(lastTrack->IsReady());
+    // Its stream measures the level itself and plays.
+    std::vector<std::int16_t> pcm(2 * 32000);
+    lastTrack->OpenStream()->Read(pcm.data(), 32000);
+    EXPECT_NE(std::count(pcm.begin(), pcm.end(), std::int16_t{0}), static_cast<long>(pcm.size()));
 }
 
 }  // namespace
