@@ -119,12 +119,11 @@ void UiRenderer::ResetAtlas() {
         gl.GenTextures(1, &atlas_);
         gl.BindTexture(GL_TEXTURE_2D, atlas_);
         // Every level we sample is made here and filled block by block as pictures are packed.
-        const Bitmap clear(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (int level = 0; level <= kDeepestMipmap; ++level) {
             gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kAtlasSize >> level, kAtlasSize >> level, 0, GL_RGBA,
-                          GL_UNSIGNED_BYTE, clear.Bytes().data());
+                          GL_UNSIGNED_BYTE, nullptr);
         }
+        ClearAtlas();
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -155,6 +154,41 @@ void UiRenderer::ResetAtlas() {
     // Every picture coordinate of a plain rectangle samples the block's middle.
     white_ = Region{block.texture, block.offset + block.scale * 0.5f, glm::vec2(0.0f)};
     spriteVersion_ = SpriteLibrary::Version();
+}
+
+// Transparent white between the pictures, at every level. The driver fills the levels through a
+// framebuffer; a cleared picture of our own would be 16 MB made and copied on the first frame.
+void UiRenderer::ClearAtlas() {
+    const GlApi& gl = *gl_;
+    GLint previous = 0;
+    gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0;
+    gl.GenFramebuffers(1, &fbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+    bool cleared = true;
+    for (int level = 0; level <= kDeepestMipmap && cleared; ++level) {
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlas_, level);
+        cleared = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (cleared) {
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl.DeleteFramebuffers(1, &fbo);
+    if (cleared) {
+        return;
+    }
+    // A driver that cannot draw into the atlas gets the cleared texels uploaded instead.
+    const Bitmap clear(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0; level <= kDeepestMipmap; ++level) {
+        gl.TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kAtlasSize >> level, kAtlasSize >> level, GL_RGBA,
+                         GL_UNSIGNED_BYTE, clear.Bytes().data());
+    }
 }
 
 bool UiRenderer::Pack(const Bitmap& picture, Region& out, bool upload) {

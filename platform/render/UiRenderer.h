@@ -82,6 +82,7 @@ private:
     // full; null when the sprite does not exist.
     const Region* SpriteRegion(const std::string& sheet, int index);
     void ResetAtlas();
+    void ClearAtlas();
     // Packs a picture into the atlas with an edge-extended margin (uploaded with its mipmaps
     // unless it is there already); false when it does not fit.
     bool Pack(const Bitmap& picture, Region& out, bool upload = true);
