@@ -28,6 +28,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedTouches.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/SocialSdk.h"
@@ -189,6 +190,8 @@ int ArenaLauncher::Configure(const ArenaOptions& options) {
         return kExitDataFolderInUse;
     }
     Log::SetFile(DataDirectory::File("arena.log"));
+    // The baked font comes back from here on later starts instead of being baked again.
+    Font::SetCacheFile(DataDirectory::File("cache/font-atlas.bin"));
     // Without a sound floor there is no arena to play on: refuse now, saying exactly what to fix.
     if (std::string error; !ArenaLayout::LoadGame(error)) {
         Log::Line("ARENA LAYOUT " + error);

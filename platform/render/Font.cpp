@@ -1,12 +1,14 @@
 #include "platform/render/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
+#include "platform/render/FontAtlasCache.h"
 
 // File-local stb implementations (see Screenshot.cpp for why).
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -28,6 +30,9 @@ constexpr float kBakeSize = 64.0f;
 // Clear texels between glyphs. Small labels are drawn from the atlas's third mipmap, whose texels
 // average 8x8 blocks; with 16 between two glyphs neither reaches into the other's quad.
 constexpr int kGlyphPadding = 16;
+constexpr int kOversampling = 2;
+// Part of a cached bake's key: raise it when the bake changes in a way its settings do not show.
+constexpr int kBakeVersion = 1;
 
 // Latin-1 covers the game's languages; the extra ranges are typographic punctuation and the euro sign.
 struct Range {
@@ -42,58 +47,30 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
 };
 
-}  // namespace
-
-struct Font::TrueType {
-    std::vector<unsigned char> file;
-    stbtt_fontinfo info;
-    float scale = 1.0f;
-};
-
-Font::Font() = default;
-Font::~Font() = default;
-
-Font& Font::Default() {
-    static Font* font = [] {
-        auto* made = new Font();
-        for (const char* path : kFontFiles) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(path, ec) && made->LoadTrueType(path, kBakeSize)) {
-                Log::Line(std::string("Font: ") + path);
-                return made;
-            }
-        }
-        Log::Line("Font: no TrueType font found (fonts-comfortaa is not installed); using the built-in block font");
-        made->LoadBuiltIn();
-        return made;
-    }();
-    return *font;
+// Every setting that changes a bake, for its cache key.
+std::vector<int> BakeSettings(float pixelHeight) {
+    std::vector<int> settings = {kBakeVersion, static_cast<int>(std::lround(pixelHeight * 64.0f)), kAtlasWidth,
+                                 kAtlasHeight, kGlyphPadding, kOversampling};
+    for (const Range& range : kRanges) {
+        settings.push_back(range.first);
+        settings.push_back(range.count);
+    }
+    return settings;
 }
 
-bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
-    std::vector<uint8_t> bytes;
-    const RegularFile::Result read = RegularFile::Read(path, bytes);
-    if (!read.Ok()) {
-        Log::Line("Font: " + path + " " + read.reason);
-        return false;
-    }
-    auto tt = std::make_unique<TrueType>();
-    tt->file.assign(bytes.begin(), bytes.end());
-    if (tt->file.empty() || stbtt_InitFont(&tt->info, tt->file.data(), stbtt_GetFontOffsetForIndex(tt->file.data(), 0)) == 0) {
-        Log::Line("Font: " + path + " is not a TrueType font");
-        return false;
-    }
+// Packs the font's characters into one coverage atlas.
+bool Bake(const stbtt_fontinfo& info, const unsigned char* file, float pixelHeight, FontAtlasCache::Baked& out) {
     std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0);
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, coverage.data(), kAtlasWidth, kAtlasHeight, 0, kGlyphPadding, nullptr) == 0) {
         return false;
     }
-    stbtt_PackSetOversampling(&pack, 2, 2);
+    stbtt_PackSetOversampling(&pack, kOversampling, kOversampling);
     std::unordered_map<uint32_t, Glyph> glyphs;
     int usedHeight = 0;
     for (const Range& range : kRanges) {
         std::vector<stbtt_packedchar> packed(static_cast<size_t>(range.count));
-        if (stbtt_PackFontRange(&pack, tt->file.data(), 0, pixelHeight, range.first, range.count, packed.data()) == 0) {
+        if (stbtt_PackFontRange(&pack, file, 0, pixelHeight, range.first, range.count, packed.data()) == 0) {
             Log::Line("Font: the atlas has no room for every character from U+" + std::to_string(range.first) +
                       "; the missing ones show as '?'");
         }
@@ -113,12 +90,12 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
         }
     }
     stbtt_PackEnd(&pack);
-    tt->scale = stbtt_ScaleForPixelHeight(&tt->info, pixelHeight);
+    const float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&tt->info, &ascent, &descent, &gap);
-    ascent_ = static_cast<float>(ascent) * tt->scale;
-    descent_ = static_cast<float>(descent) * tt->scale;
-    lineGap_ = static_cast<float>(gap) * tt->scale;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    out.ascent = static_cast<float>(ascent) * scale;
+    out.descent = static_cast<float>(descent) * scale;
+    out.lineGap = static_cast<float>(gap) * scale;
     // Only the rows in use, with the padding below the last of them.
     const int height = std::min(kAtlasHeight, usedHeight + kGlyphPadding);
     const glm::vec2 texels(static_cast<float>(kAtlasWidth), static_cast<float>(height));
@@ -126,11 +103,86 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight) {
         g.uvMin /= texels;
         g.uvMax /= texels;
     }
-    atlas_ = Bitmap(kAtlasWidth, height, glm::u8vec4(255, 255, 255, 0));
-    for (size_t i = 0; i < static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height); ++i) {
-        atlas_.Bytes()[i * 4 + 3] = coverage[i];
+    out.width = kAtlasWidth;
+    out.height = height;
+    coverage.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height));
+    out.coverage = std::move(coverage);
+    out.glyphs = std::move(glyphs);
+    return true;
+}
+
+}  // namespace
+
+struct Font::TrueType {
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info;
+    float scale = 1.0f;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+std::string& Font::CacheFile() {
+    static std::string file;
+    return file;
+}
+
+void Font::SetCacheFile(const std::string& path) { CacheFile() = path; }
+
+Font& Font::Default() {
+    static Font* font = [] {
+        auto* made = new Font();
+        for (const char* path : kFontFiles) {
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec) && made->LoadTrueType(path, kBakeSize, CacheFile())) {
+                Log::Line(std::string("Font: ") + path);
+                return made;
+            }
+        }
+        Log::Line("Font: no TrueType font found (fonts-comfortaa is not installed); using the built-in block font");
+        made->LoadBuiltIn();
+        return made;
+    }();
+    return *font;
+}
+
+bool Font::LoadTrueType(const std::string& path, float pixelHeight, const std::string& cacheFile) {
+    std::vector<uint8_t> bytes;
+    const RegularFile::Result read = RegularFile::Read(path, bytes);
+    if (!read.Ok()) {
+        Log::Line("Font: " + path + " " + read.reason);
+        return false;
     }
-    glyphs_ = std::move(glyphs);
+    auto tt = std::make_unique<TrueType>();
+    tt->file.assign(bytes.begin(), bytes.end());
+    if (tt->file.empty() || stbtt_InitFont(&tt->info, tt->file.data(), stbtt_GetFontOffsetForIndex(tt->file.data(), 0)) == 0) {
+        Log::Line("Font: " + path + " is not a TrueType font");
+        return false;
+    }
+    const uint64_t key = FontAtlasCache::Key(tt->file, BakeSettings(pixelHeight));
+    FontAtlasCache::Baked baked;
+    std::string reason;
+    const bool cached = !cacheFile.empty() && FontAtlasCache::Read(cacheFile, key, kAtlasWidth, kAtlasHeight, baked, reason);
+    if (!reason.empty()) {
+        Log::Line("Font: the baked atlas " + cacheFile + " " + reason + "; baking it anew");
+    }
+    if (!cached) {
+        if (!Bake(tt->info, tt->file.data(), pixelHeight, baked)) {
+            return false;
+        }
+        if (!cacheFile.empty()) {
+            FontAtlasCache::Write(cacheFile, key, baked);
+        }
+    }
+    tt->scale = stbtt_ScaleForPixelHeight(&tt->info, pixelHeight);
+    ascent_ = baked.ascent;
+    descent_ = baked.descent;
+    lineGap_ = baked.lineGap;
+    atlas_ = Bitmap(baked.width, baked.height, glm::u8vec4(255, 255, 255, 0));
+    for (size_t i = 0; i < baked.coverage.size(); ++i) {
+        atlas_.Bytes()[i * 4 + 3] = baked.coverage[i];
+    }
+    glyphs_ = std::move(baked.glyphs);
     trueType_ = std::move(tt);
     bakeSize_ = pixelHeight;
     builtIn_ = false;

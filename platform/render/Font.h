@@ -34,8 +34,13 @@ public:
     // The game's font: the first readable of the system's Comfortaa Bold, a few
     // common fallbacks, then the built-in block font. Loaded on first use, logged once.
     static Font& Default();
-    // Bakes the TrueType file at that pixel height; false (logged) when unreadable.
-    bool LoadTrueType(const std::string& path, float pixelHeight);
+    // Where Default() keeps its baked atlas between runs (empty: nowhere, it bakes every run).
+    // Set it before the first Default().
+    static void SetCacheFile(const std::string& path);
+    // Bakes the TrueType file at that pixel height, or reads the bake back from cacheFile when
+    // that holds one of this font and these settings (else bakes and writes it there); false
+    // (logged) when the font is unreadable. A bad cache is logged and baked anew.
+    bool LoadTrueType(const std::string& path, float pixelHeight, const std::string& cacheFile = "");
     // Builds the built-in block font.
     void LoadBuiltIn();
 
@@ -53,6 +58,8 @@ public:
 
 private:
     struct TrueType;
+
+    static std::string& CacheFile();
 
     std::unordered_map<uint32_t, Glyph> glyphs_;
     Bitmap atlas_;
