@@ -156,6 +156,7 @@ struct LaunchedGame {
         runtime.LoadScene("start");
 
         run.frames = options.frames;
+        run.frameDelta = 1.0f / static_cast<float>(options.fps);
         if (!options.headless && !window->Open()) {
             Log::Line("No window can open here (no display): running headless in real time instead; "
                       "Ctrl-C quits and saves, --headless runs at full speed");

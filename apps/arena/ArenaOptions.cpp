@@ -68,6 +68,8 @@ const char* ArenaOptions::Usage() {
     return "usage: arena [options]\n"
            "  --headless                 run without a window at 1/60 s a frame, as fast as possible\n"
            "  --frames N                 stop after N frames (quits and saves like a real quit)\n"
+           "  --fps N                    headless frames per second of game time, 10 to 240\n"
+           "                             (default 60; 30 or 20 plays like a slow phone)\n"
            "  --seed S                   seed of all randomness (default: from the clock)\n"
            "  --data-dir DIR             where the profile, settings and log live\n"
            "                             (default $ARENA_DATA_DIR, else $XDG_DATA_HOME/arena)\n"
@@ -118,6 +120,12 @@ bool ArenaOptions::Parse(int argc, const char* const* argv, ArenaOptions& out, s
                 return false;
             }
             o.frames = static_cast<long>(n);
+        } else if (arg == "--fps") {
+            if (!value(v) || !ParseLong(v.c_str(), 10, 240, n)) {
+                error = error.empty() ? "--fps needs 10 to 240 frames a second, got '" + v + "'" : error;
+                return false;
+            }
+            o.fps = static_cast<int>(n);
         } else if (arg == "--seed") {
             if (!value(v) || !ParseLong(v.c_str(), 0, 4294967295LL, n)) {
                 error = error.empty() ? "--seed needs a number from 0 to 4294967295, got '" + v + "'" : error;

@@ -12,6 +12,7 @@ struct ArenaOptions {
     bool version = false;
     bool headless = false;
     long frames = -1;
+    int fps = 60;  // --fps: headless frames per game second
     bool seedGiven = false;
     uint32_t seed = 0;
     std::string dataDir;

@@ -37,12 +37,12 @@ constexpr float kKeepBonus = 4.5f;       // a person turns for a clear gain, not
 constexpr float kReversePenalty = 0.4f;  // nor turn about without a reason
 constexpr float kSinkMargin = 0.2f;      // a touched tile still carries a body this long after it starts to sink
 constexpr float kAirborneLift = 0.15f;   // above the standing height by this much, the body is in the air
-constexpr int32_t kSwipeWait = 10;       // frames a swipe may take to reach the body
+constexpr int32_t kSwipeWait = 10;       // game ticks a swipe may take to reach the body
 constexpr int32_t kContestCells = 10;    // how far ahead another body's lane is marked
 constexpr float kSwipePixels = 64.0f;    // a drag well past the recognition distance
 constexpr int kFinger = 1;
 constexpr float kComebackLead = 0.25f;     // seconds before a fallen body returns that its way is chosen
-constexpr int32_t kComebackHoldFrames = 6;  // the finger stays down a little past the return
+constexpr double kComebackHold = 0.15;     // seconds the finger stays down past the return
 constexpr float kRespawnLift = 3.0f;       // a fallen body comes back this far above the respawn point
 
 float Worth(float t) {
@@ -149,6 +149,8 @@ void Autopilot::Update() {
     if (touches == nullptr) {
         return;
     }
+    const double now = Time::Now();
+    MoveFinger(now);
     if (body_->isFall) {
         PrepareComeback();
         return;
@@ -156,9 +158,8 @@ void Autopilot::Update() {
     if (!body_->Enabled()) {
         return;
     }
-    framesSinceSwipe_++;
-    const double now = Time::Now();
-    if (now < nextLook_ || !touches->Idle()) {
+    ticksSinceSwipe_++;
+    if (now < nextLook_ || !touches->Idle() || queuedSwipe_ != kNone || holdUntil_ >= 0.0) {
         return;
     }
     nextLook_ = now + lookInterval;
@@ -246,10 +247,11 @@ void Autopilot::PrepareComeback() {
     if (best == lastHeading_) {
         return;
     }
-    const float frame = std::max(Time::UnscaledDeltaTime(), 1.0f / 240.0f);
-    const double left = StaticValues::falldown_time - elapsed;
-    const int hold = static_cast<int>(std::lround(left / frame)) + kComebackHoldFrames;
-    Swipe(best, hold);
+    Press(best);
+    holdUntil_ = fallStart_ + StaticValues::falldown_time + kComebackHold;
+    pendingSwipe_ = best;
+    ticksSinceSwipe_ = 0;
+    swipes_++;
 }
 
 // The best of: this heading all the way, or this heading and one more turn later.
@@ -428,10 +430,34 @@ void Autopilot::ClearMarks() {
     marked_.clear();
 }
 
-// A finger goes down in the lower middle of the screen, drags well past the
-// recognition distance over two frames and lifts: screen up is world +Z and
-// screen right world +X, whatever the camera shows.
-void Autopilot::Swipe(Heading heading, int holdFrames) {
+// The finger moves a moment after the eye has seen the reason; the moment is
+// game time, so a slow screen does not make the person slower.
+void Autopilot::Swipe(Heading heading) {
+    queuedSwipe_ = heading;
+    pressAt_ = Time::Now() + static_cast<double>(perceptionDelay);
+    pendingSwipe_ = heading;
+    ticksSinceSwipe_ = 0;
+    swipes_++;
+}
+
+// Presses a swipe whose reaction time is over, and lifts a finger held through a return.
+void Autopilot::MoveFinger(double now) {
+    constexpr double kSameMoment = 1e-6;  // a reaction time of whole frames ends on its frame
+    if (queuedSwipe_ != kNone && now + kSameMoment >= pressAt_) {
+        Press(queuedSwipe_);
+        touches->Release(kFinger);
+        queuedSwipe_ = kNone;
+    }
+    if (holdUntil_ >= 0.0 && now + kSameMoment >= holdUntil_) {
+        touches->Release(kFinger);
+        holdUntil_ = -1.0;
+    }
+}
+
+// A finger goes down in the lower middle of the screen and drags well past the
+// recognition distance over two frames: screen up is world +Z and screen right
+// world +X, whatever the camera shows.
+void Autopilot::Press(Heading heading) {
     const glm::vec2 from(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.35f);
     glm::vec2 way(0.0f);
     switch (heading) {
@@ -449,14 +475,7 @@ void Autopilot::Swipe(Heading heading, int holdFrames) {
             way = {0.0f, -1.0f};
             break;
     }
-    // The finger moves a moment after the eye has seen the reason.
-    const float frame = std::max(Time::UnscaledDeltaTime(), 1.0f / 240.0f);
-    const int wait = holdFrames > 0 ? 0 : static_cast<int>(std::lround(perceptionDelay / frame));
-    touches->Wait(kFinger, wait).Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2);
-    touches->Hold(kFinger, holdFrames).Release(kFinger);
-    pendingSwipe_ = heading;
-    framesSinceSwipe_ = 0;
-    swipes_++;
+    touches->Press(kFinger, from).DragTo(kFinger, from + way * kSwipePixels, 2);
 }
 
 int32_t Autopilot::CellAt(glm::vec2 position) const {
@@ -516,7 +535,7 @@ Autopilot::Heading Autopilot::CurrentHeading() {
     if (moving != kNone) {
         lastHeading_ = moving;
     }
-    if (pendingSwipe_ != kNone && (moving == pendingSwipe_ || framesSinceSwipe_ >= kSwipeWait)) {
+    if (pendingSwipe_ != kNone && (moving == pendingSwipe_ || ticksSinceSwipe_ >= kSwipeWait)) {
         pendingSwipe_ = kNone;
     }
     return pendingSwipe_ != kNone ? pendingSwipe_ : lastHeading_;

@@ -67,8 +67,11 @@ private:
     bool Step(Probe& probe, Heading heading, float t) const;
     void Finish(Probe& probe, Heading heading) const;
     void PrepareComeback();
-    // A drag that lifts at once, or after holdFrames more frames at its end (the swipe stays in force).
-    void Swipe(Heading heading, int holdFrames = 0);
+    // A swipe one reaction time from now: press, a short drag, release.
+    void Swipe(Heading heading);
+    void MoveFinger(double now);
+    // The finger goes down and drags towards heading; it stays down until released.
+    void Press(Heading heading);
 
     int32_t CellAt(glm::vec2 position) const;
     bool Solid(int32_t cell, float inSeconds) const;
@@ -122,7 +125,10 @@ private:
     Heading lastHeading_ = kNone;
     Heading current_ = kNone;       // the heading the plans of this decision start from
     Heading pendingSwipe_ = kNone;  // swiped, not yet taken by the body
-    int32_t framesSinceSwipe_ = 0;
+    int32_t ticksSinceSwipe_ = 0;
+    Heading queuedSwipe_ = kNone;   // seen the reason, the finger not yet down
+    double pressAt_ = 0.0;
+    double holdUntil_ = -1.0;       // a finger held through a return lifts then
     double nextLook_ = 0.0;
 
     long swipes_ = 0;

@@ -6,6 +6,7 @@
 #include "game/arena/PlayerMove.h"
 #include "game/shell/StaticValues.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace arena {
@@ -15,7 +16,13 @@ void ControlManager::Awake() {
     ResetState();
 }
 
+// A slow frame runs several game ticks over the same touches; reading them
+// again would see the finger's move twice and drop the swipe it made.
 void ControlManager::Update() {
+    if (Time::FrameCount() == readFrame_) {
+        return;
+    }
+    readFrame_ = Time::FrameCount();
     const glm::vec2 steering = GetInput();
     if (MainPlayer != nullptr) {
         MainPlayer->SetInput(steering);

@@ -45,6 +45,7 @@ private:
     static inline SwipeDirection direction = SwipeDirection::Up;
     static inline Touch touch{};
     static inline int badFinger = -1;  // the finger whose bad position was last logged
+    long readFrame_ = -1;               // the frame whose touches were read
 };
 
 }  // namespace arena

@@ -368,26 +368,61 @@ void Runtime::CompactLists() {
     }
 }
 
+// How many game ticks a frame of this much game time runs. Vsync jitter of a
+// few percent still counts as one tick; past the cap a slow frame's ticks
+// get longer rather than the frame taking ever longer to compute.
+int Runtime::TicksFor(float gameDelta) {
+    const float ticks = std::ceil(gameDelta / kLongestTick - kTickSlack);
+    return std::clamp(static_cast<int>(ticks), 1, kMostTicksPerFrame);
+}
+
 void Runtime::Frame(float realDelta) {
     Time::State& t = Time::Mutable();
     inFrame_ = true;
     t.frameCount++;
     t.realTime += static_cast<double>(std::max(0.0f, realDelta));
-    t.unscaledDeltaTime = std::clamp(realDelta, 0.0f, t.maximumDeltaTime);
-    const float delta = t.unscaledDeltaTime * t.timeScale;
+    const float unscaled = std::clamp(realDelta, 0.0f, t.maximumDeltaTime);
+    const float delta = unscaled * t.timeScale;
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = delta;
     for (auto& s : systems_) {
         s->OnFrameBegin();
     }
     RunStarts();
 
+    // A slow frame plays as several short ticks, so what the game decides once
+    // a tick (the automatic jump above all) happens as often at 20 fps as at 60.
+    const int ticks = TicksFor(delta);
+    const double frameEnd = t.now + static_cast<double>(delta);
+    for (int i = 0; i < ticks; ++i) {
+        if (i > 0) {
+            FlushDestroys();
+            if (!pendingLoad_.empty()) {
+                break;  // the rest of the frame belongs to the scene that replaces this one
+            }
+        }
+        GameTick(delta / static_cast<float>(ticks), unscaled / static_cast<float>(ticks));
+    }
+    t.now = frameEnd;
+    t.unscaledDeltaTime = unscaled;
+    t.deltaTime = delta;
+    for (auto& s : systems_) {
+        s->OnFrameEnd();
+    }
+    EndFrameWork();
+    inFrame_ = false;
+}
+
+void Runtime::GameTick(float delta, float unscaled) {
+    Time::State& t = Time::Mutable();
     fixedAccumulator_ += static_cast<double>(delta);
     const double step = static_cast<double>(t.fixedDeltaTime);
-    const double frameStart = t.now;
+    const double tickStart = t.now;
     double fixedTime = t.now - fixedAccumulator_ + static_cast<double>(delta);
     while (fixedAccumulator_ + 1e-9 >= step) {
         fixedAccumulator_ -= step;
         fixedTime += step;
-        t.now = std::min(fixedTime, frameStart + static_cast<double>(delta));
+        t.now = std::min(fixedTime, tickStart + static_cast<double>(delta));
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         Tick(kFixed);
@@ -398,17 +433,13 @@ void Runtime::Frame(float realDelta) {
         RunStarts();
     }
 
-    t.now = frameStart + static_cast<double>(delta);
+    t.now = tickStart + static_cast<double>(delta);
     t.deltaTime = delta;
+    t.unscaledDeltaTime = unscaled;
     RunStarts();
     Tick(kUpdate);
     invokes_.RunDue(t.now);
     Tick(kLate);
-    for (auto& s : systems_) {
-        s->OnFrameEnd();
-    }
-    EndFrameWork();
-    inFrame_ = false;
 }
 
 void Runtime::EndFrameWork() {

@@ -70,8 +70,13 @@ public:
     T* GetSystem() const;
 
     // --- Frame loop ---------------------------------------------------------
-    // Runs one frame that covered realDelta seconds of real time.
+    // Runs one frame that covered realDelta seconds of real time: its game
+    // time is played as ticks of at most kLongestTick each, then drawn once.
     void Frame(float realDelta);
+    static constexpr float kLongestTick = 1.0f / 60.0f;
+    static constexpr float kTickSlack = 0.05f;  // a frame this much longer still plays as one tick
+    static constexpr int kMostTicksPerFrame = 24;
+    static int TicksFor(float gameDelta);
     // Asks the front end to stop after this frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -105,6 +110,7 @@ private:
     void FlushDestroys();
     void TearDown(GameObject* object);
     void RunStarts();
+    void GameTick(float delta, float unscaled);
     void Tick(ListId list);
     void CompactLists();
     void ProcessSceneLoads();

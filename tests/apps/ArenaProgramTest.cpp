@@ -45,7 +45,7 @@ TEST(ArenaProgram, BadOptionsStopWithAMessageAndExitCode2) {
     ARENA_SKIP_WITHOUT_PROCESSES();
     TempDir scratch;
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--frames", "many"}, {"--bogus"}, {"--seed"}, {"--clock", "2026-13-01T10:00"}, {"--size", "9x9"}}) {
+             {"--frames", "many"}, {"--fps", "5"}, {"--bogus"}, {"--seed"}, {"--clock", "2026-13-01T10:00"}, {"--size", "9x9"}}) {
         SCOPED_TRACE(args[0]);
         EXPECT_EQ(RunArena(args, scratch.File("out"), scratch.File("err")).exitCode, 2);
     }

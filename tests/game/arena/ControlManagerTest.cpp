@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/arena/ControlManager.h"
+#include "game/arena/PlayerMove.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/InputSystem.h"
@@ -115,6 +117,18 @@ TEST_F(SwipeFixture, SecondFingerGoingDownMovesTheSharedReferencePoint) {
     ASSERT_GE(seen.size(), 4u);
     EXPECT_EQ(seen[1], glm::vec2(0.0f));
     EXPECT_EQ(seen[3], glm::vec2(-45.0f, 0.0f));
+}
+
+// At 20 fps a frame runs three game ticks over the same touches: the swipe of
+// the frame's move reaches the body and stays, it is not read again as no move.
+TEST_F(SwipeFixture, ASlowFramesSwipeReachesTheBodyOnce) {
+    PlayerMove* body = GameObject::Create("body")->AddComponent<PlayerMove>();
+    ControlManager* control = GameObject::Create("control")->AddComponent<ControlManager>();
+    control->MainPlayer = body;
+    touches->Press(0, {500.0f, 800.0f}).DragTo(0, {540.0f, 800.0f}, 1).Hold(0, 1);
+    rt.Frame(1.0f / 20.0f);
+    rt.Frame(1.0f / 20.0f);
+    EXPECT_EQ(body->Input(), glm::vec2(45.0f, 0.0f));
 }
 
 TEST_F(SwipeFixture, TouchAtAPositionThatIsNotANumberIsLoggedAndIgnored) {

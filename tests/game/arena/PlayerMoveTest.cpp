@@ -131,6 +131,32 @@ TEST(BodyMove, JumpsByItselfWhenTheFloorGivesWayAtMostOncePerOnePointFourSeconds
     }
 }
 
+// The automatic jump is decided once a game tick, not once a drawn frame: a
+// body on a sinking tile rises, lands and falls the same at 15 fps as at 60.
+TEST(BodyMove, SelfJumpAndFallFollowTheSameTrackAtAnyFrameRate) {
+    auto track = [](float dt) {
+        BodyArena arena;
+        PlayerMove* body = BodyArena::Body(kId);
+        BodyArena::Start(kId, BodyArena::OnTile(8, 8), glm::vec2(0.0f));
+        std::vector<float> heights;  // every 0.2 s, a whole number of frames at each rate
+        const int framesPerSample = static_cast<int>(std::lround(0.2 / dt));
+        for (int i = 0; i < 25; ++i) {
+            arena.game.Frames(framesPerSample, dt);
+            heights.push_back(body->ThisTransform()->Position().y);
+        }
+        return heights;
+    };
+    const std::vector<float> smooth = track(1.0f / 60.0f);
+    ASSERT_GT(*std::max_element(smooth.begin(), smooth.end()), 5.0f) << "the track holds a jump";
+    for (const float dt : {1.0f / 30.0f, 1.0f / 20.0f, 1.0f / 15.0f}) {
+        const std::vector<float> slow = track(dt);
+        for (size_t i = 0; i < smooth.size(); ++i) {
+            EXPECT_NEAR(slow[i], smooth[i], 0.05f) << "at " << 0.2 * static_cast<double>(i + 1) << " s, "
+                                                  << std::lround(1.0 / dt) << " fps";
+        }
+    }
+}
+
 TEST(BodyMove, NoSelfJumpInTheFirstOnePointFourSecondsSoAGapAtTheStartIsAFall) {
     BodyArena arena;
     PlayerMove* body = BodyArena::Body(kId);

@@ -64,20 +64,20 @@ TEST(MatchDriver, LoadingFillsThroughThreePhasesWithinItsDurationRange) {
     }
 }
 
-TEST(MatchDriver, OneLongLoadingFrameJumpsStraightToTheLastPhaseWithOneNewRate) {
+TEST(MatchDriver, OneBigLoadingStepJumpsStraightToTheLastPhaseWithOneNewRate) {
     ArenaMatch match;
     match.ToMenu();
     match.Play();
     LoadingScreen* loading = LoadingScreen::Instance();
     loading->progress = 20.0f;
-    loading->addProgress = 120.0f;  // one frame of 1/3 s adds 40
-    match.game.rt.Frame(1.0f / 3.0f);
+    loading->addProgress = 2400.0f;  // one tick of 1/60 s adds 40
+    match.game.Frames(1);
     EXPECT_NEAR(loading->progress, 60.0f, 1e-3f);
     EXPECT_EQ(loading->text_info->GetText(), Localization::Get("Adding opponents"));
     loading->progress = 20.0f;
     loading->text_info->SetText(Localization::Get("Preparing the room"));
-    loading->addProgress = 165.0f;  // 20 -> 75 in one frame
-    match.game.rt.Frame(1.0f / 3.0f);
+    loading->addProgress = 3300.0f;  // 20 -> 75 in one tick
+    match.game.Frames(1);
     EXPECT_EQ(loading->text_info->GetText(), Localization::Get("Launching the game"));
     EXPECT_GE(loading->addProgress, 15.0f);
     EXPECT_LE(loading->addProgress, 25.0f);
@@ -153,7 +153,9 @@ TEST(MatchDriver, ClockTextsFromGoToTheEnd) {
     EXPECT_FALSE(PlayersManager::Instance()->IsInvoking("RandomPlayerFollow"));
 }
 
-TEST(MatchDriver, AFrameLongerThanOneSecondTakesOnlyOneSecondOffTheClock) {
+// A slow frame plays as short ticks, so the clock counts its game time down a
+// second at a time, as the same time in quick frames would.
+TEST(MatchDriver, ALongFrameCountsTheClockDownBySecondsOfGameTime) {
     ArenaMatch match;
     match.ToGo();
     IngameInfo* clock = IngameInfo::Instance();
@@ -161,8 +163,9 @@ TEST(MatchDriver, AFrameLongerThanOneSecondTakesOnlyOneSecondOffTheClock) {
     ASSERT_EQ(clock->timeLeft, 119);
     Time::SetMaximumDeltaTime(3.0f);
     match.game.rt.Frame(2.5f);
-    EXPECT_EQ(clock->timeLeft, 118);
-    EXPECT_FLOAT_EQ(clock->timer, 0.0f);
+    EXPECT_EQ(clock->timeLeft, 117);
+    EXPECT_GT(clock->timer, 0.3f);
+    EXPECT_LT(clock->timer, 0.5f);
 }
 
 TEST(MatchDriver, DifficultyIsTheWinsKeyReadAtGo) {

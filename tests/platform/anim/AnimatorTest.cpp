@@ -58,7 +58,7 @@ TEST_F(AnimatorTest, TracksBlendBetweenKeysOverGameTime) {
         {1, 0.0f, {1, -2, 0.5f}, 0.028f},   // before the first key: its value
         {4, 0.5f, {4, -8, 2}, 0.352f},      // half-way between 0.2 and 0.6
         {7, 1.0f, {7, -14, 3.5f}, 0.784f},  // the step key holds 1 until 1.0
-        {10, 0.5f, {10, -20, 5}, 1.0f},     // the last key
+        {11, 0.5f, {10, -20, 5}, 1.0f},     // past the last key: its value
         {13, 0.5f, {10, -20, 5}, 1.0f},     // a clip that does not loop holds its end
     };
     int done = 0;
@@ -137,7 +137,7 @@ TEST_F(AnimatorTest, TriggersMoveBetweenStatesAndStayUntilUsed) {
         for (const auto& t : steps[i].reset) {
             anim->ResetTrigger(t);
         }
-        Run(1);
+        rt.Frame(Runtime::kLongestTick);  // one tick: one transition at most
         EXPECT_EQ(anim->CurrentStateName(), steps[i].state) << "step " << i;
     }
     EXPECT_TRUE(anim->IsTriggerSet("reset"));

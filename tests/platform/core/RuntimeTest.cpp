@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Notices.h"
 #include "platform/core/Prefab.h"
@@ -45,31 +48,33 @@ protected:
 };
 
 TEST_F(RuntimeTest, LifecycleRunsInOrderAndTicksFollowTheFlags) {
-    Time::SetFixedDeltaTime(0.02f);
+    // One physics step and one game tick per frame.
+    constexpr float kStep = Runtime::kLongestTick;
+    Time::SetFixedDeltaTime(kStep);
     GameObject* a = GameObject::Create("a");
     Probe* p = a->AddComponent<Probe>();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
 
     gEvents.clear();
-    rt.Frame(0.02f);
+    rt.Frame(kStep);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 
     gEvents.clear();
     p->SetEnabled(false);
-    rt.Frame(0.02f);
+    rt.Frame(kStep);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnDisable"}));
 
     gEvents.clear();
     p->SetEnabled(true);
     a->SetActive(false);
-    rt.Frame(0.02f);
+    rt.Frame(kStep);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnEnable", "a.OnDisable"}));
 
     gEvents.clear();
     a->SetActive(true);
     GameObject::Destroy(a);
     EXPECT_FALSE(a->IsDestroyed()) << "destruction waits for the end of the frame";
-    rt.Frame(0.02f);
+    rt.Frame(kStep);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a.OnEnable", "a.FixedUpdate", "a.Update", "a.LateUpdate",
                                                  "a.OnDisable", "a.OnDestroy"}));
 }
@@ -168,6 +173,69 @@ TEST(RuntimeState, EachRuntimeStartsCleanAndANestedOneLeavesTheOuterAlone) {
     EXPECT_EQ(Time::FrameCount(), 1);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 2.0f);
     EXPECT_EQ(&Runtime::CurrentState(), &outer.State());
+}
+
+// Watches the game time each tick and each drawing pass sees.
+class Cadence : public Component {
+public:
+    std::vector<float> tickDeltas;
+    std::vector<double> tickTimes;
+    std::vector<double> callTimes;
+    void Update() override {
+        tickDeltas.push_back(Time::DeltaTime());
+        tickTimes.push_back(Time::Now());
+    }
+    void Call() { callTimes.push_back(Time::Now()); }
+};
+
+class DrawProbe : public EngineSystem {
+public:
+    std::vector<float> drawDeltas;
+    void OnFrameEnd() override { drawDeltas.push_back(Time::DeltaTime()); }
+};
+
+// A slow frame is played as several game ticks no longer than 1/60 s, so the
+// game decides as often at 20 fps as at 60; it is drawn once with its whole delta.
+TEST_F(RuntimeTest, SlowFramesPlayAsShortTicksAndDrawOnce) {
+    auto* draw = rt.AddSystem(std::make_unique<DrawProbe>());
+    Cadence* cadence = GameObject::Create("cadence")->AddComponent<Cadence>();
+    cadence->Invoke("Call", 0.02f, &Cadence::Call);
+    rt.Frame(0.0f);  // starts the component
+    cadence->tickTimes.clear();
+    cadence->tickDeltas.clear();
+    draw->drawDeltas.clear();
+    const double begin = Time::Now();
+
+    rt.Frame(0.05f);
+    ASSERT_EQ(cadence->tickDeltas.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cadence->tickDeltas[i], 0.05f / 3.0f, 1e-6f);
+        EXPECT_NEAR(cadence->tickTimes[i] - begin, 0.05 * static_cast<double>(i + 1) / 3.0, 1e-6);
+    }
+    ASSERT_EQ(cadence->callTimes.size(), 1u);
+    EXPECT_NEAR(cadence->callTimes[0] - begin, 0.1 / 3.0, 1e-6) << "the delayed call fires in the tick it fell due";
+    EXPECT_EQ(draw->drawDeltas, (std::vector<float>{0.05f}));
+    EXPECT_NEAR(Time::Now() - begin, 0.05, 1e-6);
+
+    const struct {
+        float delta;
+        int ticks;
+    } cases[] = {{1.0f / 60.0f, 1}, {0.0175f, 1}, {1.0f / 30.0f, 2}, {1.0f / 15.0f, 4}, {0.0f, 1}, {10.0f, 24}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Runtime::TicksFor(c.delta), c.ticks) << c.delta;
+    }
+}
+
+// An object destroyed in one tick of a slow frame takes no part in the next.
+TEST_F(RuntimeTest, DestructionTakesEffectBeforeTheNextTickOfTheFrame) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    rt.Frame(0.0f);
+    gEvents.clear();
+    GameObject::Destroy(a);
+    rt.Frame(0.05f);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.Update"), 1);
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a.OnDestroy"), 1);
 }
 
 TEST_F(RuntimeTest, ScenesReplaceEachOtherButKeptObjectsSurvive) {

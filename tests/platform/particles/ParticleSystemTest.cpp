@@ -170,9 +170,10 @@ std::vector<ParticleInstance> RunBusyEffect(const std::vector<std::pair<float, f
 }
 
 TEST(ParticleStepTest, ALongFrameIsSplitIntoSteps) {
-    const auto oneFrame = RunBusyEffect({{0.2f, 2.0f}}, 0.05f);
+    // Frames shorter than one game tick, so the system's own split is what is tried.
+    const auto oneFrame = RunBusyEffect({{0.016f, 2.0f}}, 0.004f);
     const auto fourFrames =
-        RunBusyEffect({{0.05f, 0.5f}, {0.05f, 1.0f}, {0.05f, 1.5f}, {0.05f, 2.0f}}, 0.05f);
+        RunBusyEffect({{0.004f, 0.5f}, {0.004f, 1.0f}, {0.004f, 1.5f}, {0.004f, 2.0f}}, 0.004f);
     ASSERT_EQ(oneFrame.size(), fourFrames.size());
     ASSERT_GT(oneFrame.size(), 10u);
     for (size_t i = 0; i < oneFrame.size(); ++i) {
@@ -185,8 +186,8 @@ TEST(ParticleStepTest, ALongFrameIsSplitIntoSteps) {
         EXPECT_EQ(oneFrame[i].rotation, fourFrames[i].rotation) << "particle " << i;
     }
 
-    // The same frame in one step of 0.2 s comes out differently: the split is what made them agree.
-    const auto oneStep = RunBusyEffect({{0.2f, 2.0f}}, 0.2f);
+    // The same frame in one step of 0.016 s comes out differently: the split is what made them agree.
+    const auto oneStep = RunBusyEffect({{0.016f, 2.0f}}, 0.016f);
     ASSERT_FALSE(oneStep.empty());
     float largest = 0.0f;
     for (size_t i = 0; i < std::min(oneStep.size(), oneFrame.size()); ++i) {
