@@ -150,6 +150,11 @@ void Autopilot::Update() {
         return;
     }
     const double now = Time::Now();
+    if (Time::FrameCount() != frameSeen_) {
+        frameSeen_ = Time::FrameCount();
+        frameSeconds_ = std::max(now - frameStart_, 1.0 / 240.0);
+        frameStart_ = now;
+    }
     MoveFinger(now);
     if (body_->isFall) {
         PrepareComeback();
@@ -450,6 +455,26 @@ void Autopilot::MoveFinger(double now) {
     }
     if (holdUntil_ >= 0.0 && now + kSameMoment >= holdUntil_) {
         touches->Release(kFinger);
+        holdUntil_ = -1.0;
+    }
+}
+
+// Let go of the body (the screenshot tour does): a swipe already on its way
+// still lands and a held finger still lifts, in the frames they had left.
+void Autopilot::OnDisable() {
+    if (touches == nullptr) {
+        return;
+    }
+    const double now = Time::Now();
+    auto framesUntil = [&](double when) { return static_cast<int>(std::max(0L, std::lround((when - now) / frameSeconds_))); };
+    if (queuedSwipe_ != kNone) {
+        touches->Wait(kFinger, framesUntil(pressAt_));
+        Press(queuedSwipe_);
+        touches->Release(kFinger);
+        queuedSwipe_ = kNone;
+    }
+    if (holdUntil_ >= 0.0) {
+        touches->Hold(kFinger, framesUntil(holdUntil_)).Release(kFinger);
         holdUntil_ = -1.0;
     }
 }

@@ -35,6 +35,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // Swipes made since the autopilot started.
     long Swipes() const { return swipes_; }
@@ -129,6 +130,9 @@ private:
     Heading queuedSwipe_ = kNone;   // seen the reason, the finger not yet down
     double pressAt_ = 0.0;
     double holdUntil_ = -1.0;       // a finger held through a return lifts then
+    long frameSeen_ = -1;           // the frame of the last tick seen, its start and the length before it
+    double frameStart_ = 0.0;
+    double frameSeconds_ = 1.0 / 60.0;
     double nextLook_ = 0.0;
 
     long swipes_ = 0;
