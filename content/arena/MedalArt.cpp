@@ -340,19 +340,23 @@ glm::vec4 MedalArt::RankColor(int rank) {
 }
 
 Bitmap MedalArt::Draw(int stage) {
+    Bitmap picture(kSize, kSize);
+    DrawRows(stage, picture, 0, kSize);
+    return picture;
+}
+
+void MedalArt::DrawRows(int stage, Bitmap& picture, int fromRow, int toRow) {
     stage = std::clamp(stage, 0, kStages - 1);
     const int rank = stage / 3;
     const int tier = rank == kRanks - 1 ? 0 : stage % 3;
     const Painter painter(rank, tier, glm::vec3(RankColor(rank)));
-    Bitmap picture(kSize, kSize);
     const float pixel = 2.0f / static_cast<float>(kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = std::max(fromRow, 0); y < std::min(toRow, std::min(kSize, picture.Height())); ++y) {
+        for (int x = 0; x < std::min(kSize, picture.Width()); ++x) {
             const glm::vec2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) * pixel};
             picture.SetPixel(x, y, painter.Pixel(p, pixel));
         }
     }
-    return picture;
 }
 
 void MedalArt::Register() {
@@ -362,7 +366,8 @@ void MedalArt::Register() {
     }
     done = true;
     // Painting all 19 took a third of the start-up; a screen shows one or two of them.
-    SpriteLibrary::RegisterPainted(kSheet, kStages, kSize, kSize, [](int stage) { return Draw(stage); });
+    SpriteLibrary::RegisterPainted(kSheet, kStages, kSize, kSize,
+                                   [](int stage, Bitmap& picture, int from, int to) { DrawRows(stage, picture, from, to); });
 }
 
 }  // namespace arena

@@ -23,6 +23,8 @@ public:
     static void Register();
     // The medal of stage 0..18 (clamped), kSize pixels square.
     static Bitmap Draw(int stage);
+    // Rows [fromRow, toRow) of that medal into picture (kSize square), so it can be drawn in slices.
+    static void DrawRows(int stage, Bitmap& picture, int fromRow, int toRow);
     // The colour of rank 0..6 (stage / 3), as the rank names are tinted.
     static glm::vec4 RankColor(int rank);
 };

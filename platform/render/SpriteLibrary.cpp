@@ -7,12 +7,30 @@
 namespace arena {
 namespace {
 
-// A sheet painted picture by picture on first use.
+// A sheet painted picture by picture on first use, or row by row ahead of it.
 struct PaintedSheet {
     int width = 0;
     int height = 0;
     SpriteLibrary::Painter paint;
+    std::vector<int> rowsDone;  // per picture; finished at height
 };
+
+// Paints up to rows more rows of picture index; returns how many it painted.
+int PaintRows(PaintedSheet& sheet, std::vector<Bitmap>& pictures, int index, int rows) {
+    const auto at = static_cast<size_t>(index);
+    int& done = sheet.rowsDone[at];
+    const int to = std::min(sheet.height, done + rows);
+    if (to <= done || !sheet.paint) {
+        return 0;
+    }
+    if (pictures[at].Empty()) {
+        pictures[at] = Bitmap(sheet.width, sheet.height);
+    }
+    sheet.paint(index, pictures[at], done, to);
+    const int painted = to - done;
+    done = to;
+    return painted;
+}
 
 struct Library {
     std::map<std::string, std::vector<Bitmap>, std::less<>> sheets;
@@ -36,8 +54,21 @@ void SpriteLibrary::Register(const std::string& sheet, std::vector<Bitmap> pictu
 
 void SpriteLibrary::RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint) {
     State().sheets[sheet] = std::vector<Bitmap>(static_cast<size_t>(std::max(count, 0)));
-    State().painted[sheet] = PaintedSheet{std::max(width, 1), std::max(height, 1), std::move(paint)};
+    State().painted[sheet] = PaintedSheet{std::max(width, 1), std::max(height, 1), std::move(paint),
+                                          std::vector<int>(static_cast<size_t>(std::max(count, 0)), 0)};
     State().version++;
+}
+
+bool SpriteLibrary::PaintAhead(int rows) {
+    for (auto& [name, sheet] : State().painted) {
+        std::vector<Bitmap>& pictures = State().sheets[name];
+        for (size_t i = 0; i < sheet.rowsDone.size() && i < pictures.size(); ++i) {
+            if (sheet.rowsDone[i] < sheet.height) {
+                return PaintRows(sheet, pictures, static_cast<int>(i), std::max(rows, 1)) > 0;
+            }
+        }
+    }
+    return false;
 }
 
 const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {
@@ -45,14 +76,16 @@ const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {
     if (found == State().sheets.end() || index < 0 || index >= static_cast<int>(found->second.size())) {
         return nullptr;
     }
-    Bitmap& picture = found->second[static_cast<size_t>(index)];
-    if (picture.Empty()) {
-        // Painted once, when first asked for; the sheet's version stays, as nothing shown changed.
-        const auto painted = State().painted.find(sheet);
-        if (painted != State().painted.end() && painted->second.paint) {
-            picture = painted->second.paint(index);
+    const auto painted = State().painted.find(sheet);
+    if (painted != State().painted.end()) {
+        // Finished once, when first asked for; the sheet's version stays, as nothing shown changed.
+        PaintedSheet& rows = painted->second;
+        PaintRows(rows, found->second, index, rows.height);
+        if (rows.rowsDone[static_cast<size_t>(index)] < rows.height) {
+            return nullptr;
         }
     }
+    const Bitmap& picture = found->second[static_cast<size_t>(index)];
     return picture.Empty() ? nullptr : &picture;
 }
 

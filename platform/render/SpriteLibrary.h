@@ -19,10 +19,15 @@ class SpriteLibrary {
 public:
     // Sets (or replaces) a whole sheet.
     static void Register(const std::string& sheet, std::vector<Bitmap> pictures);
-    // Makes picture i of count (each width x height) paint(i), when it is first looked up: a
-    // sheet of many pictures of which a screen shows a few costs only those few.
-    using Painter = std::function<Bitmap(int index)>;
+    // Paints rows [fromRow, toRow) of picture index into picture (already width x height).
+    using Painter = std::function<void(int index, Bitmap& picture, int fromRow, int toRow)>;
+    // Picture i of count (each width x height) is painted by paint when it is first looked up,
+    // unless PaintAhead got to it first: a sheet of many pictures of which a screen shows a few
+    // costs only those few, and a front end with idle time paints the rest a few rows at a time.
     static void RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint);
+    // Paints up to `rows` more rows of the first picture of a painted sheet not yet finished;
+    // false when every picture is finished (nothing was painted).
+    static bool PaintAhead(int rows);
     // Picture index of sheet, or null when there is none.
     static const Bitmap* Find(const std::string& sheet, int index);
     // Width over height of a picture (1 when unknown).

@@ -19,6 +19,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/input/PointerTouches.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
@@ -454,6 +455,12 @@ bool WebApp::Step() {
     const double delta = frames_ == 0 ? 1000.0 / 60.0 : now - lastFrame_;
     lastFrame_ = now;
     runtime_.Frame(static_cast<float>(delta / 1000.0));
+    // Pictures painted on first use (the rank medals: a bot's may show with any of them) are
+    // painted ahead in what is left of a short frame, so that no frame paints a whole one.
+    constexpr double kPaintAheadUntilMs = 6.0;
+    constexpr int kRowsPerSlice = 16;
+    while (emscripten_get_now() - now < kPaintAheadUntilMs && SpriteLibrary::PaintAhead(kRowsPerSlice)) {
+    }
     arena_web_frame_cost(emscripten_get_now() - now);
     frames_++;
     return !(runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||

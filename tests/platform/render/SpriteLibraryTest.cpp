@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/render/SpriteLibrary.h"
@@ -7,31 +8,56 @@
 namespace arena {
 namespace {
 
+// Paints each row's index into its first pixel and notes every call (picture, from, to).
+SpriteLibrary::Painter RowMarker(std::vector<std::vector<int>>& calls) {
+    return [&calls](int index, Bitmap& picture, int from, int to) {
+        calls.push_back({index, from, to});
+        for (int y = from; y < to; ++y) {
+            picture.SetPixel(0, y, glm::u8vec4(static_cast<uint8_t>(index), static_cast<uint8_t>(y), 0, 255));
+        }
+    };
+}
+
 // A painted sheet paints a picture only when it is first looked up, and once; its aspect is known
 // without painting; indices outside the sheet find nothing; registering the sheet again whole
 // drops the painter.
 TEST(SpriteLibrary, PaintedSheetPaintsEachPictureOnFirstLookUpOnly) {
-    std::vector<int> painted;
-    SpriteLibrary::RegisterPainted("painted-test", 3, 8, 4, [&painted](int index) {
-        painted.push_back(index);
-        Bitmap picture(8, 4);
-        picture.SetPixel(0, 0, glm::u8vec4(static_cast<uint8_t>(index), 0, 0, 255));
-        return picture;
-    });
+    std::vector<std::vector<int>> calls;
+    SpriteLibrary::RegisterPainted("painted-test", 3, 8, 4, RowMarker(calls));
     EXPECT_FLOAT_EQ(SpriteLibrary::Aspect("painted-test", 1), 2.0f);
-    EXPECT_TRUE(painted.empty());
+    EXPECT_TRUE(calls.empty());
 
     const Bitmap* second = SpriteLibrary::Find("painted-test", 2);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->Pixel(0, 0).r, 2);
+    EXPECT_EQ(second->Pixel(0, 3), glm::u8vec4(2, 3, 0, 255));
     EXPECT_EQ(SpriteLibrary::Find("painted-test", 2), second);
     EXPECT_EQ(SpriteLibrary::Find("painted-test", 3), nullptr);
     EXPECT_EQ(SpriteLibrary::Find("painted-test", -1), nullptr);
-    EXPECT_EQ(painted, std::vector<int>{2});
+    EXPECT_EQ(calls, (std::vector<std::vector<int>>{{2, 0, 4}}));
 
     SpriteLibrary::Register("painted-test", std::vector<Bitmap>(3));
     EXPECT_EQ(SpriteLibrary::Find("painted-test", 0), nullptr);
-    EXPECT_EQ(painted, std::vector<int>{2});
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+// Painting ahead goes a few rows at a time through the pictures nobody asked for, skips those
+// already finished, hands over a half-painted one to a look-up (which paints only its rest) and
+// leaves finished pictures alone. (Other sheets of the program may be painted ahead too.)
+TEST(SpriteLibrary, PaintingAheadFinishesPicturesInSlicesAndLookUpsTakeTheRest) {
+    std::vector<std::vector<int>> calls;
+    SpriteLibrary::RegisterPainted("ahead-test", 3, 2, 5, RowMarker(calls));
+    ASSERT_NE(SpriteLibrary::Find("ahead-test", 0), nullptr);
+    EXPECT_TRUE(SpriteLibrary::PaintAhead(3));
+    const Bitmap* second = SpriteLibrary::Find("ahead-test", 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Pixel(0, 4), glm::u8vec4(1, 4, 0, 255));
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_TRUE(SpriteLibrary::PaintAhead(3));
+    }
+    EXPECT_EQ(calls, (std::vector<std::vector<int>>{{0, 0, 5}, {1, 0, 3}, {1, 3, 5}, {2, 0, 3}, {2, 3, 5}}));
+    SpriteLibrary::PaintAhead(3);
+    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_EQ(SpriteLibrary::Find("ahead-test", 2)->Pixel(0, 2), glm::u8vec4(2, 2, 0, 255));
 }
 
 }  // namespace
