@@ -86,18 +86,20 @@ bool GlTargets::Prepare(int width, int height, int samples) {
     if (width == width_ && height == height_ && samples == samples_) {
         return true;
     }
-    bool ok = MakeTextureTarget(resolved_, width, height, true);
-    for (int level = 0; level < kBloomLevels; ++level) {
-        const int divisor = 4 << level;
-        for (GlTextureTarget& target : bloom_[level]) {
-            ok = MakeTextureTarget(target, std::max(width / divisor, 1), std::max(height / divisor, 1), false) && ok;
-        }
-    }
     FreeMsaa();
     if (samples > 1 && !MakeMsaa(width, height, samples)) {
         Log::Line("GL: a " + std::to_string(samples) + "-sample buffer is not available; drawing without MSAA");
         FreeMsaa();
         samples = 1;
+    }
+    // A multisampled scene has its depth in the multisampled buffer: the resolved copy needs none
+    // (a frame's worth of memory: 8 MB at 1080x1920).
+    bool ok = MakeTextureTarget(resolved_, width, height, samples == 1);
+    for (int level = 0; level < kBloomLevels; ++level) {
+        const int divisor = 4 << level;
+        for (GlTextureTarget& target : bloom_[level]) {
+            ok = MakeTextureTarget(target, std::max(width / divisor, 1), std::max(height / divisor, 1), false) && ok;
+        }
     }
     width_ = width;
     height_ = height;
