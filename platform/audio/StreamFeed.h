@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/Threads.h"
+
 namespace arena {
 
 class AudioStream;
@@ -15,13 +17,14 @@ class AudioStream;
 // A streamed voice's samples between the maker and the device: a small ring
 // of chunks that one side fills from the stream (the sound worker thread, or
 // the frame in a build without threads) and the other hands to the device in
-// order and gives back once played. About a second is made ahead, in chunks
-// of a tenth of a second, so the frame never waits for music and a slow
-// moment of the worker goes unheard.
+// order and gives back once played. About a second is made ahead, so the
+// frame never waits for music and a slow moment of the worker goes unheard:
+// in chunks of a tenth of a second where the worker makes them, and of a
+// thirtieth where the frame does (no threads), so no frame makes much.
 class StreamFeed {
 public:
-    static constexpr std::size_t kChunkFrames = 4096;
-    static constexpr std::size_t kChunks = 8;
+    static constexpr std::size_t kChunkFrames = Threads::kAvailable ? 4096 : 1024;
+    static constexpr std::size_t kChunks = Threads::kAvailable ? 8 : 32;
 
     struct Chunk {
         std::vector<std::int16_t> pcm;  // interleaved, frames * channels samples
