@@ -26,11 +26,14 @@ namespace arena {
 namespace {
 
 constexpr float kLane = StaticValues::kLaneSpacing;
-constexpr float kHorizon = 1.4f;         // seconds a plan looks ahead
+constexpr float kHorizon = 0.8f;         // seconds a plan looks ahead: about what the screen shows
 constexpr float kPlanStep = 0.025f;      // seconds per step of a plan (under a tile at top speed)
 constexpr float kSwipeLatency = 0.05f;   // a swipe reaches the body about three frames later
-constexpr float kBranchTimes[] = {0.25f, 0.5f, 0.8f};  // when a plan may turn once more
+constexpr float kBranchTimes[] = {0.5f, 0.8f, 1.1f};  // when a plan may turn once more
+constexpr float kNextThought = 0.1f;     // a person needs a moment to change their mind
+constexpr float kFingerBusy = 0.1f;      // a swipe's drag and lift before the finger can swipe again
 constexpr float kFallCost = 25.0f;       // a fall loses three seconds of tiles and the speed
+constexpr float kCentrePull = 8.0f;      // what the border's nearness at a plan's end costs
 constexpr float kGemWorth = 1.0f;
 constexpr float kMagnetWorth = 2.5f;     // its point and the gems it pulls in
 constexpr float kKeepBonus = 4.5f;       // a person turns for a clear gain, not for a few tiles
@@ -90,8 +93,11 @@ void Autopilot::MapFloor() {
     cellContest_.assign(count, 1e9f);
     visited_.assign(count, 0u);
     marked_.reserve(count);
+    centre_ = (low + high) * 0.5f;
+    radius_ = 0.0f;
     for (Block* block : blocks) {
         const glm::vec3 p = block->Owner()->Position();
+        radius_ = std::max(radius_, glm::length(glm::vec2(p.x, p.z) - centre_));
         const int32_t cell = CellAt(glm::vec2(p.x, p.z));
         if (cell >= 0) {
             cells_[static_cast<size_t>(cell)] = block;
@@ -202,8 +208,11 @@ void Autopilot::Decide() {
     Heading best = current;
     for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
         const Heading heading = static_cast<Heading>(h);
-        float value = PlanValue(heading);
-        if (heading == current) {
+        bool straight = true;
+        float value = PlanValue(heading, straight);
+        // Loyal to the way it goes while going on is fine; not when going on
+        // needs a turn later anyway, else it waits for that turn too long.
+        if (heading == current && straight) {
             value += kKeepBonus;
         } else if (Reverse(heading, current)) {
             value -= kReversePenalty;
@@ -241,7 +250,9 @@ void Autopilot::PrepareComeback() {
     for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
         const Heading heading = static_cast<Heading>(h);
         current_ = heading;  // the way is set before the body is back: no turn to wait for
-        const float value = PlanValue(heading) + (heading == lastHeading_ ? kKeepBonus : 0.0f);
+        bool straight = true;
+        const float plan = PlanValue(heading, straight);
+        const float value = plan + (heading == lastHeading_ && straight ? kKeepBonus : 0.0f);
         if (value > bestValue) {
             bestValue = value;
             best = heading;
@@ -259,14 +270,26 @@ void Autopilot::PrepareComeback() {
     swipes_++;
 }
 
-// The best of: this heading all the way, or this heading and one more turn later.
-float Autopilot::PlanValue(Heading first) const {
+// The best of: this heading all the way, or this heading and one more turn
+// later. A later turn is a later decision, so it comes no sooner than a person
+// could make it: after the next look and a reaction, or, behind a swipe made
+// now, once that finger has lifted and the person has reacted again. Plans
+// that count on quicker turns put off every turn until it is too late.
+float Autopilot::PlanValue(Heading first, bool& straightBest) const {
     const Heading current = current_;
     const bool turned = first != current && !comeback_;
     // A turn reaches the body only after the eye, the finger and the touch screen.
     const float latency = kSwipeLatency + perceptionDelay;
+    const float earliestTurn = turned ? 2.0f * latency + kFingerBusy : latency + kNextThought;
     float best = -1e9f;
+    straightBest = true;
+    float lastSplit = -1.0f;
     for (int32_t branch = -1; branch < static_cast<int32_t>(std::size(kBranchTimes)); ++branch) {
+        const float split = branch < 0 ? kHorizon : std::max(kBranchTimes[branch], earliestTurn);
+        if (branch >= 0 && (split >= kHorizon || split == lastSplit)) {
+            continue;
+        }
+        lastSplit = split;
         for (int32_t h = kPlusX; h <= kMinusZ; ++h) {
             const Heading second = static_cast<Heading>(h);
             // A straight plan keeps its heading; a turning one changes it.
@@ -280,13 +303,15 @@ float Autopilot::PlanValue(Heading first) const {
                 Advance(probe, current, latency, t, false);
                 t += latency;
             }
-            const float split = branch < 0 ? kHorizon : std::max(kBranchTimes[branch], t);
             Advance(probe, first, split - t, t, turned);
             if (branch >= 0 && !probe.fell) {
                 Advance(probe, second, kHorizon - split, split, true);
             }
             Finish(probe, branch < 0 ? first : second);
-            best = std::max(best, probe.value);
+            if (probe.value > best) {
+                best = probe.value;
+                straightBest = branch < 0;
+            }
         }
     }
     return best;
@@ -359,10 +384,8 @@ bool Autopilot::Step(Probe& probe, Heading heading, float t) const {
         return true;
     }
     visited_[index] = planStamp_;
+    // A person does not count the tiles on the way, only what stands out: gems and magnets.
     const float share = cellContest_[index] < t ? 0.3f : 1.0f;
-    if (Ready(cell)) {
-        probe.value += Worth(t) * share;
-    }
     probe.value += cellBonus_[index] * Worth(t) * share;
     return true;
 }
@@ -387,6 +410,9 @@ void Autopilot::Finish(Probe& probe, Heading heading) const {
         }
         probe.value += 0.15f;
     }
+    // Far out, every way on soon meets the border: a person keeps to the open middle.
+    const float out = glm::length(probe.position - centre_) / std::max(radius_, 1.0f);
+    probe.value -= kCentrePull * out * out;
 }
 
 // Where the other bodies are about to run: a ready tile another body reaches
@@ -526,11 +552,6 @@ bool Autopilot::Solid(int32_t cell, float inSeconds) const {
         return true;
     }
     return block->isActive && block->Timer() + inSeconds < StaticValues::block_downDelay + kSinkMargin;
-}
-
-bool Autopilot::Ready(int32_t cell) const {
-    const Block* block = cells_[static_cast<size_t>(cell)];
-    return block != nullptr && block->isRestore && block->isActive;
 }
 
 float Autopilot::JumpHeight(float seconds) const {

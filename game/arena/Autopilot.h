@@ -15,22 +15,23 @@ class ItemPickup;
 class PlayerMove;
 class ScriptedTouches;
 
-// Plays the human player for headless runs the way a person would: it watches
-// the floor ahead of the body (ready tiles, holes, gems, magnets, the other
-// players' lanes), weighs each of the four directions, with one more turn later
-// on, over the next second and a half, and steers only by swiping on the touch
+// Plays the human player for headless runs the way a person would: about three
+// times a second it looks at the floor ahead of the body, as far as the screen
+// shows (holes, the border, gems, magnets, the other players' lanes), weighs
+// each of the four directions, with one more turn later on when a person could
+// make it, keeps to the open middle, and steers only by swiping on the touch
 // screen (press, a short drag, release), which ControlManager turns into input
-// like any other finger. After a fall it picks the way on from the respawn point
-// and holds its swipe until the body is back. It reads the game's state and
-// never sets it.
+// like any other finger. It does not count tiles: staying on the floor is what
+// scores. After a fall it picks the way on from the respawn point and holds its
+// swipe until the body is back. It reads the game's state and never sets it.
 class Autopilot : public Component {
 public:
     ScriptedTouches* touches = nullptr;  // where its fingers go; owned by the InputSystem
-    float lookInterval = 1.0f / 30.0f;   // seconds between two looks at the floor
+    float lookInterval = 0.3f;           // seconds between two looks at the floor, as a person takes them
     // Seconds from seeing a reason to turn to the finger going down: an ordinary person's
-    // reaction. It is what keeps the autopilot human: without it, it dodges nearly every hole
-    // and wins every match by far; at 0.18 s it still won 20 of 20 single matches, at 0.35 s
-    // it wins about two in three and the best bot stays close.
+    // reaction. With it, the look interval and the short horizon the autopilot stays human:
+    // looking 30 times a second 1.4 s ahead and counting tiles, it won 10 of 10 matches by
+    // more than twice the best bot's score.
     float perceptionDelay = 0.35f;
 
     void Start() override;
@@ -62,7 +63,7 @@ private:
     void Decide();
     void MarkContested();
     void ClearMarks();
-    float PlanValue(Heading first) const;
+    float PlanValue(Heading first, bool& straightBest) const;
     Probe Root() const;
     void Advance(Probe& probe, Heading heading, float seconds, float startTime, bool turned) const;
     bool Step(Probe& probe, Heading heading, float t) const;
@@ -76,7 +77,6 @@ private:
 
     int32_t CellAt(glm::vec2 position) const;
     bool Solid(int32_t cell, float inSeconds) const;
-    bool Ready(int32_t cell) const;
     float JumpHeight(float seconds) const;
     float StandHeight() const;
     float BodySpeed() const;
@@ -93,6 +93,8 @@ private:
     int32_t rows_ = 0;
     float spacing_ = 2.0f;
     glm::vec2 origin_{0.0f};
+    glm::vec2 centre_{0.0f};  // of the floor's tiles, and the farthest tile from it
+    float radius_ = 1.0f;
     float tileTop_ = 2.0f;
     std::vector<Block*> cells_;
     // Pickups of the layout in play, each with its cell, and the cells' worth for this decision.
