@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -198,10 +199,22 @@ T* GameObject::AddComponent(Args&&... args) {
     return raw;
 }
 
+// The component as a T, or null. A final T has no subclasses, so comparing the exact type
+// answers what dynamic_cast would, without walking each component's bases (the lookups of
+// canvas groups up a tree of buttons every frame were mostly that walk).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return c != nullptr && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->destroyed_) {
+        if (auto* typed = ComponentAs<T>(c.get()); typed != nullptr && !c->destroyed_) {
             return typed;
         }
     }
@@ -214,7 +227,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
         return;
     }
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->destroyed_) {
+        if (auto* typed = ComponentAs<T>(c.get()); typed != nullptr && !c->destroyed_) {
             out.push_back(typed);
         }
     }

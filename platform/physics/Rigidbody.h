@@ -27,7 +27,7 @@ class PhysicsWorld;
 //
 // Arena bodies slide: rotation is locked, friction and damping are zero and the
 // body never falls asleep, so a velocity set in a physics tick always holds.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

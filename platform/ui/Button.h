@@ -7,7 +7,7 @@ namespace arena {
 
 // A push button: a touch that goes down on it and is lifted over it calls
 // onClick, if the button is interactable at that moment.
-class Button : public Selectable {
+class Button final : public Selectable {
 public:
     UiEvent<> onClick;
 

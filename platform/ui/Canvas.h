@@ -18,7 +18,7 @@ class Graphic;
 // object's local x-y plane, one canvas unit per local unit, and its rectangle
 // is its RectTransform's size around the pivot. Canvases nested in another
 // canvas act as plain rectangles of the outer one.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 

@@ -13,7 +13,7 @@ class GameObject;
 // graphic below, interactable gates every widget below, and with
 // blocksRaycasts off nothing below is hit by touches. Groups above multiply
 // in unless ignoreParentGroups is set. A disabled group has no effect.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     CanvasGroup();
     ~CanvasGroup() override;

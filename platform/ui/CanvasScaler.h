@@ -9,7 +9,7 @@ namespace arena {
 // Scales a canvas with the screen: the canvas keeps its reference resolution
 // by fitting the reference width (match 0), the reference height (match 1) or
 // a blend in between, taken on a logarithmic scale. Sits on the canvas's object.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

@@ -18,7 +18,7 @@ class GameObject;
 // local position is not used. Layout is computed on demand from these fields,
 // so setting them needs no notification. Units are canvas units: pixels of
 // the canvas's reference resolution.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
