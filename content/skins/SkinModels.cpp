@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,8 +51,13 @@ public:
     Kit(const SkinLook& look, SkinModels::Detail detail)
         : look(look), fine_(detail == SkinModels::Detail::Menu), mesh_(std::make_shared<Mesh>()) {}
 
+    // Eyes, pupils and paws come in pairs of the same size: each size is made once per model.
     MeshPtr Sphere(float radius) const {
-        return MeshBuilder::Sphere(radius, fine_ ? 32 : 16, fine_ ? 20 : 10);
+        MeshPtr& made = spheres_[radius];
+        if (made == nullptr) {
+            made = MeshBuilder::Sphere(radius, fine_ ? 32 : 16, fine_ ? 20 : 10);
+        }
+        return made;
     }
     MeshPtr Cylinder(float radius, float height) const { return MeshBuilder::Cylinder(radius, height, fine_ ? 28 : 12); }
     MeshPtr Cone(float radius, float height) const { return MeshBuilder::Cone(radius, height, fine_ ? 24 : 10); }
@@ -64,11 +71,14 @@ public:
 
     // A part of the body proper: it sets the footprint.
     void Add(const MeshPtr& part, const glm::mat4& placement, const glm::vec4& color) {
-        const size_t first = mesh_->Positions().size();
+        // Read through a const view: asking for the editable positions would have the mesh check
+        // itself whole again at the next part.
+        const std::vector<glm::vec3>& positions = std::as_const(*mesh_).Positions();
+        const size_t first = positions.size();
         mesh_->Append(*part, lean_ * placement, color);
-        for (size_t i = first; i < mesh_->Positions().size(); ++i) {
-            coreMin_ = glm::min(coreMin_, mesh_->Positions()[i]);
-            coreMax_ = glm::max(coreMax_, mesh_->Positions()[i]);
+        for (size_t i = first; i < positions.size(); ++i) {
+            coreMin_ = glm::min(coreMin_, positions[i]);
+            coreMax_ = glm::max(coreMax_, positions[i]);
         }
     }
     // A thin part that sticks out (horns, wings, spikes, fins): it may reach a little past the
@@ -133,6 +143,7 @@ private:
     glm::vec3 coreMax_{-1e9f};
     glm::mat4 lean_{1.0f};
     MeshPtr mesh_;
+    mutable std::map<float, MeshPtr> spheres_;
 };
 
 void Ball(Kit& k) {

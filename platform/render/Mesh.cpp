@@ -26,7 +26,8 @@ Mesh::Mesh(const Mesh& other)
       boundsMin_(other.boundsMin_),
       boundsMax_(other.boundsMax_),
       id_(NextMeshId()),
-      version_(other.version_) {}
+      version_(other.version_),
+      checked_(other.checked_) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this != &other) {
@@ -37,6 +38,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
         indices_ = other.indices_;
         boundsMin_ = other.boundsMin_;
         boundsMax_ = other.boundsMax_;
+        checked_ = other.checked_;
         version_++;
     }
     return *this;
@@ -61,6 +63,7 @@ void Mesh::Changed() {
         kept += 3;
     }
     indices_.resize(kept);
+    checked_ = true;
     if (dropped > 0) {
         Log::Line("Mesh: dropped " + std::to_string(dropped) + " triangles with a vertex index past " +
                   std::to_string(count));
@@ -79,6 +82,7 @@ void Mesh::Changed() {
 
 void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4& tint) {
     const auto base = static_cast<uint32_t>(positions_.size());
+    const size_t firstIndex = indices_.size();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     // A mirroring transform turns the winding inside out; swap two corners to keep fronts outside.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
@@ -95,7 +99,42 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         indices_.push_back(base + other.indices_[mirrored ? t + 2 : t + 1]);
         indices_.push_back(base + other.indices_[mirrored ? t + 1 : t + 2]);
     }
-    Changed();
+    // Models are put together from dozens of parts: checking the whole mesh after each one
+    // would cost the square of their number.
+    if (checked_) {
+        AppendChanged(base, firstIndex);
+    } else {
+        Changed();
+    }
+}
+
+void Mesh::AppendChanged(size_t firstVertex, size_t firstIndex) {
+    const size_t count = positions_.size();
+    size_t kept = firstIndex;
+    int dropped = 0;
+    for (size_t t = firstIndex; t + 2 < indices_.size(); t += 3) {
+        if (indices_[t] >= count || indices_[t + 1] >= count || indices_[t + 2] >= count) {
+            dropped++;
+            continue;
+        }
+        indices_[kept] = indices_[t];
+        indices_[kept + 1] = indices_[t + 1];
+        indices_[kept + 2] = indices_[t + 2];
+        kept += 3;
+    }
+    indices_.resize(kept);
+    if (dropped > 0) {
+        Log::Line("Mesh: dropped " + std::to_string(dropped) + " triangles with a vertex index past " +
+                  std::to_string(count));
+    }
+    for (size_t i = firstVertex; i < count; ++i) {
+        if (i == 0) {
+            boundsMin_ = boundsMax_ = positions_[0];
+        }
+        boundsMin_ = glm::min(boundsMin_, positions_[i]);
+        boundsMax_ = glm::max(boundsMax_, positions_[i]);
+    }
+    version_++;
 }
 
 void Mesh::SetColor(const glm::vec4& color) {

@@ -19,11 +19,11 @@ public:
     Mesh& operator=(const Mesh& other);
 
     // Editable vertex data; call Changed() after editing so bounds and the GPU copy follow.
-    std::vector<glm::vec3>& Positions() { return positions_; }
-    std::vector<glm::vec3>& Normals() { return normals_; }
-    std::vector<glm::vec4>& Colors() { return colors_; }
-    std::vector<glm::vec2>& Uvs() { return uvs_; }
-    std::vector<uint32_t>& Indices() { return indices_; }
+    std::vector<glm::vec3>& Positions() { return Edited(positions_); }
+    std::vector<glm::vec3>& Normals() { return Edited(normals_); }
+    std::vector<glm::vec4>& Colors() { return Edited(colors_); }
+    std::vector<glm::vec2>& Uvs() { return Edited(uvs_); }
+    std::vector<uint32_t>& Indices() { return Edited(indices_); }
     const std::vector<glm::vec3>& Positions() const { return positions_; }
     const std::vector<glm::vec3>& Normals() const { return normals_; }
     const std::vector<glm::vec4>& Colors() const { return colors_; }
@@ -42,7 +42,8 @@ public:
     glm::vec3 BoundsCenter() const { return (boundsMin_ + boundsMax_) * 0.5f; }
     float BoundsRadius() const { return glm::length(boundsMax_ - boundsMin_) * 0.5f; }
 
-    // Appends another mesh moved by transform (normals follow) with its colours multiplied by tint.
+    // Appends another mesh moved by transform (normals follow) with its colours multiplied by tint,
+    // then does what Changed() does (for the new part alone when nothing was edited since).
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f),
                 const glm::vec4& tint = glm::vec4(1.0f));
     // Sets every vertex colour.
@@ -56,6 +57,15 @@ public:
     uint32_t Version() const { return version_; }
 
 private:
+    template <class T>
+    T& Edited(T& data) {
+        checked_ = false;
+        return data;
+    }
+    // The part appended after checkedVertices/checkedIndices: its triangles are checked and the
+    // bounds grown, the rest of the mesh is known to be whole.
+    void AppendChanged(size_t firstVertex, size_t firstIndex);
+
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec4> colors_;
@@ -65,6 +75,9 @@ private:
     glm::vec3 boundsMax_{0.0f};
     uint64_t id_;
     uint32_t version_ = 0;
+    // Nothing was handed out for editing since the last Changed(): the attributes are complete,
+    // every triangle in range and the bounds right.
+    bool checked_ = true;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;
