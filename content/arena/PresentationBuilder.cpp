@@ -192,12 +192,17 @@ void BuildEffects(GameObject* root) {
 
 // The arena model of a skin with its trail, the first particle system inside it.
 Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material) {
-    MeshPtr mesh = SkinModels::Model(skin, look, SkinModels::Detail::Arena);
+    // The model is made when a body first wears the skin: the menu shows none of the arena
+    // models, and a match wears seven of the 25.
+    auto mesh = std::make_shared<MeshPtr>();
     ParticleEffect trail = ArenaEffects::Trail(look, 900u + static_cast<unsigned>(skin));
-    return Prefab("Skin " + look.name, [mesh, material, trail, name = look.name](GameObject* parent) {
-        GameObject* model = GameObject::Create("Skin " + name, parent);
+    return Prefab("Skin " + look.name, [mesh, skin, look, material, trail](GameObject* parent) {
+        if (*mesh == nullptr) {
+            *mesh = SkinModels::Model(skin, look, SkinModels::Detail::Arena);
+        }
+        GameObject* model = GameObject::Create("Skin " + look.name, parent);
         model->SetLocalScale(glm::vec3(ArenaContext::kBodyRadius / ArenaContext::kModelRadius));
-        model->AddComponent<MeshRenderer>(mesh, material)->SetCastsBlobShadow(true, 0.9f);
+        model->AddComponent<MeshRenderer>(*mesh, material)->SetCastsBlobShadow(true, 0.9f);
         GameObject* trailObject = GameObject::Create("Trail", model);
         trailObject->SetLocalPosition(kTrailOffset);
         trailObject->AddComponent<ParticleSystem>(trail);
