@@ -79,8 +79,8 @@ TEST(FontAtlasCache, ReadsBackWhatItWroteAndRefusesEveryOtherFile) {
     const Case cases[] = {
         {"another font", [](Bytes&) {}, otherKey, 2032, "another font"},
         {"a flipped coverage byte", [](Bytes& b) { b[b.size() - 20] ^= 0x40; }, key, 2032, "damaged"},
-        {"cut short", [](Bytes& b) { b.resize(b.size() - 9); }, key, 2032, "damaged"},
-        {"a text file", [](Bytes& b) { b.assign(40, 'x'); }, key, 2032, "no font atlas"},
+        {"cut short", [](Bytes& b) { b.erase(b.end() - 9, b.end()); }, key, 2032, "damaged"},
+        {"a text file", [](Bytes& b) { b = Bytes(40, 'x'); }, key, 2032, "no font atlas"},
         {"empty", [](Bytes& b) { b.clear(); }, key, 2032, "no font atlas"},
         {"wider than the atlas may be", [](Bytes&) {}, key, 4, "does not add up"},
     };
