@@ -1,5 +1,7 @@
 #include "content/arena/PresentationBuilder.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -48,6 +50,8 @@ const glm::vec3 kMenuModelTargetOffset{0.0f, -1.6f, 0.0f};  // below the picture
 constexpr float kMenuModelScale = 3.2f;
 // The match camera follows a jumping body up to this far over the tile tops (a late jump climbs past 30).
 constexpr float kHighestFollow = 16.0f;
+// Past the border by this much (world units) the camera stops going with the body.
+constexpr float kFloorReachMargin = 6.0f;
 const glm::vec3 kMenuModelTurn{-14.0f, 10.0f, 0.0f};  // leans in and turns a touch: the face stays on the player
 
 // The effect templates the player bodies copy; they only need to outlive the scene build.
@@ -98,6 +102,10 @@ GameObject* BuildCamera(GameObject* root, const CameraRigSettings& s, Animator*&
     auto* virtualCamera = game->AddComponent<VirtualCamera>();
     virtualCamera->fieldOfView = s.fieldOfView;
     virtualCamera->idleFieldOfView = s.menuFieldOfView;
+    const ArenaLayout& layout = ArenaLayout::Game();
+    virtualCamera->floorCentre = glm::vec2(layout.Centre().x, layout.Centre().z);
+    virtualCamera->floorReach =
+        layout.spacing * static_cast<float>(std::max(layout.columns, layout.rows)) * 0.5f + kFloorReachMargin;
     auto* follow = game->AddComponent<CameraFollow>();
     follow->followOffset = s.followOffset;
     follow->xDamping = s.xDamping;

@@ -202,6 +202,7 @@ void PlayerMove::FallDown() {
         if (CameraManager* camera = CameraManager::Instance()) {
             camera->Impulse(0);
             camera->GameSceneSmooth(0.0f);
+            camera->HoldOverFloor(true);
         }
         UIManager::ShowUI(UIManager::id::Boom);
         if (GameData::data != nullptr && GameData::data->settings_vibration) {
@@ -227,6 +228,7 @@ void PlayerMove::FallOut() {
     if (playerID == 0) {
         if (CameraManager* camera = CameraManager::Instance()) {
             camera->RestoreGameSceneSmooth();
+            camera->HoldOverFloor(false);
         }
         UIManager::HideUI(UIManager::id::Boom);
     }
@@ -316,6 +318,9 @@ void PlayerMove::Finish() {
         isFall = false;
         if (playerID == 0) {
             UIManager::HideUI(UIManager::id::Boom);
+            if (CameraManager* camera = CameraManager::Instance()) {
+                camera->HoldOverFloor(false);
+            }
         }
         CancelInvoke("FallOut");
     }

@@ -84,6 +84,7 @@ void CameraManager::AssignPlayer() {
 
 void CameraManager::MainMenu() {
     if (cam_game != nullptr) {
+        cam_game->holdOverFloor = false;  // a match that ended with the human out
         cam_game->Follow = nullptr;
         cam_game->LookAt = nullptr;
     }
@@ -111,6 +112,12 @@ void CameraManager::SetFollowOffset(float value) {
 void CameraManager::GameSceneSmooth(float value) {
     const float values[8] = {value, value, value, value, value, value, value, value};
     WriteSmoothing(values);
+}
+
+void CameraManager::HoldOverFloor(bool hold) {
+    if (cam_game != nullptr) {
+        cam_game->holdOverFloor = hold;
+    }
 }
 
 void CameraManager::RestoreGameSceneSmooth() {

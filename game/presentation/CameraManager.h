@@ -46,6 +46,8 @@ public:
     void SetFollowOffset(float value);
     // Sets all eight smoothing values to value (0 makes the camera jump to its target).
     void GameSceneSmooth(float value);
+    // While the human is out after a fall the match camera stays over the floor.
+    void HoldOverFloor(bool hold);
     // Brings the authored smoothing back 0.1 s of game time from now.
     void RestoreGameSceneSmooth();
     // Brings the authored smoothing back now.

@@ -31,17 +31,28 @@ void VirtualCamera::UpdateRig(float dt, float aspect) {
     lastFollow_ = Follow;
     lastLookAt_ = LookAt;
     if (Follow != nullptr && body_ != nullptr) {
-        followPosition_ = body_->Step(followPosition_, Follow->Position(), dt);
+        followPosition_ = body_->Step(followPosition_, OverFloor(Follow->Position()), dt);
         Owner()->SetPosition(followPosition_);
     }
     if (LookAt != nullptr && aim_ != nullptr) {
         const float halfVertical = glm::radians(fieldOfView) * 0.5f;
-        const float distance = glm::length(LookAt->Position() - Owner()->Position());
+        const glm::vec3 lookAt = OverFloor(LookAt->Position());
+        const float distance = glm::length(lookAt - Owner()->Position());
         const float width = 2.0f * distance * std::tan(halfVertical) * aspect;
-        const glm::vec3 slide = aim_->Step(LookAt->Position(), dt, width);
+        const glm::vec3 slide = aim_->Step(lookAt, dt, width);
         Owner()->SetPosition(Owner()->Position() + slide);
         Owner()->SetRotation(aim_->Orientation());
     }
+}
+
+glm::vec3 VirtualCamera::OverFloor(const glm::vec3& position) const {
+    const glm::vec2 out(position.x - floorCentre.x, position.z - floorCentre.y);
+    const float distance = glm::length(out);
+    if (!holdOverFloor || !(distance > floorReach)) {
+        return position;
+    }
+    const glm::vec2 kept = floorCentre + out * (floorReach / distance);
+    return {kept.x, position.y, kept.y};
 }
 
 }  // namespace arena

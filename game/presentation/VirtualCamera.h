@@ -20,6 +20,12 @@ public:
     GameObject* LookAt = nullptr;
     float fieldOfView = 60.0f;      // vertical, degrees, handed to the real camera while following a target
     float idleFieldOfView = 60.0f;  // the same without a follow target (the menu view)
+    // While holdOverFloor is on (the human is out after a fall) the camera goes with its targets
+    // only this far (world x, z) from the floor's middle: a body that flew off the border and
+    // fell leaves the floor's edge in the picture, not empty sky.
+    glm::vec2 floorCentre{0.0f};
+    float floorReach = 1e9f;
+    bool holdOverFloor = false;
 
     void Awake() override;
 
@@ -31,6 +37,8 @@ public:
     CameraAim* Aim() const { return aim_; }
 
 private:
+    glm::vec3 OverFloor(const glm::vec3& position) const;
+
     CameraFollow* body_ = nullptr;
     CameraAim* aim_ = nullptr;
     GameObject* lastFollow_ = nullptr;

@@ -88,6 +88,31 @@ TEST(CameraRig, FollowsTheHumanBodyAtSpeedAndRisesOnlyWithItsSize) {
     ExpectSettledOver(human->ThisTransform()->Position(), Rig()->cam_game_body->followOffset);
 }
 
+// A body that flew far past the border and fell: while it is out, the picture
+// keeps the floor's edge under the "You fell!" text instead of empty sky, and
+// once it is back the camera goes with it again.
+TEST(CameraRig, WhileTheHumanIsOutAfterAFlightPastTheBorderTheFloorsEdgeStaysInThePicture) {
+    PresentationArena arena;
+    arena.ToGo();
+    PlayerMove* human = PresentationArena::Body(0);
+    const ArenaLayout& layout = ArenaLayout::Game();
+    const glm::vec3 edge = layout.Centre() + glm::vec3(layout.spacing * static_cast<float>(layout.columns) * 0.5f, 0, 0);
+    human->ThisTransform()->SetPosition(edge + glm::vec3(60.0f, -20.0f, 0.0f));
+    human->FallDown();
+    arena.Run(1.0);
+    const glm::vec3 onScreen = Camera::Main()->WorldToScreenPoint(edge, 1080.0f, 1920.0f);
+    EXPECT_GT(onScreen.x, 0.0f);
+    EXPECT_LT(onScreen.x, 1080.0f);
+    EXPECT_GT(onScreen.y, 0.0f);
+    EXPECT_LT(onScreen.y, 1920.0f);
+    arena.Run(2.5);
+    ASSERT_FALSE(human->isFall);
+    // Back at the respawn point in the middle, far inside the reach: the camera is with the body.
+    human->Finish();
+    arena.Run(2.5);
+    ExpectSettledOver(human->ThisTransform()->Position(), Rig()->cam_game_body->followOffset);
+}
+
 // Played by the autopilot for half a minute (turns, turns about, jumps, falls
 // and returns): the camera never turns, and a 9:16 phone picture shows at
 // least 0.6 s of travel at the base speed ahead of the body in its heading.
