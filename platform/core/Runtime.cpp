@@ -377,7 +377,7 @@ int Runtime::TicksFor(float gameDelta) {
 }
 
 void Runtime::Frame(float realDelta) {
-    Time::State& t = Time::Mutable();
+    Time::State& t = time_;
     inFrame_ = true;
     t.frameCount++;
     t.realTime += static_cast<double>(std::max(0.0f, realDelta));

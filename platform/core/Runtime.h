@@ -11,6 +11,7 @@
 #include "platform/core/InvokeScheduler.h"
 #include "platform/core/RuntimeState.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace arena {
 
@@ -68,6 +69,12 @@ public:
     T* AddSystem(std::unique_ptr<T> system);
     template <class T>
     T* GetSystem() const;
+    // The current runtime's system of type T, or null (no runtime, or none added).
+    template <class T>
+    static T* CurrentSystem() {
+        Runtime* rt = current_;
+        return rt != nullptr ? rt->GetSystem<T>() : nullptr;
+    }
 
     // --- Frame loop ---------------------------------------------------------
     // Runs one frame that covered realDelta seconds of real time: its game
@@ -97,6 +104,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Time;
     enum ListId { kAll = 0, kUpdate = 1, kFixed = 2, kLate = 3 };
 
     void Register(Component* component);
@@ -127,9 +135,15 @@ private:
     };
 
     static inline Runtime* current_ = nullptr;
+    // The clock is read by nearly every tick, so it sits here rather than in the store.
+    static Time::State& CurrentTime() {
+        Runtime* rt = current_;
+        return rt != nullptr ? rt->time_ : RuntimeState::Detached().Get<Time::State>();
+    }
 
     // First member: the blocks outlive the scenes and systems torn down before them.
     RuntimeState state_;
+    Time::State time_;
     std::vector<Registered> scenes_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

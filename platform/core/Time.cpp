@@ -6,7 +6,7 @@
 
 namespace arena {
 
-Time::State& Time::Mutable() { return Runtime::CurrentState().Get<State>(); }
+Time::State& Time::Mutable() { return Runtime::CurrentTime(); }
 
 float Time::DeltaTime() { return Mutable().deltaTime; }
 float Time::UnscaledDeltaTime() { return Mutable().unscaledDeltaTime; }

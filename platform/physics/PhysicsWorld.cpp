@@ -192,10 +192,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    Runtime* rt = Runtime::Current();
-    return rt != nullptr ? rt->GetSystem<PhysicsWorld>() : nullptr;
-}
+PhysicsWorld* PhysicsWorld::Current() { return Runtime::CurrentSystem<PhysicsWorld>(); }
 
 glm::vec3 PhysicsWorld::Gravity() const {
     return ToGlm(bt_->world.getGravity());

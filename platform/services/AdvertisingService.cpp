@@ -1,27 +1,12 @@
 #include "platform/services/AdvertisingService.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace arena {
-namespace {
 
-AdvertisingService*& CurrentSlot() {
-    static AdvertisingService* current = nullptr;
-    return current;
-}
-
-}  // namespace
-
-AdvertisingService* AdvertisingService::Current() { return CurrentSlot(); }
-
-AdvertisingService::AdvertisingService() { CurrentSlot() = this; }
-
-AdvertisingService::~AdvertisingService() {
-    if (CurrentSlot() == this) {
-        CurrentSlot() = nullptr;
-    }
-}
+AdvertisingService* AdvertisingService::Current() { return Runtime::CurrentSystem<AdvertisingService>(); }
 
 void AdvertisingService::Initialize(const std::string& gameId, bool testMode) {
     initializeCalls_++;

@@ -29,10 +29,8 @@ public:
     // What headless runs answer instead of a viewer (--ads).
     enum class HeadlessMode { Finished, Skipped, Failed, Unready };
 
-    // The live service, or null when none was added to the runtime.
+    // The current runtime's service, or null when none was added to it.
     static AdvertisingService* Current();
-    AdvertisingService();
-    ~AdvertisingService() override;
 
     void Initialize(const std::string& gameId, bool testMode);
     bool IsInitialized() const { return initialized_; }

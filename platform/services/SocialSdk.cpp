@@ -1,5 +1,6 @@
 #include "platform/services/SocialSdk.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/services/Outbox.h"
 
 namespace arena {
@@ -7,22 +8,9 @@ namespace {
 
 constexpr int kInitFrames = 3;
 
-SocialSdk*& CurrentSlot() {
-    static SocialSdk* current = nullptr;
-    return current;
-}
-
 }  // namespace
 
-SocialSdk* SocialSdk::Current() { return CurrentSlot(); }
-
-SocialSdk::SocialSdk() { CurrentSlot() = this; }
-
-SocialSdk::~SocialSdk() {
-    if (CurrentSlot() == this) {
-        CurrentSlot() = nullptr;
-    }
-}
+SocialSdk* SocialSdk::Current() { return Runtime::CurrentSystem<SocialSdk>(); }
 
 void SocialSdk::Init(InitCallback onInit, HideCallback onHide) {
     initCalls_++;

@@ -19,9 +19,8 @@ public:
     using InitCallback = std::function<void()>;
     using HideCallback = std::function<void(bool isGameShown)>;
 
+    // The current runtime's SDK, or null when none was added to it.
     static SocialSdk* Current();
-    SocialSdk();
-    ~SocialSdk() override;
 
     void Init(InitCallback onInit, HideCallback onHide);
     bool IsInitialized() const { return initialized_; }

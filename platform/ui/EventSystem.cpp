@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -10,11 +11,6 @@
 
 namespace arena {
 namespace {
-
-EventSystem*& CurrentSlot() {
-    static EventSystem* current = nullptr;
-    return current;
-}
 
 PointerHandler* AsHandler(Component* c) {
     return dynamic_cast<PointerHandler*>(c);
@@ -24,22 +20,13 @@ PointerHandler* AsHandler(Component* c) {
 
 // The first touch of a match looks up what lies under the finger; the room for that
 // is taken here so it does not allocate in play.
-EventSystem::EventSystem() : previous_(CurrentSlot()) {
-    CurrentSlot() = this;
+EventSystem::EventSystem() {
     pointers_.reserve(kReservedPointers);
     scratch_.reserve(kReservedGraphics);
     rootsScratch_.reserve(kReservedCanvases);
 }
 
-EventSystem::~EventSystem() {
-    if (CurrentSlot() == this) {
-        CurrentSlot() = previous_;
-    }
-}
-
-EventSystem* EventSystem::Current() {
-    return CurrentSlot();
-}
+EventSystem* EventSystem::Current() { return Runtime::CurrentSystem<EventSystem>(); }
 
 void EventSystem::RaycastAll(glm::vec2 screen, std::vector<Graphic*>& out) const {
     out.clear();

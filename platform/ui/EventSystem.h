@@ -17,11 +17,12 @@ class InputField;
 // Routes the frame's touches to the widgets: hit-tests the graphics of the
 // screen canvases in drawing order (the last drawn, on top, is hit first),
 // presses, clicks, drags, and keeps the input focus. Add it to the runtime
-// after the InputSystem. The runtime owns it; Current() is the live one.
+// after the InputSystem. The runtime owns it; Current() finds it among the
+// current runtime's systems.
 class EventSystem : public EngineSystem {
 public:
     EventSystem();
-    ~EventSystem() override;
+    // The current runtime's event system, or null.
     static EventSystem* Current();
 
     // Pixels a finger travels before a press turns into a drag.
@@ -65,7 +66,6 @@ private:
 
     std::vector<Pointer> pointers_;
     InputField* focused_ = nullptr;
-    EventSystem* previous_ = nullptr;
     mutable std::vector<Graphic*> scratch_;
     mutable std::vector<Canvas*> rootsScratch_;
     static constexpr size_t kReservedPointers = 10;
