@@ -4,28 +4,27 @@
 #include <string>
 
 #include "content/SceneCatalog.h"
+#include "platform/app/StandardSystems.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/AdvertisingService.h"
-#include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SettingsStore.h"
 #include "support/TempDir.h"
 
 namespace arena::test {
 
-// The real game on a fresh runtime, in a temporary data directory, with a
-// fixed seed and a fixed frame delta. Launch() opens "start" as the program does.
+// The real game on a fresh runtime with the program's own systems (silent sound, touches from
+// a script instead of a screen), in a temporary data directory, with a fixed seed and a fixed
+// frame delta. Launch() opens "start" as the program does.
 class GameHarness {
 public:
     // dataDir: an existing folder to use instead of the harness's own fresh one.
-    explicit GameHarness(uint32_t seed = 1, const std::string& dataDir = "") {
+    explicit GameHarness(uint32_t seed = 1, const std::string& dataDir = "")
+        : systems(StandardSystems::AddTo(rt, Settings())) {
         const std::string folder = dataDir.empty() ? dir.Path() : dataDir;
         DataDirectory::Set(folder);
         SettingsStore::Open(folder + "/settings.json");
         Random::InitState(seed);
-        rt.AddSystem(std::make_unique<AdvertisingService>());
-        rt.AddSystem(std::make_unique<SocialSdk>());
         SceneCatalog::RegisterAll(rt);
     }
     ~GameHarness() { SettingsStore::Close(); }
@@ -40,6 +39,14 @@ public:
 
     TempDir dir;  // declared first: it must outlive the runtime's objects
     Runtime rt;
+    StandardSystems systems;  // touches: the scripted finger the tests steer with
+
+private:
+    static StandardSystems::Settings Settings() {
+        StandardSystems::Settings settings;
+        settings.scriptedTouches = true;
+        return settings;
+    }
 };
 
 }  // namespace arena::test

@@ -27,10 +27,7 @@ namespace arena::test {
 // every body parked and frozen, no bot steering.
 class BodyArena {
 public:
-    explicit BodyArena(uint32_t seed = 1) : game(seed) {
-        game.rt.AddSystem(std::make_unique<InputSystem>());
-        touches = game.rt.GetSystem<InputSystem>()->SetSource(std::make_unique<ScriptedTouches>());
-        game.rt.AddSystem(std::make_unique<PhysicsWorld>());
+    explicit BodyArena(uint32_t seed = 1) : game(seed), touches(game.systems.touches) {
         game.Launch();
         game.Frames(3);
     }

@@ -23,9 +23,6 @@ namespace arena::test {
 class FloorArena {
 public:
     explicit FloorArena(uint32_t seed = 1) : game(seed) {
-        if (game.rt.GetSystem<PhysicsWorld>() == nullptr) {
-            game.rt.AddSystem(std::make_unique<PhysicsWorld>());
-        }
         game.Launch();
         game.Frames(3);
     }

@@ -19,9 +19,6 @@ namespace {
 // ignored), the bots score from tiles and pickups, and the floor keeps cycling.
 TEST(FloorMatch, BotsPlayAWholeMatchAndEveryContactTheFloorSeesIsAPlayers) {
     test::ArenaMatch match;
-    if (match.game.rt.GetSystem<PhysicsWorld>() == nullptr) {
-        match.game.rt.AddSystem(std::make_unique<PhysicsWorld>());
-    }
     match.ToGo();
     int lines = Log::LineCount();
     int ignored = 0;

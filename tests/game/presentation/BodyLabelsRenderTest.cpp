@@ -43,7 +43,7 @@ class BodyLabelsRender : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(kWidth, kHeight);
-        system = arena.game.rt.AddSystem(std::make_unique<RenderSystem>());
+        system = arena.game.systems.render;
         system->SetAutoRender(false);
         offscreen = std::make_unique<OffscreenRenderer>(*system);
         if (!offscreen->Available()) {

@@ -39,7 +39,7 @@ glm::vec3 Bytes(const glm::vec4& colour) { return glm::vec3(colour) * 255.0f; }
 class FloorRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        system = arena.game.rt.AddSystem(std::make_unique<RenderSystem>());
+        system = arena.game.systems.render;
         system->SetAutoRender(false);
         system->SetUiEnabled(false);
         offscreen = std::make_unique<OffscreenRenderer>(*system);

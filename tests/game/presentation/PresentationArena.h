@@ -25,8 +25,6 @@ public:
     static constexpr float kDt = 1.0f / 60.0f;
 
     explicit PresentationArena(uint32_t seed = 1) : game(seed) {
-        game.rt.AddSystem(std::make_unique<InputSystem>())->SetSource(std::make_unique<ScriptedTouches>());
-        game.rt.AddSystem(std::make_unique<PhysicsWorld>());
         game.Launch();
         game.Frames(3);
     }

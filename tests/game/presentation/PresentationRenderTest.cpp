@@ -27,7 +27,7 @@ constexpr int kHeight = 640;
 class PresentationRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        system = arena.game.rt.AddSystem(std::make_unique<RenderSystem>());
+        system = arena.game.systems.render;
         system->SetAutoRender(false);
         system->SetUiEnabled(false);  // the pictures are of the 3D scene
         offscreen = std::make_unique<OffscreenRenderer>(*system);

@@ -210,9 +210,7 @@ TEST(GameResults, ContinueStaysLockedUntilTheOfferIsAnswered) {
 // continue; once it is answered a tap on continue goes through.
 TEST(GameResults, ATapReachesContinueOnlyOnceTheOfferIsAnswered) {
     ResultsArena arena;
-    auto* touches = arena.game.rt.AddSystem(std::make_unique<InputSystem>())
-                        ->SetSource(std::make_unique<ScriptedTouches>());
-    arena.game.rt.AddSystem(std::make_unique<EventSystem>());
+    ScriptedTouches* touches = arena.game.systems.touches;
     auto tap = [&](const Button* button) {
         const glm::vec2 at = button->Owner()->GetComponent<RectTransform>()->ScreenRect().Center();
         touches->Tap(0, at);
