@@ -1,7 +1,8 @@
 // The browser build's figures, as a player on a phone meets them: the download (gzip, as the
 // server sends it), the first frame and the menu's first moment of answering a touch after
 // navigation, and in a match at 540 x 960 the game's own code per frame and the frame interval,
-// with the longest frame of the game's from the menu on (the limit is 50 ms).
+// with the longest frame of the game's from the menu on (the limit is 50 ms), and the quality step
+// the page settled on (it lowers multisampling, then resolution, while frames come late).
 // Usage: node bench/web/frames.js [BIN_FOLDER] [MATCH_SECONDS]   (needs tests/web's npm packages)
 'use strict';
 const fs = require('fs');
@@ -54,6 +55,7 @@ async function run() {
       requestAnimationFrame(tick);
     }), matchSeconds);
     const fromMenu = await page.evaluate((from) => Module.arenaFrameCosts.slice(from), menuFrame);
+    const quality = await page.evaluate(() => Module.arenaQuality);
     const intervals = match.times.slice(1).map((t, i) => t - match.times[i]);
     const longest = Math.max(...fromMenu);
     const over = fromMenu.filter((c) => c > kLongFrameMs).length;
@@ -62,6 +64,8 @@ async function run() {
     console.log(`web: match at 540x960, ${match.costs.length} frames: game code median ${median(match.costs).toFixed(2)} ms ` +
       `(p95 ${percentile(match.costs, 0.95).toFixed(2)}); frame interval median ${median(intervals).toFixed(1)} ms ` +
       `(${(1000 / median(intervals)).toFixed(1)} fps)`);
+    console.log(`web: the picture at quality step ${quality.step} (0: multisampled at the full pixel ratio), ` +
+      `drawn at ${quality.width}x${quality.height}`);
     console.log(`web: from the menu on, ${fromMenu.length} frames: longest ${longest.toFixed(1)} ms, ${over} over ${kLongFrameMs} ms`);
     if (over > 0) process.exitCode = 1;
   } finally {

@@ -231,7 +231,10 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     const int width = std::max(request.width, 1);
     const int height = std::max(request.height, 1);
     const Camera* camera = request.camera;
-    const int samples = camera != nullptr && camera->AllowMSAA() ? std::min(camera->MsaaSamples(), maxSamples_) : 1;
+    int samples = camera != nullptr && camera->AllowMSAA() ? std::min(camera->MsaaSamples(), maxSamples_) : 1;
+    if (request.msaaLimit > 0) {
+        samples = std::min(samples, request.msaaLimit);
+    }
     stats.gpu = true;
     stats.width = width;
     stats.height = height;

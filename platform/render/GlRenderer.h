@@ -29,6 +29,7 @@ struct FrameRequest {
     const Bloom* bloom = nullptr;    // null: no bloom
     bool instancing = true;          // false: one draw call per renderer
     bool culling = true;             // false: draw what is outside the view too
+    int msaaLimit = 0;               // most samples per pixel; 0: as the camera asks
     DrawList::GroundQuery ground;
 };
 

@@ -94,6 +94,9 @@ void RenderSystem::Record(int width, int height) {
     // only a reader of LastFrame wants the counts: they are taken when asked for.
     countsOwed_ = true;
     stats_.msaaSamples = camera != nullptr && camera->AllowMSAA() ? camera->MsaaSamples() : 0;
+    if (msaaLimit_ > 0 && stats_.msaaSamples > msaaLimit_) {
+        stats_.msaaSamples = msaaLimit_ > 1 ? msaaLimit_ : 0;
+    }
 }
 
 void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
@@ -119,6 +122,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     request.bloom = Bloom::Active();
     request.instancing = instancing_;
     request.culling = culling_;
+    request.msaaLimit = msaaLimit_;
     if (ground_) {
         request.ground = ground_;
     } else {

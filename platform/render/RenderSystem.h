@@ -39,6 +39,10 @@ public:
     // Group equal mesh + material pairs into one instanced draw (default on); off, one draw per renderer.
     void SetInstancing(bool on) { instancing_ = on; }
     bool Instancing() const { return instancing_; }
+    // At most this many samples per pixel whatever the camera asks (a front end short of fill
+    // rate); 0, the default, leaves it to the camera.
+    void SetMsaaLimit(int samples) { msaaLimit_ = samples; }
+    int MsaaLimit() const { return msaaLimit_; }
     // Skip renderers whose bounding sphere is outside the view (default on).
     void SetCulling(bool on) { culling_ = on; }
     // Blob shadows lie on this height, unless a ground query is set.
@@ -87,6 +91,7 @@ private:
     bool instancing_ = true;
     bool culling_ = true;
     bool uiEnabled_ = true;
+    int msaaLimit_ = 0;
     bool warnedNoCamera_ = false;
     float shadowPlane_ = 0.0f;
     DrawList::GroundQuery ground_;

@@ -1,8 +1,8 @@
 // The browser build in headless Chromium, played with real touch events as a phone sends them:
 // the page loads and draws; a touch answers the privacy screen; the name field takes the phone
 // keyboard's typing; a tap pressed and lifted within one frame presses Play; swipes during the
-// match turn the human's body (read from the game's own state); a reload keeps the profile, the
-// typed name too; a mouse click works as a finger; a second tab waits for the first instead of
+// match turn the human's body (read from the game's own state); no frame of the game's own work
+// is long from the menu into the match; a reload keeps the profile, the typed name too; a mouse click works as a finger; a second tab waits for the first instead of
 // sharing its profile; the console shows no errors.
 // (The frame figures themselves are bench/web/frames.js's.)
 // Usage: node browser.test.js BIN_FOLDER   (ARENA_CHROMIUM names the browser; else chromium on PATH)
@@ -23,7 +23,65 @@ function playButton(now) {
   return screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name));
 }
 
+// No frame of the game's own work (Module.arenaFrameCosts) over 50 ms from the menu on, on a
+// machine that runs a match's frames in about 3 ms each (the benchmark's figure at light load).
+// A machine slowed down overall (a loaded CI machine, SwiftShader's threads on two cores) is
+// given the same ratio: the limit grows with the median frame of the match it just played. A
+// loaded machine may also stall any single frame now and then, while work the game does inside
+// one frame stalls it every time: frames over the limit are checked once more in a fresh profile.
+const kLongFrameMs = 50;
+const kQuietMatchFrameMs = 3;
+const kMatchSeconds = 3;
+
+async function frameCount(page) {
+  return page.evaluate(() => Module.arenaFrameCosts.length);
+}
+
+// The frames from `from` on over the limit, given the match frames from `matchFrom` on.
+async function longFrames(page, from, matchFrom) {
+  const costs = await page.evaluate(() => Module.arenaFrameCosts.slice());
+  const match = costs.slice(matchFrom).sort((a, b) => a - b);
+  const median = match[match.length >> 1];
+  const limit = kLongFrameMs * Math.max(1, median / kQuietMatchFrameMs);
+  const over = costs.slice(from).map((ms, i) => ({ frame: from + i, ms: Math.round(ms) })).filter((f) => f.ms > limit);
+  return { over, limit: Math.round(limit), median };
+}
+
+// The way from the privacy screen into a match, in a fresh profile.
+async function longFramesOnTheWayIn() {
+  const { page, cdp, url, close } = await open(bin);
+  try {
+    await page.goto(url);
+    await firstFrame(page);
+    let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'));
+    const from = await frameCount(page);
+    await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
+    now = await waitFor(page, 'the menu', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
+    await tap(cdp, playButton(now), 2);
+    await waitFor(page, 'the match clock', (s) => s.clock > 0, 60000);
+    const matchFrom = await frameCount(page);
+    await page.waitForTimeout(kMatchSeconds * 1000);
+    return await longFrames(page, from, matchFrom);
+  } finally {
+    await close();
+  }
+}
+
 async function run() {
+  const first = await playThrough();
+  if (first.over.length > 0) {
+    console.log(`browser: frames over ${first.limit} ms from the menu on (match frames ${first.median.toFixed(1)} ms): ` +
+      `${JSON.stringify(first.over)}; once more in a fresh profile`);
+    const again = await longFramesOnTheWayIn();
+    assert.deepStrictEqual(again.over, [], `no frame over ${again.limit} ms from the menu into the match ` +
+      `(match frames ${again.median.toFixed(1)} ms), twice in a row`);
+  }
+  console.log(`browser: all checks passed (longest frames within ${first.limit} ms)`);
+}
+
+// Every check but the second look at long frames; gives the frames over the limit.
+async function playThrough() {
+  let long = null;
   const { context, page, cdp, url, close } = await open(bin);
   const problems = [];
   const watch = (p) => {
@@ -35,6 +93,7 @@ async function run() {
     await page.goto(url);
     await firstFrame(page);
     let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'));
+    const menuFrame = await frameCount(page);
     const drawn = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
       const gl = canvas.getContext('webgl2');
@@ -65,6 +124,7 @@ async function run() {
     await tap(cdp, playButton(now), 2, 0);
     now = await waitFor(page, 'the match clock', (s) => s.clock > 0 && s.human && !s.human.falling, 60000);
 
+    const matchFrame = await frameCount(page);
     // Opposite swipes give opposite directions, a perpendicular one a perpendicular direction.
     await swipe(page, cdp, 120, 0, 3);
     const right = await steering(page, now.human.input);
@@ -76,6 +136,9 @@ async function run() {
     assert.ok(dot(right, left) < 0, `left turns against right: ${right} then ${left}`);
     assert.ok(Math.abs(dot(left, up)) < 1e-3 && (up[0] !== 0 || up[1] !== 0), `up is across: ${left} then ${up}`);
 
+
+    await page.waitForTimeout(kMatchSeconds * 1000);
+    long = await longFrames(page, menuFrame, matchFrame);
 
     // The profile comes back from IndexedDB after a reload.
     const before = (await state(page)).profile;
@@ -104,7 +167,7 @@ async function run() {
     assert.strictEqual(now.profile.name, 'Ana Lee', 'the second tab continues the profile');
 
     assert.deepStrictEqual(problems, [], 'the console shows no errors');
-    console.log('browser: all checks passed');
+    return long;
   } finally {
     await close();
   }

@@ -118,6 +118,11 @@ EM_JS(void, arena_web_text_box_close, (), {
     }
 });
 
+// What the page and its benchmark read of the picture's quality step (AdaptiveQuality).
+EM_JS(void, arena_web_quality_step, (int step, int width, int height), {
+    Module['arenaQuality'] = {step: step, width: width, height: height};
+});
+
 EM_JS(int, arena_web_has_canvas, (), {
     return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
 });
@@ -257,6 +262,7 @@ bool WebApp::Open(const Settings& settings) {
     WebStorage::Start();
     HookEvents();
     Resize();
+    arena_web_quality_step(quality_.Step(), width_, height_);
     return true;
 }
 
@@ -401,7 +407,8 @@ void WebApp::Resize() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio) *
+                         quality_.Current().pixelScale;
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     double insets[4] = {0.0, 0.0, 0.0, 0.0};  // top, right, bottom, left
@@ -439,6 +446,7 @@ void WebApp::PageShown() {
         return;
     }
     hidden_ = false;
+    quality_.Restart();  // the intervals across the hidden time say nothing
     runtime_.NotifyFocus(true);
 }
 
@@ -454,6 +462,7 @@ bool WebApp::Step() {
     const double now = emscripten_get_now();
     const double delta = frames_ == 0 ? 1000.0 / 60.0 : now - lastFrame_;
     lastFrame_ = now;
+    FollowPace(delta);
     runtime_.Frame(static_cast<float>(delta / 1000.0));
     // Pictures painted on first use (the rank medals: a bot's may show with any of them) are
     // painted ahead in what is left of a short frame, so that no frame paints a whole one.
@@ -461,10 +470,28 @@ bool WebApp::Step() {
     constexpr int kRowsPerSlice = 16;
     while (emscripten_get_now() - now < kPaintAheadUntilMs && SpriteLibrary::PaintAhead(kRowsPerSlice)) {
     }
-    arena_web_frame_cost(emscripten_get_now() - now);
+    lastCost_ = emscripten_get_now() - now;
+    arena_web_frame_cost(lastCost_);
     frames_++;
     return !(runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||
              (settings_.stop && settings_.stop()));
+}
+
+void WebApp::FollowPace(double intervalMs) {
+    // Only frames whose own work was short say anything about the picture: a frame late because
+    // the game was busy (loading a screen) gets nothing from a cheaper picture.
+    const double target = 1000.0 / std::max(1, QualitySettings::EffectiveFrameRate());
+    if (hidden_ || frames_ == 0 || lastCost_ > 0.5 * target || !quality_.Observe(intervalMs, target)) {
+        return;
+    }
+    const AdaptiveQuality::Level level = quality_.Current();
+    render_->SetMsaaLimit(level.msaaLimit);
+    Resize();
+    quality_.Restart();
+    Log::Line("Web: frames come late for the display (over " + std::to_string(std::lround(target)) +
+              " ms); the picture steps down to " + (level.msaaLimit == 1 ? "no multisampling, " : "") +
+              std::to_string(width_) + "x" + std::to_string(height_));
+    arena_web_quality_step(quality_.Step(), width_, height_);
 }
 
 void WebApp::Frame(void* user) {

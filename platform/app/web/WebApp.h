@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/app/AdaptiveQuality.h"
 #include "platform/app/KeySwipes.h"
 
 namespace arena {
@@ -18,9 +19,11 @@ class Runtime;
 // (with their own ids; a touchcancel cancels), the left mouse button is one
 // finger on desktop browsers, arrow keys are swipes and Escape is the back
 // button. The canvas follows the page's size at the device pixel ratio (capped
-// so a phone's fill rate keeps up), and the page's safe-area insets become the
-// screen's safe area. When the page is hidden or closed the game hears that it
-// loses focus and quits, so it saves, and the data folder goes to IndexedDB.
+// so a phone's fill rate keeps up, and lowered step by step, multisampling
+// first, while frames keep missing the display's pace), and the page's
+// safe-area insets become the screen's safe area. When the page is hidden or
+// closed the game hears that it loses focus and quits, so it saves, and the
+// data folder goes to IndexedDB.
 class WebApp {
 public:
     struct Settings {
@@ -81,6 +84,7 @@ private:
     glm::vec2 ToScreen(double cssX, double cssY) const;
     void HookEvents();
     void FollowTextFocus();
+    void FollowPace(double intervalMs);
     void UnhookEvents();
 
     Runtime& runtime_;
@@ -88,6 +92,7 @@ private:
     RenderSystem* render_ = nullptr;
     PointerTouches* touches_ = nullptr;
     KeySwipes swipes_;
+    AdaptiveQuality quality_;
     int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     int width_ = 0;    // canvas pixels
     int height_ = 0;
@@ -95,6 +100,7 @@ private:
     double cssHeight_ = 0.0;
     long frames_ = 0;
     double lastFrame_ = 0.0;
+    double lastCost_ = 0.0;  // the game's own work in the last frame (ms)
     bool hidden_ = false;
     bool textBox_ = false;  // the page's text box has the keyboard
     bool editedLastFrame_ = false;
