@@ -169,6 +169,11 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
     }
 }
 
+// Paused, or stopped with nothing left: nothing moves, and the emitter's last position is not
+// read again before the next Play, which sets out from wherever the object is then. So a resting
+// system skips even finding where it is (a lookup up its parents), every frame it rests.
+bool ParticleSystem::Resting() const { return paused_ || (!playing_ && count_ == 0); }
+
 bool ParticleSystem::CycleFinished() const {
     return !effect_.main.looping && time_ >= effect_.main.duration;
 }
@@ -216,8 +221,11 @@ void ParticleSystem::LateUpdate() {
         Simulate(deltaTime);
         return;
     }
-    // The same idle test as Advance's; the emitter's path is kept while time is owed.
-    if (paused_ || !(deltaTime > 0.0f) || (!playing_ && count_ == 0 && owed_ == 0.0f)) {
+    // The same idle tests as Advance's; the emitter's path is kept while time is owed.
+    if (Resting() && owed_ == 0.0f) {
+        return;
+    }
+    if (paused_ || !(deltaTime > 0.0f)) {
         if (owed_ == 0.0f) {
             lastPosition_ = EmitterPosition();
         }
@@ -299,10 +307,13 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::Advance(float deltaTime) {
-    const glm::vec3 here = EmitterPosition();
     // A stopped system with nothing left to move has nothing to do (most effects wait in pools).
-    if (paused_ || !(deltaTime > 0.0f) || (!playing_ && count_ == 0)) {
-        lastPosition_ = here;
+    if (Resting()) {
+        return;
+    }
+    const glm::vec3 here = EmitterPosition();
+    if (!(deltaTime > 0.0f)) {
+        lastPosition_ = here;  // time stands still: the object may still be moved
         return;
     }
     const float maxStep = Time::MaximumParticleDeltaTime();

@@ -146,6 +146,7 @@ private:
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     bool CycleFinished() const;
+    bool Resting() const;
     glm::vec3 EmitterPosition() const;
     EmitterStep EmitterFor(const glm::vec3& from, const glm::vec3& to, float length) const;
 
