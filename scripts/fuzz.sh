@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one of them, or each of them in turn.
 #   scripts/fuzz.sh [target] [seconds]
-#   target: save_reader (default), settings_store, i18n, arena_layout, or all
+#   target: save_reader (default), settings_store, i18n, arena_layout, font_atlas_cache, or all
 # A crash, a sanitizer report or a broken check stops the run with a non-zero exit code and
 # leaves the input that caused it in the current folder (crash-*).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 target="${1:-save_reader}"
 seconds="${2:-60}"
-all=(save_reader settings_store i18n arena_layout)
+all=(save_reader settings_store i18n arena_layout font_atlas_cache)
 if [ "$target" = "all" ]; then
   targets=("${all[@]}")
 else

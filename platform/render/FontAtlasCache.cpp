@@ -96,6 +96,12 @@ bool FontAtlasCache::Read(const std::string& path, uint64_t key, int maxWidth, i
         reason = read.reason;
         return false;
     }
+    return Parse(bytes, key, maxWidth, maxHeight, out, reason);
+}
+
+bool FontAtlasCache::Parse(const std::vector<uint8_t>& bytes, uint64_t key, int maxWidth, int maxHeight, Baked& out,
+                           std::string& reason) {
+    reason.clear();
     if (bytes.size() < kHeaderBytes + kChecksumBytes || std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) != 0) {
         reason = "is no font atlas of ours";
         return false;
@@ -149,6 +155,16 @@ bool FontAtlasCache::Read(const std::string& path, uint64_t key, int maxWidth, i
 }
 
 bool FontAtlasCache::Write(const std::string& path, uint64_t key, const Baked& baked) {
+    const std::vector<uint8_t> bytes = Serialize(key, baked);
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+    }
+    return SafeFile::WriteAtomic(path, bytes);
+}
+
+std::vector<uint8_t> FontAtlasCache::Serialize(uint64_t key, const Baked& baked) {
     std::vector<uint8_t> bytes;
     bytes.reserve(kHeaderBytes + baked.glyphs.size() * kGlyphBytes + baked.coverage.size() + kChecksumBytes);
     Writer out(bytes);
@@ -171,12 +187,7 @@ bool FontAtlasCache::Write(const std::string& path, uint64_t key, const Baked& b
     }
     out.PutBytes(baked.coverage.data(), baked.coverage.size());
     out.Put(Fnv1a(bytes.data(), bytes.size()));
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ec);
-    }
-    return SafeFile::WriteAtomic(path, bytes);
+    return bytes;
 }
 
 }  // namespace arena

@@ -33,6 +33,11 @@ public:
                      std::string& reason);
     // Writes it atomically (its folder made when missing); false (logged) when it cannot.
     static bool Write(const std::string& path, uint64_t key, const Baked& baked);
+
+    // The file's bytes, and their reading (what Read does once the file is read).
+    static std::vector<uint8_t> Serialize(uint64_t key, const Baked& baked);
+    static bool Parse(const std::vector<uint8_t>& bytes, uint64_t key, int maxWidth, int maxHeight, Baked& out,
+                      std::string& reason);
 };
 
 }  // namespace arena
