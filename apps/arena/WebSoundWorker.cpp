@@ -1,6 +1,7 @@
-// The browser build's sounds: a music track takes a second to make and an effect up to some
-// milliseconds, far too long for a frame, and the page has no threads, so a web worker running
-// this same program makes them all (sound-worker.js) and hands their samples back to the game.
+// The browser build's sounds: measuring a music track's level takes a second and making an effect
+// up to some milliseconds, far too long for a frame, and the page has no threads, so a web worker
+// running this same program does them all (sound-worker.js) and hands back what it made: an
+// effect's samples, a track's level (the music itself is made as it plays, a little a frame).
 #include <cstddef>
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // A web worker running the game's own module without its main(): it makes the sounds it is
-// asked for, one after another, and posts each one's 16-bit samples back to the page.
+// asked for, one after another, and posts back to the page what it made of each as 16-bit
+// samples (an effect's sound; a track's level, which SoundBank::Make packs the same way).
 'use strict';
 var asked = null;
 var ready = false;
