@@ -112,6 +112,7 @@ public:
         }
         mesh_->Changed();
         FitFootprint();
+        mesh_->Compact();
         return mesh_;
     }
 

@@ -137,6 +137,14 @@ void Mesh::AppendChanged(size_t firstVertex, size_t firstIndex) {
     version_++;
 }
 
+void Mesh::Compact() {
+    positions_.shrink_to_fit();
+    normals_.shrink_to_fit();
+    colors_.shrink_to_fit();
+    uvs_.shrink_to_fit();
+    indices_.shrink_to_fit();
+}
+
 void Mesh::SetColor(const glm::vec4& color) {
     colors_.assign(positions_.size(), color);
     version_++;

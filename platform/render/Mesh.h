@@ -50,6 +50,9 @@ public:
     void SetColor(const glm::vec4& color);
     // Gives every triangle its own vertices and its face normal: the faceted look of gems.
     void MakeFlat();
+    // Gives back the room the arrays grew into while the mesh was built piece by piece (a mesh
+    // made of many Appends holds up to twice its data otherwise). Call it once building is done.
+    void Compact();
 
     // A number unique to this mesh for the process' life (GPU caches key on it).
     uint64_t Id() const { return id_; }

@@ -41,6 +41,7 @@ int StaticBatcher::Combine(GameObject* root) {
             mesh->Append(*renderer->GetMesh(), toRoot * renderer->LocalToWorld());
             renderer->SetMergedAway(true);
         }
+        mesh->Compact();
         GameObject* holder = GameObject::Create("Combined Mesh", root);
         holder->AddComponent<MeshRenderer>(mesh, group.front()->GetMaterial());
         merged += static_cast<int>(group.size());
