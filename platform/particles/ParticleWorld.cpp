@@ -2,40 +2,34 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
 #include "platform/particles/ParticleSystem.h"
 
 namespace arena {
 
-std::vector<ParticleSystem*>& ParticleWorld::List() {
-    static std::vector<ParticleSystem*> list = [] {
-        std::vector<ParticleSystem*> reserved;
-        reserved.reserve(
-            256);  // the arena's effects, so enabling one in play does not grow the list
-        return reserved;
-    }();
-    return list;
-}
+namespace {
+
+// The live particle systems of this run and whether anything draws them.
+struct ParticleState {
+    std::vector<ParticleSystem*> list;
+    bool drawn = true;
+    // Room for the arena's effects, so enabling one in play does not grow the list.
+    ParticleState() { list.reserve(256); }
+};
+
+ParticleState& State() { return Runtime::CurrentState().Get<ParticleState>(); }
+
+}  // namespace
+
+std::vector<ParticleSystem*>& ParticleWorld::List() { return State().list; }
 
 const std::vector<ParticleSystem*>& ParticleWorld::Systems() {
     return List();
 }
 
-namespace {
+bool ParticleWorld::Drawn() { return State().drawn; }
 
-bool& DrawnFlag() {
-    static bool drawn = true;
-    return drawn;
-}
-
-}  // namespace
-
-bool ParticleWorld::Drawn() {
-    return DrawnFlag();
-}
-
-void ParticleWorld::SetDrawn(bool drawn) {
-    DrawnFlag() = drawn;
-}
+void ParticleWorld::SetDrawn(bool drawn) { State().drawn = drawn; }
 
 int ParticleWorld::ParticleCount() {
     int total = 0;

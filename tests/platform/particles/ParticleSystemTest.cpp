@@ -630,7 +630,6 @@ std::vector<Seen> Watch(const ParticleEffect& effect, bool drawn, const std::vec
         RunFor(rt, stretches[i]);
         seen.push_back({ps->ParticleCount(), ps->IsPlaying(), ps->IsEmitting()});
     }
-    ParticleWorld::SetDrawn(true);
     return seen;
 }
 
