@@ -69,6 +69,7 @@ private:
     friend class TriggerTracker;
     friend class FloorGrid;
     friend class TriggerGrid;
+    friend class WideTriggers;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* attached_ = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/physics/TransformWatch.h"
 #include "platform/physics/TriggerGrid.h"
 #include "platform/physics/TriggerTracker.h"
+#include "platform/physics/WideTriggers.h"
 
 namespace arena {
 namespace {
@@ -129,6 +130,7 @@ PhysicsWorld::PhysicsWorld()
     : bt_(MakeBullet()),
       watch_(std::make_unique<TransformWatch>()),
       tracker_(std::make_unique<TriggerTracker>()),
+      wide_(std::make_unique<WideTriggers>()),
       floor_(std::make_unique<FloorGrid>()),
       grid_(std::make_unique<TriggerGrid>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
@@ -523,7 +525,7 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
         }
         collider->inWorld_ = false;
         if (forget) {
-            tracker_->Forget(collider->id_);
+            ForgetOverlaps(collider->id_);
         }
         return;
     }
@@ -538,7 +540,7 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     }
     collider->inWorld_ = false;
     if (forget) {
-        tracker_->Forget(collider->id_);
+        ForgetOverlaps(collider->id_);
     }
 }
 
@@ -708,7 +710,7 @@ void PhysicsWorld::DetachFromBody(Rigidbody* body, Collider* collider) {
                         body->solids_.end());
     if (collider->inWorld_) {
         collider->inWorld_ = false;
-        tracker_->Forget(collider->id_);
+        ForgetOverlaps(collider->id_);
     }
     RebuildBody(body);
 }
@@ -820,7 +822,7 @@ void PhysicsWorld::RemoveBodyFromBullet(Rigidbody* body, bool forget) {
     for (Collider* solid : body->solids_) {
         solid->inWorld_ = false;
         if (forget) {
-            tracker_->Forget(solid->id_);
+            ForgetOverlaps(solid->id_);
         }
     }
 }
@@ -1062,6 +1064,13 @@ void PhysicsWorld::MeetGrid() {
             }
         }
     }
+    // The wide sensors have read this step's placements.
+    grid_->ClearMoved();
+}
+
+void PhysicsWorld::ForgetOverlaps(uint32_t colliderId) {
+    tracker_->Forget(colliderId);
+    wide_->Forget(colliderId);
 }
 
 void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
@@ -1083,6 +1092,11 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
     const btVector3 origin = at.getOrigin();
     const bool ball = type == SPHERE_SHAPE_PROXYTYPE;
     const btScalar own = ball ? static_cast<const btSphereShape*>(shape)->getRadius() : 0.0f;
+    if (ball && mover->isTrigger_ && own >= WideTriggers::kWide &&
+        wide_->Meet(mover, origin, own, low, high, valid, static_cast<uint32_t>(MaskOf(valid)),
+                    steps_, *grid_, *tracker_)) {
+        return;
+    }
     const btVector3 half = ball ? btVector3(0.0f, 0.0f, 0.0f)
                                 : static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
     grid_->Near(ToGlm(low), ToGlm(high), valid, static_cast<uint32_t>(MaskOf(valid)),

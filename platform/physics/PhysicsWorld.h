@@ -20,6 +20,7 @@ class FloorGrid;
 struct FloorContact;
 class TransformWatch;
 class TriggerGrid;
+class WideTriggers;
 class TriggerTracker;
 struct Placement;
 
@@ -148,6 +149,7 @@ private:
     bool MeetsFloor(int layer) const;
     void DispatchEntries();
     void Notify(Collider* self, Collider* other);
+    void ForgetOverlaps(uint32_t colliderId);
     static void Deliver(GameObject* object, Collider* other);
     int GroupOf(int layer, bool moving) const;
     int MaskOf(int layer) const;
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::unique_ptr<TransformWatch> watch_;
     std::unique_ptr<TriggerTracker> tracker_;
+    std::unique_ptr<WideTriggers> wide_;  // the wide sensors' overlaps, kept between steps
     std::unique_ptr<FloorGrid> floor_;
     std::unique_ptr<TriggerGrid> grid_;  // static trigger balls, kept out of Bullet
     std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on

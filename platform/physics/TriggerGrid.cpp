@@ -22,6 +22,20 @@ TriggerGrid::TriggerGrid() {
     free_.reserve(4096);
     cells_.reserve(16384);
     places_.reserve(4096);
+    moved_.reserve(4096);
+    removed_.reserve(1024);
+}
+
+int TriggerGrid::SlotOf(const Collider* ball) {
+    return ball->gridSlot_;
+}
+
+void TriggerGrid::ClearMoved() {
+    for (const int slot : moved_) {
+        volumes_[static_cast<size_t>(slot)].moved = false;
+    }
+    moved_.clear();
+    removed_.clear();
 }
 
 uint64_t TriggerGrid::Key(int cx, int cz, int layer) {
@@ -56,6 +70,10 @@ void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, i
         volumes_[static_cast<size_t>(slot)].ball = ball;
     }
     Volume& v = volumes_[static_cast<size_t>(slot)];
+    if (!v.moved) {
+        v.moved = true;
+        moved_.push_back(slot);
+    }
     v.center = center;
     v.radius = radius;
     v.mask = mask;
@@ -92,7 +110,11 @@ void TriggerGrid::Remove(Collider* ball) {
     if (volumes_[static_cast<size_t>(slot)].listed) {
         Unlink(slot);
     }
+    if (volumes_[static_cast<size_t>(slot)].moved) {
+        moved_.erase(std::find(moved_.begin(), moved_.end(), slot));
+    }
     volumes_[static_cast<size_t>(slot)] = Volume{};
+    removed_.push_back({ball->id_, slot});
     free_.push_back(slot);
     ball->gridSlot_ = -1;
 }

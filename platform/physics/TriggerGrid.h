@@ -48,7 +48,20 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit) const;
 
-private:
+    // What the wide sensors keep between steps rests on these: Changes() moves on whenever the
+    // balls are refiltered; since ClearMoved(), Moved() lists the balls placed (again) and
+    // Removed() the balls taken away, with the slots they had.
+    struct Removal {
+        uint32_t id = 0;
+        int slot = 0;
+    };
+    uint32_t Changes() const { return changes_; }
+    const std::vector<int>& Moved() const { return moved_; }
+    const std::vector<Removal>& Removed() const { return removed_; }
+    void ClearMoved();
+    int SlotCount() const { return static_cast<int>(volumes_.size()); }
+    static int SlotOf(const Collider* ball);
+
     struct Volume {
         Collider* ball = nullptr;
         glm::vec3 center{0.0f};
@@ -59,7 +72,11 @@ private:
         int cx0 = 0, cx1 = -1, cz0 = 0, cz1 = -1;  // cells it is listed in
         bool listed = false;
         bool large = false;  // on large_ instead of in cells
+        bool moved = false;  // on moved_
     };
+    const Volume& At(int slot) const { return volumes_[static_cast<size_t>(slot)]; }
+
+private:
     std::vector<int>& CellFor(int cx, int cz, int layer);
     std::vector<int>& MakeList(int cx, int cz, int layer);
     const std::vector<int>* Find(int cx, int cz, int layer) const {
@@ -95,6 +112,9 @@ private:
     int perLayer_[32] = {};   // listed balls on each layer
     uint32_t present_ = 0;    // the layers with listed balls
     uint32_t stamp_ = 0;
+    uint32_t changes_ = 0;
+    std::vector<int> moved_;
+    std::vector<Removal> removed_;
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a ball
 };
 
@@ -105,6 +125,7 @@ void TriggerGrid::Refilter(MaskOf maskOf) {
             v.mask = maskOf(v.layer);
         }
     }
+    ++changes_;
 }
 
 template <class Visit>

@@ -15,6 +15,7 @@ TriggerTracker::TriggerTracker() {
     current_.reserve(4096);
     previous_.reserve(4096);
     entries_.reserve(2048);
+    began_.reserve(512);
 }
 
 Collider* TriggerTracker::ColliderOf(const btCollisionObject* object, int childIndex) {
@@ -36,6 +37,14 @@ Collider* TriggerTracker::ColliderOf(const btCollisionObject* object, int childI
 
 void TriggerTracker::Begin() {
     current_.clear();
+    began_.clear();
+}
+
+void TriggerTracker::AddEntry(Collider* c0, Collider* c1) {
+    if (c1->id_ < c0->id_) {
+        std::swap(c0, c1);
+    }
+    began_.push_back({c0, c1});
 }
 
 void TriggerTracker::AddOverlap(Collider* c0, Collider* c1) {
@@ -81,6 +90,12 @@ void TriggerTracker::Scan(btDispatcher& dispatcher) {
         if (seen == previous_.size() || previous_[seen] != p.key) {
             entries_.push_back({p.a, p.b});
         }
+    }
+    if (!began_.empty()) {
+        entries_.insert(entries_.end(), began_.begin(), began_.end());
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
+            return x.a->id_ != y.a->id_ ? x.a->id_ < y.a->id_ : x.b->id_ < y.b->id_;
+        });
     }
     previous_.clear();
     for (const Pair& p : current_) {

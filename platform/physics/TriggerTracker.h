@@ -31,6 +31,8 @@ public:
     // Bullet's; Entries() then lists the ones that began, in id order.
     void Begin();
     void AddOverlap(Collider* a, Collider* b);
+    // An entry found elsewhere, by a finder that keeps its own overlaps (WideTriggers).
+    void AddEntry(Collider* a, Collider* b);
     void Scan(btDispatcher& dispatcher);
     const std::vector<Entry>& Entries() const { return entries_; }
     // The collider left the simulation: its overlaps end now, and a return is a new entry.
@@ -48,6 +50,7 @@ private:
     std::vector<Pair> current_;
     std::vector<uint64_t> previous_;
     std::vector<Entry> entries_;
+    std::vector<Entry> began_;  // AddEntry's, since Begin
 };
 
 }  // namespace arena

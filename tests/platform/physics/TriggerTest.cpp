@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,84 @@ TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes
     box->SetEnabled(true);
     Steps(2);
     EXPECT_EQ(sensorLog->CountOf(box), 2);
+}
+
+// A landing sensor reaches over hundreds of balls and keeps what it overlaps between steps; its
+// entries must still be those of testing every ball every step. The sensor runs out along a row
+// of balls and back, standing at each end; balls beside the row sink and snap back up; one ball
+// and then the sensor are switched off for a few steps. The expected entries come from testing
+// every ball each step.
+TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
+    constexpr int kSensor = 20;
+    constexpr int kTarget = 21;
+    constexpr float kReach = 16.0f + 1.0f;
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        world->SetLayersCollide(kSensor, layer, layer == kTarget);
+    }
+    Body body = MakeBody({0.25f, 10.0f, 0.0f}, 0.5f);
+    GameObject* sensorObject = GameObject::Create("sensor", body.object);
+    sensorObject->SetLayer(kSensor);
+    auto* sensor = sensorObject->AddComponent<SphereCollider>();
+    sensor->SetRadius(16.0f);
+    sensor->SetIsTrigger(true);
+    auto* sensorLog = sensorObject->AddComponent<EntryLog>();
+
+    std::vector<Tile> balls;
+    std::vector<glm::vec3> homes;
+    for (int i = -6; i <= 16; ++i) {
+        homes.push_back({3.0f * static_cast<float>(i), 10.0f, 0.0f});
+    }
+    const size_t firstSinking = homes.size();
+    for (int k = 0; k < 4; ++k) {
+        homes.push_back({6.0f * static_cast<float>(k), 10.0f, 8.2f});
+    }
+    for (const glm::vec3& home : homes) {
+        balls.push_back(MakeZone(home, 1.0f));
+        balls.back().object->SetLayer(kTarget);
+    }
+    const size_t switched = 8;
+    const auto indexOf = [&](const Collider* c) {
+        return std::find_if(balls.begin(), balls.end(), [c](const Tile& t) { return t.trigger == c; }) -
+               balls.begin();
+    };
+
+    std::vector<int> expected(balls.size(), 0);
+    std::vector<bool> inside(balls.size(), false);
+    constexpr int kFrames = 160;
+    for (int f = 0; f < kFrames; ++f) {
+        // Out for 40 steps, standing, back, standing.
+        const float out = static_cast<float>(std::clamp(f < 80 ? f : 120 - f, 0, 40));
+        const glm::vec3 at(0.25f + 0.5f * out, 10.0f, 0.0f);
+        body.object->SetPosition(at);
+        const float sunk = 0.79f * static_cast<float>(f % 30);
+        for (size_t i = firstSinking; i < balls.size(); ++i) {
+            balls[i].object->SetPosition(homes[i] - glm::vec3(0.0f, sunk, 0.0f));
+        }
+        balls[switched].trigger->SetEnabled(f < 30 || f >= 33);
+        const bool sensorOn = f < 70 || f >= 73;
+        sensor->SetEnabled(sensorOn);
+        for (size_t i = 0; i < balls.size(); ++i) {
+            const glm::vec3 center = balls[i].object->Position();
+            const float distance = glm::length(center - at);
+            ASSERT_GT(std::abs(distance - kReach), 0.01f) << "ball " << i << " frame " << f;
+            const bool now = sensorOn && balls[i].trigger->Enabled() && distance < kReach;
+            if (now && !inside[i]) {
+                ++expected[i];
+            }
+            inside[i] = now;
+        }
+        const size_t before = sensorLog->others.size();
+        rt.Frame(kStep);
+        // Entries of one step come in the order the balls were made.
+        for (size_t e = before + 1; e < sensorLog->others.size(); ++e) {
+            EXPECT_LT(indexOf(sensorLog->others[e - 1]), indexOf(sensorLog->others[e])) << "frame " << f;
+        }
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+        EXPECT_EQ(sensorLog->CountOf(balls[i].trigger), expected[i]) << "ball " << i;
+    }
+    EXPECT_GT(expected[switched], 1);
+    EXPECT_GT(expected[firstSinking], 1);
 }
 
 TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
