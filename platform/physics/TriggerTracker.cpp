@@ -15,7 +15,7 @@ TriggerTracker::TriggerTracker() {
     current_.reserve(4096);
     previous_.reserve(4096);
     entries_.reserve(2048);
-    began_.reserve(512);
+    began_.reserve(2048);  // as many as entries_: a switched-on sensor enters all it reaches
 }
 
 Collider* TriggerTracker::ColliderOf(const btCollisionObject* object, int childIndex) {
