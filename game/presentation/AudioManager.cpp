@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgrammerError.h"
 
 namespace arena {
 
@@ -18,7 +19,7 @@ void AudioManager::Awake() {
 
 void AudioManager::PlayUI(int32_t id) {
     if (id < 0 || id >= static_cast<int32_t>(UIClip.size()) || UIClip[static_cast<size_t>(id)] == nullptr) {
-        Log::Line("AudioManager: no interface sound " + std::to_string(id));
+        ProgrammerError("AudioManager: no interface sound " + std::to_string(id));
         return;
     }
     if (sound != nullptr) {

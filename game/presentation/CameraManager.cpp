@@ -14,6 +14,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgrammerError.h"
 #include "platform/device/Device.h"
 #include "platform/device/QualitySettings.h"
 #include "platform/render/Bloom.h"
@@ -97,7 +98,7 @@ void CameraManager::MainMenu() {
 void CameraManager::Impulse(int impusleID) {
     if (impusleID < 0 || impusleID >= static_cast<int>(cam_impulse.size()) ||
         cam_impulse[static_cast<size_t>(impusleID)] == nullptr) {
-        Log::Line("CameraManager: no impulse source " + std::to_string(impusleID));
+        ProgrammerError("CameraManager: no impulse source " + std::to_string(impusleID));
         return;
     }
     cam_impulse[static_cast<size_t>(impusleID)]->GenerateImpulse();

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/core/ProgrammerError.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 
@@ -13,6 +13,12 @@ namespace arena {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+GameObject* GameObject::OutOfRange(const char* what, int index, int count) const {
+    ProgrammerError("OBJECT " + name_ + " has no " + what + " " + std::to_string(index) + " (it has " +
+                    std::to_string(count) + ")");
+    return nullptr;
+}
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     std::unique_ptr<GameObject> object(new GameObject(name));
@@ -26,7 +32,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     }
     Runtime* rt = Runtime::Current();
     if (rt == nullptr) {
-        Log::Line("OBJECT " + name + " created with no runtime; dropped");
+        ProgrammerError("OBJECT " + name + " created with no runtime; dropped");
         return nullptr;
     }
     rt->TargetScene()->AddRoot(std::move(object));
@@ -108,7 +114,8 @@ void GameObject::SetParent(GameObject* parent) {
     }
     for (GameObject* p = parent; p != nullptr; p = p->parent_) {
         if (p == this) {
-            Log::Line("OBJECT " + name_ + " cannot become a child of its own descendant");
+            // It would own itself and drop out of its scene: the object keeps its place.
+            ProgrammerError("OBJECT " + name_ + " cannot become a child of its own descendant");
             return;
         }
     }

@@ -60,7 +60,13 @@ public:
     // Hierarchy: the parent, ordered children, and re-parenting (keeps the local placement).
     GameObject* Parent() const { return parent_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    GameObject* Child(int index) const { return children_[static_cast<size_t>(index)].get(); }
+    // The child at index, from 0 to ChildCount() - 1; another index is the caller's slip (null).
+    GameObject* Child(int index) const {
+        if (static_cast<size_t>(index) >= children_.size()) {
+            return OutOfRange("child", index, ChildCount());
+        }
+        return children_[static_cast<size_t>(index)].get();
+    }
     int SiblingIndex() const;
     void SetParent(GameObject* parent);
     // The one listener told of this object's placement, layer and parent changes (null for
@@ -126,7 +132,13 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     int ComponentCount() const { return static_cast<int>(components_.size()); }
-    Component* ComponentAt(int index) const { return components_[static_cast<size_t>(index)].get(); }
+    Component* ComponentAt(int index) const {
+        if (static_cast<size_t>(index) >= components_.size()) {
+            OutOfRange("component", index, ComponentCount());
+            return nullptr;
+        }
+        return components_[static_cast<size_t>(index)].get();
+    }
 
 private:
     friend class Runtime;
@@ -138,6 +150,8 @@ private:
     template <class T>
     static constexpr unsigned TickMaskOf();
     void Attach(std::unique_ptr<Component> component, unsigned tickMask);
+    // Reports an index past the list (a ProgrammerError) and returns null.
+    GameObject* OutOfRange(const char* what, int index, int count) const;
     void RefreshActive(bool parentActive);
     // A dirty object has only dirty descendants, so marking stops at the first dirty one.
     void MarkWorldDirty() {

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ProgrammerError.h"
 
 namespace arena {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() = default;
+
+GameObject* Scene::OutOfRange(int index) const {
+    ProgrammerError("SCENE " + name_ + " has no root " + std::to_string(index) + " (it has " +
+                    std::to_string(RootCount()) + ")");
+    return nullptr;
+}
 
 GameObject* Scene::Find(const std::string& path) const {
     const size_t slash = path.find('/');

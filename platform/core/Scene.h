@@ -19,7 +19,13 @@ public:
     const std::string& Name() const { return name_; }
     int BuildIndex() const { return buildIndex_; }
     int RootCount() const { return static_cast<int>(roots_.size()); }
-    GameObject* Root(int index) const { return roots_[static_cast<size_t>(index)].get(); }
+    // The root at index, from 0 to RootCount() - 1; another index is the caller's slip (null).
+    GameObject* Root(int index) const {
+        if (static_cast<size_t>(index) >= roots_.size()) {
+            return OutOfRange(index);
+        }
+        return roots_[static_cast<size_t>(index)].get();
+    }
     // The first root with this name, or a path "root/child/..." of names.
     GameObject* Find(const std::string& path) const;
 
@@ -28,6 +34,7 @@ private:
     friend class Runtime;
     void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);
+    GameObject* OutOfRange(int index) const;
 
     std::string name_;
     int buildIndex_;

@@ -77,6 +77,9 @@ TEST_F(SpawnFixture, NestedPlacementsCountAndEveryRespawnIsTheFirstPoint) {
     (void)nested;
     // Gathered when created: a point added later is not a spawn point.
     EXPECT_EQ(positions->SpawnCount(), 2);
+    // One set of start positions at a time: the first goes before the second is made.
+    GameObject::Destroy(holder);
+    rt.Frame(0.01f);
     GameObject* other = GameObject::Create("Other");
     GameObject::Create("A", other);
     GameObject::Create("B", GameObject::Create("A2", other));

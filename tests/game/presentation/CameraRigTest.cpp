@@ -19,12 +19,12 @@
 #include "game/shell/PlayerData.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Log.h"
 #include "platform/render/Bloom.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Screen.h"
 #include "game/presentation/PresentationArena.h"
+#include "support/ProgrammerErrorCheck.h"
 
 namespace arena::test {
 namespace {
@@ -201,9 +201,8 @@ TEST(CameraRig, ShakeImpulsesFadeOutAndTheFallShakesHarder) {
     EXPECT_GT(pickup, 0.0f);
     EXPECT_GT(fall, 2.0f * pickup);
 
-    const int lines = Log::LineCount();
-    Rig()->Impulse(7);
-    EXPECT_EQ(Log::LineCount(), lines + 1);
+    // The shakes are the builder's list and the ids the code's own: an id past the list is a slip.
+    test::ExpectProgrammerError([] { Rig()->Impulse(7); }, "CameraManager: no impulse source 7");
 }
 
 TEST(CameraRig, BackInTheMenuTheAnimationAloneMovesTheCamera) {

@@ -7,9 +7,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "game/presentation/PresentationArena.h"
+#include "support/ProgrammerErrorCheck.h"
 
 namespace arena::test {
 namespace {
@@ -131,9 +131,8 @@ TEST(Sound, TheSoundAndMusicSwitchesMuteEachOtherNot) {
         EXPECT_EQ(Music()->music->AudibleVolume() > 0.0f, c.music) << c.sound << c.music;
         EXPECT_TRUE(Music()->music->IsPlaying()) << "silenced music keeps playing";
     }
-    const int lines = Log::LineCount();
-    audio->PlayUI(2);
-    EXPECT_EQ(Log::LineCount(), lines + 1);
+    // The interface sounds are the builder's list and the ids the code's own: one past it is a slip.
+    test::ExpectProgrammerError([audio] { audio->PlayUI(2); }, "AudioManager: no interface sound 2");
     const long clicks = audio->sound->PlayCount();
     audio->PlayUI(1);
     EXPECT_EQ(audio->sound->PlayCount(), clicks + 1);

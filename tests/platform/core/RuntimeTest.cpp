@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "support/LogCapture.h"
+#include "support/ProgrammerErrorCheck.h"
 
 namespace arena {
 namespace {
@@ -106,6 +108,43 @@ TEST_F(RuntimeTest, HierarchyQueriesReturnTheObjectFirstThenDepthFirst) {
     EXPECT_EQ(b1->GetComponentInParent<Marker>(), m3);
     EXPECT_EQ(root->Find("b/b1"), b1);
     EXPECT_EQ(c->SiblingIndex(), 1);
+}
+
+// Slips of the code that builds a hierarchy: debug and sanitizer builds stop on each; a release
+// build says so, answers null and leaves the tree as it was.
+TEST_F(RuntimeTest, HierarchySlipsAreProgrammerErrorsAndLeaveTheTreeAsItWas) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root);
+    GameObject* grandchild = GameObject::Create("grandchild", child);
+    root->AddComponent<Marker>();
+    const struct {
+        std::function<GameObject*()> slip;
+        const char* what;
+    } cases[] = {
+        {[&] { child->SetParent(grandchild); return nullptr; }, "OBJECT child cannot become a child of its own descendant"},
+        {[&] { return root->Child(1); }, "OBJECT root has no child 1"},
+        {[&] { return root->Child(-1); }, "OBJECT root has no child -1"},
+        {[&] { return root->ComponentAt(1) != nullptr ? root : nullptr; }, "OBJECT root has no component 1"},
+        {[&] { return root->GetScene()->Root(3); }, "has no root 3"},
+    };
+    for (const auto& c : cases) {
+        GameObject* answer = root;
+        if (test::ExpectProgrammerError([&] { answer = c.slip(); }, c.what)) {
+            EXPECT_EQ(answer, nullptr) << c.what;
+        }
+    }
+    EXPECT_EQ(child->Parent(), root);
+    EXPECT_EQ(grandchild->Parent(), child);
+    EXPECT_EQ(root->ChildCount(), 1);
+    EXPECT_EQ(root->Find("child/grandchild"), grandchild);
+}
+
+TEST(RuntimeSlips, AnObjectMadeWithNoRuntimeIsAProgrammerError) {
+    ASSERT_EQ(Runtime::Current(), nullptr);
+    GameObject* made = reinterpret_cast<GameObject*>(1);
+    if (test::ExpectProgrammerError([&] { made = GameObject::Create("stray"); }, "OBJECT stray created with no runtime")) {
+        EXPECT_EQ(made, nullptr);
+    }
 }
 
 TEST_F(RuntimeTest, PrefabCopiesAwakeAfterTheirFieldsAreSet) {
