@@ -9,10 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/storage/DataFile.h"
 
 namespace arena {
 namespace {
@@ -33,21 +32,16 @@ constexpr std::array<glm::vec4, MedalArt::kRanks> kDefaultColors = {{
 
 std::array<glm::vec4, MedalArt::kRanks> ReadColors() {
     std::array<glm::vec4, MedalArt::kRanks> colors = kDefaultColors;
-    std::string text;
-    RegularFile::ReadText(Assets::Path(kColorFile), text);  // unreadable reads as empty: logged below
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("rankColors") || !doc["rankColors"].is_array() ||
-        doc["rankColors"].size() < colors.size()) {
-        Log::Line("MEDALS no rank colours in " + std::string(kColorFile) + ", the built-in ones are used");
-        return colors;
+    DataFile file(kColorFile);
+    const nlohmann::json* list = file.Ok() ? file.Array(file.Root(), "rankColors") : nullptr;
+    if (list != nullptr && list->size() < colors.size()) {
+        file.Problem("rankColors", "must hold 7 colours, Bronze to Last");
     }
-    for (size_t i = 0; i < colors.size(); ++i) {
-        const nlohmann::json& rgba = doc["rankColors"][i];
-        for (size_t c = 0; c < 4 && rgba.is_array() && c < rgba.size(); ++c) {
-            if (rgba[c].is_number()) {
-                colors[i][static_cast<int>(c)] = std::clamp(rgba[c].get<float>() / 255.0f, 0.0f, 1.0f);
-            }
-        }
+    for (size_t i = 0; list != nullptr && i < colors.size() && i < list->size(); ++i) {
+        file.Rgba((*list)[i], "rankColors[" + std::to_string(i) + "]", colors[i]);
+    }
+    if (!file.Clean()) {
+        Log::Line("MEDALS " + file.Report("the built-in rank colours are used where it is wrong"));
     }
     return colors;
 }

@@ -20,13 +20,12 @@
 #include "game/services/SponsoredClip.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/DataFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -64,62 +63,53 @@ struct MenuLook {
     glm::vec4 Color(const char* name) const { return look.Color(name); }
 };
 
-std::vector<MenuLook::Credit> ParseCredits(const nlohmann::json& list) {
+// A credits list: each entry a name and its licence; a font entry also names its file.
+std::vector<MenuLook::Credit> ReadCredits(DataFile& file, const nlohmann::json& credits, const char* key) {
     std::vector<MenuLook::Credit> out;
-    for (const nlohmann::json& entry : list) {
+    const nlohmann::json* list = file.Array(credits, key, DataFile::Has(credits, key));
+    for (size_t i = 0; list != nullptr && i < list->size(); ++i) {
+        const nlohmann::json& entry = (*list)[i];
         MenuLook::Credit credit;
-        credit.name = entry.at("name").get<std::string>();
-        credit.licence = entry.at("licence").get<std::string>();
-        credit.file = entry.value("file", std::string());
+        if (!file.Text(entry, "name", credit.name) || !file.Text(entry, "licence", credit.licence) ||
+            (DataFile::Has(entry, "file") && !file.Text(entry, "file", credit.file))) {
+            file.Problem(std::string("credits.") + key + "[" + std::to_string(i) + "]", "entry left out");
+            continue;
+        }
         out.push_back(std::move(credit));
     }
     return out;
 }
 
-MenuLook ParseMenuLook(const std::string& text) {
+MenuLook ReadMenuLook(DataFile& file) {
     MenuLook out;
-    out.look = ScreenParts::ParseLook(text);
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return out;  // ParseLook logged it
+    out.look = ScreenParts::ReadLook(file);
+    const nlohmann::json& root = file.Root();
+    if (DataFile::Has(root, "sponsoredClipSeconds")) {
+        file.Float(root, "sponsoredClipSeconds", 1.0f, 30.0f, out.sponsoredClipSeconds);
     }
-    try {
-        out.sponsoredClipSeconds = doc.value("sponsoredClipSeconds", out.sponsoredClipSeconds);
-        if (doc.contains("credits")) {
-            const nlohmann::json& credits = doc.at("credits");
-            out.libraries = ParseCredits(credits.value("libraries", nlohmann::json::array()));
-            out.fonts = ParseCredits(credits.value("fonts", nlohmann::json::array()));
+    if (const nlohmann::json* credits = file.Object(root, "credits", DataFile::Has(root, "credits"))) {
+        out.libraries = ReadCredits(file, *credits, "libraries");
+        out.fonts = ReadCredits(file, *credits, "fonts");
+    }
+    if (const nlohmann::json* carousel = file.Object(root, "carousel", DataFile::Has(root, "carousel"))) {
+        if (DataFile::Has(*carousel, "swayDegrees")) {
+            file.Float(*carousel, "swayDegrees", 0.0f, 180.0f, out.swayDegrees);
         }
-        if (doc.contains("carousel")) {
-            const nlohmann::json& c = doc.at("carousel");
-            out.swayDegrees = c.value("swayDegrees", out.swayDegrees);
-            out.swaySeconds = c.value("swaySeconds", out.swaySeconds);
+        if (DataFile::Has(*carousel, "swaySeconds")) {
+            file.Float(*carousel, "swaySeconds", 0.1f, 600.0f, out.swaySeconds);
         }
-    } catch (const nlohmann::json::exception& e) {
-        Log::Line(std::string("MENUS look file has a bad number, defaults used: ") + e.what());
-        MenuLook defaults;
-        defaults.look = out.look;
-        return defaults;
-    }
-    if (!(out.sponsoredClipSeconds >= 1.0f && out.sponsoredClipSeconds <= 30.0f)) {
-        Log::Line("MENUS sponsoredClipSeconds out of range, 6 used");
-        out.sponsoredClipSeconds = 6.0f;
-    }
-    if (!(out.swaySeconds > 0.1f)) {
-        out.swaySeconds = 3.0f;
     }
     return out;
 }
 
 const MenuLook& LoadMenuLook() {
     static const MenuLook look = [] {
-        std::string text;
-        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kLookFile), text);
-        if (!read.Ok()) {
-            Log::Line("MENUS look file " + Assets::Path(kLookFile) + " " + read.reason + ", default look used");
-            return ParseMenuLook("{}");
+        DataFile file(kLookFile);
+        MenuLook read = ReadMenuLook(file);
+        if (!file.Clean()) {
+            Log::Line("MENUS " + file.Report("the default look is used where it is wrong"));
         }
-        return ParseMenuLook(text);
+        return read;
     }();
     return look;
 }

@@ -19,11 +19,10 @@
 #include "game/shell/DisableAnim.h"
 #include "game/shell/UIManager.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
 #include "platform/i18n/Localization.h"
+#include "platform/storage/DataFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -56,24 +55,14 @@ glm::vec4 WithAlpha(glm::vec4 c, float a) {
     return c;
 }
 
-glm::vec4 ColorOf(const nlohmann::json& rgba) {
-    glm::vec4 c(1.0f);
-    for (int i = 0; i < 4; ++i) {
-        c[i] = rgba.at(static_cast<size_t>(i)).get<float>() / 255.0f;
-    }
-    return c;
-}
-
 const Tuning& LoadTuning() {
     static const Tuning tuning = [] {
-        std::string text;
-        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kTuningFile), text);
-        if (!read.Ok()) {
-            Log::Line("RESULTS tuning file " + Assets::Path(kTuningFile) + " " + read.reason +
-                      ", built-in tuning used");
-            return ResultsScreensBuilder::ParseTuning("{}");
+        DataFile file(kTuningFile);
+        Tuning read = ResultsScreensBuilder::ReadTuning(file);
+        if (!file.Clean()) {
+            Log::Line("RESULTS " + file.Report("the built-in tuning is used where it is wrong"));
         }
-        return ResultsScreensBuilder::ParseTuning(text);
+        return read;
     }();
     return tuning;
 }
@@ -551,57 +540,38 @@ const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
 
 }  // namespace
 
-ResultsScreensBuilder::Tuning ResultsScreensBuilder::ParseTuning(const std::string& json) {
+ResultsScreensBuilder::Tuning ResultsScreensBuilder::ReadTuning(DataFile& file) {
     Tuning t;
     for (int i = 0; i < RankMedals::kRankNames; ++i) {
         t.rankColors[i] = kDefaultRankColors[i];
     }
-    t.look = ScreenParts::ParseLook(json);
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return t;  // ParseLook logged it
+    t.look = ScreenParts::ReadLook(file);
+    const nlohmann::json& root = file.Root();
+    if (const nlohmann::json* colors = file.Array(root, "rankColors", DataFile::Has(root, "rankColors"))) {
+        if (colors->size() != static_cast<size_t>(RankMedals::kRankNames)) {
+            file.Problem("rankColors", "must hold 7 colours, Bronze to Last");
+        }
+        for (int i = 0; i < RankMedals::kRankNames && static_cast<size_t>(i) < colors->size(); ++i) {
+            file.Rgba((*colors)[static_cast<size_t>(i)], "rankColors[" + std::to_string(i) + "]", t.rankColors[i]);
+        }
     }
-    try {
-        if (doc.contains("rankColors")) {
-            const nlohmann::json& colors = doc.at("rankColors");
-            if (colors.is_array() && colors.size() == RankMedals::kRankNames) {
-                for (int i = 0; i < RankMedals::kRankNames; ++i) {
-                    t.rankColors[i] = ColorOf(colors.at(static_cast<size_t>(i)));
-                }
-            } else {
-                Log::Line("RESULTS rankColors must hold 7 colours, defaults used");
+    if (const nlohmann::json* f = file.Object(root, "floating", DataFile::Has(root, "floating"))) {
+        const auto optional = [&file, f](const char* key, float low, float high, float& out) {
+            if (DataFile::Has(*f, key)) {
+                file.Float(*f, key, low, high, out);
             }
+        };
+        if (DataFile::Has(*f, "tilePool")) {
+            file.Int(*f, "tilePool", 1, 64, t.tilePool);
         }
-        if (doc.contains("floating")) {
-            const nlohmann::json& f = doc.at("floating");
-            t.tilePool = f.value("tilePool", t.tilePool);
-            t.gemPool = f.value("gemPool", t.gemPool);
-            t.rise = f.value("rise", t.rise);
-            t.seconds = f.value("seconds", t.seconds);
-            t.scale = f.value("scale", t.scale);
-            t.tilt = f.value("tilt", t.tilt);
-            t.fontSize = f.value("fontSize", t.fontSize);
+        if (DataFile::Has(*f, "gemPool")) {
+            file.Int(*f, "gemPool", 1, 64, t.gemPool);
         }
-    } catch (const nlohmann::json::exception& e) {
-        Log::Line(std::string("RESULTS tuning file has a bad value, defaults used: ") + e.what());
-        Tuning defaults;
-        defaults.look = t.look;
-        for (int i = 0; i < RankMedals::kRankNames; ++i) {
-            defaults.rankColors[i] = kDefaultRankColors[i];
-        }
-        return defaults;
-    }
-    if (t.tilePool < 1 || t.tilePool > 64 || t.gemPool < 1 || t.gemPool > 64) {
-        Log::Line("RESULTS floating pools must hold 1 to 64 labels, 8 used");
-        t.tilePool = 8;
-        t.gemPool = 8;
-    }
-    if (!(t.seconds > 0.05f && t.seconds < 10.0f)) {
-        Log::Line("RESULTS floating seconds out of range, 0.9 used");
-        t.seconds = 0.9f;
-    }
-    if (!(t.scale > 0.0f)) {
-        t.scale = 0.02f;
+        optional("rise", 0.0f, 100.0f, t.rise);
+        optional("seconds", 0.05f, 10.0f, t.seconds);
+        optional("scale", 0.0001f, 10.0f, t.scale);
+        optional("tilt", -90.0f, 90.0f, t.tilt);
+        optional("fontSize", 1.0f, 500.0f, t.fontSize);
     }
     return t;
 }

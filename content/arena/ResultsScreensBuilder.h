@@ -8,6 +8,7 @@
 namespace arena {
 
 struct ArenaContext;
+class DataFile;
 
 // The main menu's widgets, the results screen, the bonus offer and the
 // new-rank and new-skin popups, on the screen objects ScreensBuilder made
@@ -33,8 +34,9 @@ public:
         float tilt = 50.0f;      // degrees a floating label leans back
         float fontSize = 90.0f;  // canvas units
     };
-    // Reads the tuning from JSON text; bad text or values log one line and give the defaults.
-    static Tuning ParseTuning(const std::string& json);
+    // Reads the tuning of a results file; a bad field keeps its default and is counted in
+    // the file's problems.
+    static Tuning ReadTuning(DataFile& file);
 };
 
 }  // namespace arena

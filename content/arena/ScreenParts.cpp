@@ -9,12 +9,11 @@
 #include "game/shell/SafeArea.h"
 #include "game/shell/UIAnimation.h"
 #include "platform/anim/Animator.h"
-#include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/RegularFile.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/SpriteLibrary.h"
+#include "platform/storage/DataFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -29,14 +28,6 @@ namespace arena {
 namespace {
 
 constexpr const char* kLookFile = "ui/screens.json";
-
-glm::vec4 ColorOf(const nlohmann::json& rgba) {
-    glm::vec4 c(1.0f);
-    for (int i = 0; i < 4; ++i) {
-        c[i] = rgba.at(static_cast<size_t>(i)).get<float>() / 255.0f;
-    }
-    return c;
-}
 
 // Where a screen stands in a state: faded in or out, scaled, slid aside.
 struct Pose {
@@ -175,42 +166,37 @@ glm::vec4 ScreenParts::Look::Color(const std::string& name) const {
     return it->second;
 }
 
-ScreenParts::Look ScreenParts::ParseLook(const std::string& json) {
+ScreenParts::Look ScreenParts::ReadLook(DataFile& file) {
     Look look;
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Line("SCREENS look file unreadable, default look used");
-        return look;
+    const nlohmann::json& root = file.Root();
+    if (DataFile::Has(root, "clipSeconds")) {
+        file.Float(root, "clipSeconds", 0.01f, 2.5f, look.clipSeconds);
     }
-    try {
-        look.clipSeconds = doc.value("clipSeconds", look.clipSeconds);
-        look.hiddenScale = doc.value("hiddenScale", look.hiddenScale);
-        look.slideWidth = doc.value("slideWidth", look.slideWidth);
-        if (doc.contains("colors")) {
-            for (const auto& [name, rgba] : doc.at("colors").items()) {
-                look.colors[name] = ColorOf(rgba);
+    if (DataFile::Has(root, "hiddenScale")) {
+        file.Float(root, "hiddenScale", 0.0f, 2.0f, look.hiddenScale);
+    }
+    if (DataFile::Has(root, "slideWidth")) {
+        file.Float(root, "slideWidth", 0.0f, 10000.0f, look.slideWidth);
+    }
+    if (const nlohmann::json* colors = file.Object(root, "colors", DataFile::Has(root, "colors"))) {
+        for (const auto& [name, rgba] : colors->items()) {
+            glm::vec4 color(1.0f);
+            if (file.Rgba(rgba, "colors." + name, color)) {
+                look.colors[name] = color;
             }
         }
-    } catch (const nlohmann::json::exception& e) {
-        Log::Line(std::string("SCREENS look file has a bad value, default look used: ") + e.what());
-        return Look{};
-    }
-    if (!(look.clipSeconds > 0.0f) || look.clipSeconds > 2.5f) {
-        Log::Line("SCREENS clipSeconds out of range, 0.35 used");
-        look.clipSeconds = 0.35f;
     }
     return look;
 }
 
 const ScreenParts::Look& ScreenParts::LoadLook() {
     static const Look look = [] {
-        std::string text;
-        const RegularFile::Result read = RegularFile::ReadText(Assets::Path(kLookFile), text);
-        if (!read.Ok()) {
-            Log::Line("SCREENS look file " + Assets::Path(kLookFile) + " " + read.reason + ", default look used");
-            return Look{};
+        DataFile file(kLookFile);
+        Look read = ReadLook(file);
+        if (!file.Clean()) {
+            Log::Line("SCREENS " + file.Report("the default look is used where it is wrong"));
         }
-        return ParseLook(text);
+        return read;
     }();
     return look;
 }

@@ -8,6 +8,7 @@
 namespace arena {
 
 class Button;
+class DataFile;
 class GameObject;
 class Image;
 class Slider;
@@ -37,8 +38,9 @@ public:
     // The look file, read once per run; a missing or broken file logs one line and gives the
     // defaults.
     static const Look& LoadLook();
-    // Reads a look from JSON text (tests); broken text logs one line and gives the defaults.
-    static Look ParseLook(const std::string& json);
+    // Reads the look's fields of a screens file (menus and results files carry them too); a
+    // bad field keeps its default and is counted in the file's problems.
+    static Look ReadLook(DataFile& file);
 
     static Screen MakeScreen(GameObject* registry, const std::string& name, int sortingOrder,
                              const Look& look);

@@ -32,6 +32,10 @@ public:
     // The first problem, what the caller does instead, and how many more there were.
     std::string Report(const std::string& fallback) const;
     const nlohmann::json& Root() const { return root_; }
+    // Whether parent has the member key: for fields a file may leave out.
+    static bool Has(const nlohmann::json& parent, const std::string& key) {
+        return parent.is_object() && parent.contains(key);
+    }
 
     // The member key of parent when it is an object (a list), else nullptr (a problem when required).
     const nlohmann::json* Object(const nlohmann::json& parent, const std::string& key, bool required = true);
