@@ -465,8 +465,9 @@ bool WebApp::Step() {
     FollowPace(delta);
     runtime_.Frame(static_cast<float>(delta / 1000.0));
     // Pictures painted on first use (the rank medals: a bot's may show with any of them) are
-    // painted ahead in what is left of a short frame, so that no frame paints a whole one.
-    constexpr double kPaintAheadUntilMs = 6.0;
+    // painted ahead in what is left of a short frame, so that no frame paints a whole one; up to
+    // 10 ms the frame still fits a display frame, and all 19 are done within a second of the menu.
+    constexpr double kPaintAheadUntilMs = 10.0;
     constexpr int kRowsPerSlice = 16;
     while (emscripten_get_now() - now < kPaintAheadUntilMs && SpriteLibrary::PaintAhead(kRowsPerSlice)) {
     }
