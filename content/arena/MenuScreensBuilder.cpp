@@ -721,15 +721,6 @@ ServiceManager* BuildServices() {
     return object->AddComponent<ServiceManager>();
 }
 
-const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
-    const size_t index = static_cast<size_t>(id);
-    if (index >= count || screens[index].root == nullptr) {
-        Log::Line("MENUS screen " + std::to_string(index) + " missing: its content is not built");
-        return nullptr;
-    }
-    return &screens[index];
-}
-
 }  // namespace
 
 void MenuScreensBuilder::Build(ArenaContext& context, const ScreenParts::Screen* screens,
@@ -741,20 +732,20 @@ void MenuScreensBuilder::Build(ArenaContext& context, const ScreenParts::Screen*
     ServiceManager* services = BuildServices();
 
     MenuSettings* settings = nullptr;
-    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Settings)) {
+    if (const Screen* screen = ScreenParts::At(screens, count, UIManager::id::Settings, "MENUS")) {
         settings = BuildSettings(*screen, ml);
     }
-    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Credits);
+    if (const Screen* screen = ScreenParts::At(screens, count, UIManager::id::Credits, "MENUS");
         screen != nullptr && settings) {
         BuildCredits(*screen, ml, settings);
     }
-    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::Privacy)) {
+    if (const Screen* screen = ScreenParts::At(screens, count, UIManager::id::Privacy, "MENUS")) {
         BuildPrivacy(*screen, ml, services);
     }
-    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::AdsTime)) {
+    if (const Screen* screen = ScreenParts::At(screens, count, UIManager::id::AdsTime, "MENUS")) {
         BuildSponsoredClip(*screen, ml);
     }
-    if (const Screen* screen = ScreenAt(screens, count, UIManager::id::SkinSelection)) {
+    if (const Screen* screen = ScreenParts::At(screens, count, UIManager::id::SkinSelection, "MENUS")) {
         BuildCarousel(context, *screen, ml);
     }
 }

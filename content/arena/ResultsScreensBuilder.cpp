@@ -528,16 +528,6 @@ void BuildProgress(const Tuning& t) {
     keeper->AddComponent<DaysManager>();
 }
 
-const Screen* ScreenAt(const Screen* screens, size_t count, UIManager::id id) {
-    const auto index = static_cast<size_t>(id);
-    if (index >= count || screens[index].root == nullptr) {
-        Log::Line("RESULTS screen " + std::to_string(index) +
-                  " was not made: its content is skipped");
-        return nullptr;
-    }
-    return &screens[index];
-}
-
 }  // namespace
 
 ResultsScreensBuilder::Tuning ResultsScreensBuilder::ReadTuning(DataFile& file) {
@@ -579,16 +569,16 @@ ResultsScreensBuilder::Tuning ResultsScreensBuilder::ReadTuning(DataFile& file) 
 void ResultsScreensBuilder::Build(ArenaContext& context, const Screen* screens, size_t count) {
     const Tuning& t = LoadTuning();
     BuildProgress(t);
-    if (const Screen* menu = ScreenAt(screens, count, UIManager::id::MainMenu)) {
+    if (const Screen* menu = ScreenParts::At(screens, count, UIManager::id::MainMenu, "RESULTS")) {
         BuildMainMenu(context, *menu, t);
     }
-    if (const Screen* results = ScreenAt(screens, count, UIManager::id::GameResults)) {
+    if (const Screen* results = ScreenParts::At(screens, count, UIManager::id::GameResults, "RESULTS")) {
         BuildResults(*results, t);
     }
-    if (const Screen* offer = ScreenAt(screens, count, UIManager::id::IncreaseReward)) {
+    if (const Screen* offer = ScreenParts::At(screens, count, UIManager::id::IncreaseReward, "RESULTS")) {
         BuildBonusOffer(*offer, t);
     }
-    if (const Screen* popups = ScreenAt(screens, count, UIManager::id::InfoPopups)) {
+    if (const Screen* popups = ScreenParts::At(screens, count, UIManager::id::InfoPopups, "RESULTS")) {
         BuildPopups(*popups, t);
     }
     BuildFloatingTexts(t);

@@ -201,6 +201,15 @@ const ScreenParts::Look& ScreenParts::LoadLook() {
     return look;
 }
 
+const ScreenParts::Screen* ScreenParts::At(const Screen* screens, size_t count, UIManager::id id, const char* who) {
+    const auto index = static_cast<size_t>(id);
+    if (index >= count || screens[index].root == nullptr) {
+        Log::Line(std::string(who) + " screen " + std::to_string(index) + " was not made: its content is left out");
+        return nullptr;
+    }
+    return &screens[index];
+}
+
 ScreenParts::Screen ScreenParts::MakeScreen(GameObject* registry, const std::string& name,
                                             int sortingOrder, const Look& look) {
     Screen screen;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "game/shell/UIManager.h"
 
 namespace arena {
 
@@ -42,6 +45,9 @@ public:
     // bad field keeps its default and is counted in the file's problems.
     static Look ReadLook(DataFile& file);
 
+    // The screen id of the count the registry made, or null when it was not made; then one
+    // line says that the builder named by who leaves its content out.
+    static const Screen* At(const Screen* screens, size_t count, UIManager::id id, const char* who);
     static Screen MakeScreen(GameObject* registry, const std::string& name, int sortingOrder,
                              const Look& look);
     // A label of a fixed size at an anchor point of parent.

@@ -77,25 +77,23 @@ bool DataFile::Problem(const std::string& field, const std::string& problem) {
 }
 
 const json* DataFile::Object(const json& parent, const std::string& key, bool required) {
-    const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_object()) {
-        if (required) {
-            Problem(key, it == parent.end() ? "missing" : "must be an object");
-        }
-        return nullptr;
-    }
-    return &*it;
+    return Member(parent, key, required, json::value_t::object, "must be an object");
 }
 
 const json* DataFile::Array(const json& parent, const std::string& key, bool required) {
+    return Member(parent, key, required, json::value_t::array, "must be a list");
+}
+
+const json* DataFile::Member(const json& parent, const std::string& key, bool required, json::value_t type,
+                             const char* wrongKind) {
     const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_array()) {
-        if (required) {
-            Problem(key, it == parent.end() ? "missing" : "must be a list");
-        }
-        return nullptr;
+    if (it != parent.end() && it->type() == type) {
+        return &*it;
     }
-    return &*it;
+    if (required) {
+        Problem(key, it == parent.end() ? "missing" : wrongKind);
+    }
+    return nullptr;
 }
 
 bool DataFile::Float(const json& parent, const std::string& key, float low, float high, float& out) {

@@ -60,6 +60,8 @@ private:
     struct Unread {};
     DataFile(Unread, std::string name) : name_(std::move(name)) {}
     void Parse(const std::string& text);
+    const nlohmann::json* Member(const nlohmann::json& parent, const std::string& key, bool required,
+                                 nlohmann::json::value_t type, const char* wrongKind);
     void Load(const std::string& path);
 
     std::string name_;
