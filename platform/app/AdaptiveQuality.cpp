@@ -23,7 +23,7 @@ AdaptiveQuality::Level AdaptiveQuality::Current() const { return kLadder[static_
 void AdaptiveQuality::Restart() { window_.clear(); }
 
 bool AdaptiveQuality::Observe(double intervalMs, double targetMs) {
-    if (AtLowest() || !(intervalMs > 0.0) || !(targetMs > 0.0)) {
+    if (settled_ || !(intervalMs > 0.0) || !(targetMs > 0.0) || (AtLowest() && stepMedian_ == 0.0)) {
         return false;
     }
     window_.push_back(intervalMs);
@@ -32,11 +32,20 @@ bool AdaptiveQuality::Observe(double intervalMs, double targetMs) {
     }
     auto middle = window_.begin() + static_cast<long>(window_.size() / 2);
     std::nth_element(window_.begin(), middle, window_.end());
-    const bool slow = *middle > kSlowFactor * targetMs;
+    const double median = *middle;
     window_.clear();
-    if (!slow) {
+    // A step that did not make frames come sooner costs picture for nothing (what holds the
+    // frames back is not the picture's size): it is taken back, and the level stays.
+    if (stepMedian_ > 0.0 && median > kGainFactor * stepMedian_) {
+        step_--;
+        settled_ = true;
+        return true;
+    }
+    stepMedian_ = 0.0;
+    if (median <= kSlowFactor * targetMs || AtLowest()) {
         return false;
     }
+    stepMedian_ = median;
     step_++;
     return true;
 }

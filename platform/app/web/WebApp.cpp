@@ -490,7 +490,7 @@ void WebApp::FollowPace(double intervalMs) {
     Resize();
     quality_.Restart();
     Log::Line("Web: frames come late for the display (over " + std::to_string(std::lround(target)) +
-              " ms); the picture steps down to " + (level.msaaLimit == 1 ? "no multisampling, " : "") +
+              " ms); the picture is now drawn " + (level.msaaLimit == 1 ? "without multisampling at " : "at ") +
               std::to_string(width_) + "x" + std::to_string(height_));
     arena_web_quality_step(quality_.Step(), width_, height_);
 }

@@ -7,26 +7,26 @@ namespace {
 
 constexpr double kTarget = 1000.0 / 60.0;
 
-// Feeds one window of frames: `late` of them at twice the target, the rest on time.
-bool Window(AdaptiveQuality& quality, int late) {
-    bool stepped = false;
+// Feeds one window of frames: `late` of them `factor` times the target apart, the rest on time.
+bool Window(AdaptiveQuality& quality, int late, double factor = 2.0) {
+    bool changed = false;
     for (int i = 0; i < AdaptiveQuality::kWindow; ++i) {
-        stepped = quality.Observe(i < late ? 2.0 * kTarget : kTarget, kTarget) || stepped;
+        changed = quality.Observe(i < late ? factor * kTarget : kTarget, kTarget) || changed;
     }
-    return stepped;
+    return changed;
 }
 
-// A window with most frames late steps down once, multisampling first, then the resolution;
-// a window with a few late ones (a hiccup) or on time keeps the level; the ladder ends at half
-// resolution and stays there; a restart forgets a half-filled window.
-TEST(AdaptiveQuality, StepsDownOnlyForWindowsMostlyLateAndStopsAtHalfResolution) {
+// A window with most frames late steps down once, multisampling first, then the resolution, as
+// long as each step brings frames sooner; a window with a few late ones (a hiccup) keeps the
+// level; the ladder ends at half resolution; a restart forgets a half-filled window.
+TEST(AdaptiveQuality, StepsDownWhileWindowsAreMostlyLateAndStopsAtHalfResolution) {
     AdaptiveQuality quality;
     EXPECT_EQ(quality.Current().msaaLimit, 0);
     EXPECT_DOUBLE_EQ(quality.Current().pixelScale, 1.0);
 
     EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow / 3));
     EXPECT_EQ(quality.Step(), 0);
-    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow));
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 3.0));
     EXPECT_EQ(quality.Current().msaaLimit, 1);
     EXPECT_DOUBLE_EQ(quality.Current().pixelScale, 1.0);
 
@@ -38,13 +38,29 @@ TEST(AdaptiveQuality, StepsDownOnlyForWindowsMostlyLateAndStopsAtHalfResolution)
     EXPECT_EQ(quality.Step(), 1);
 
     double scale = quality.Current().pixelScale;
-    while (Window(quality, AdaptiveQuality::kWindow)) {
+    for (const double factor : {2.5, 2.0, 1.6}) {
+        EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, factor));
         EXPECT_LT(quality.Current().pixelScale, scale);
         scale = quality.Current().pixelScale;
     }
     EXPECT_TRUE(quality.AtLowest());
     EXPECT_DOUBLE_EQ(quality.Current().pixelScale, 0.5);
-    EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow));
+    EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow, 1.4));
+    EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow, 1.4));
+    EXPECT_EQ(quality.Step(), 4);
+}
+
+// Frames that come no sooner after a step (the picture is not what holds them back) take the
+// step back, and the level then stays whatever follows.
+TEST(AdaptiveQuality, AStepThatBringsNothingIsTakenBackForGood) {
+    AdaptiveQuality quality;
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 2.0));
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 1.6));
+    EXPECT_EQ(quality.Step(), 2);
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 1.55));
+    EXPECT_EQ(quality.Step(), 1);
+    EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow, 3.0));
+    EXPECT_EQ(quality.Step(), 1);
 }
 
 // Frames paced at 30 by the game are on time against a 30 fps target; nonsense intervals count for nothing.
