@@ -101,6 +101,9 @@ bool BodyLabels::Request(int id, float scale, LabelLayout::Request& out) const {
     if (body == nullptr || body->PlayerModel() == nullptr || Empty(name)) {
         return false;  // no body in play (the menu), or nothing to say
     }
+    if (body->isFall) {
+        return false;  // out of play under the floor: its label would float over the tiles above it
+    }
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
     const GameObject* node = body->Owner();

@@ -126,6 +126,25 @@ TEST_F(BodyLabelsRender, ACrowdsLabelsStayApartOffTheHumanAndOneSizeNearAndFar) 
     EXPECT_GE(shown, 4) << "most of the crowd keeps its labels";
 }
 
+TEST_F(BodyLabelsRender, AFallenBodysLabelGoesWithItAndComesBackWithIt) {
+    Crowd();
+    PlayerMove* bot = PresentationArena::Body(6);  // the one standing off the crowd
+    const glm::vec3 spot = bot->Owner()->Position();
+    ASSERT_TRUE(Shown(6));
+    bot->FallDown();
+    // A body out of play drops on under the floor (60 and more below in a real fall); seen from
+    // the match camera its place shows over tiles where nothing stands.
+    bot->Owner()->SetPosition(spot - glm::vec3(0.0f, 60.0f, -20.0f));
+    arena.game.Frames(2);
+    EXPECT_FALSE(Shown(6)) << "a body out of play keeps no label over the floor";
+    EXPECT_TRUE(Shown(0));
+    bot->Finish();  // the match ends while it is out: back in view, back in play
+    ASSERT_FALSE(bot->isFall);
+    bot->Owner()->SetPosition(spot);
+    arena.game.Frames(2);
+    EXPECT_TRUE(Shown(6));
+}
+
 // The worst case for a name: letters of the very colour of the floor under them. Its rim
 // still sets it apart.
 TEST_F(BodyLabelsRender, ANameInTheFloorsOwnColourStillReadsInEveryTheme) {
