@@ -237,5 +237,5 @@ BENCHMARK(BM_SameTrianglesOneDrawCall)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    return arena::bench::FrameBenchMain(argc, argv);
+    return arena::bench::BenchMain(argc, argv);
 }

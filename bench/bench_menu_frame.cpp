@@ -63,5 +63,5 @@ BENCHMARK(BM_MenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    return arena::bench::FrameBenchMain(argc, argv);
+    return arena::bench::BenchMain(argc, argv);
 }

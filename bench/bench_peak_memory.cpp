@@ -21,29 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchRun.h"
 #include "tests/support/TempDir.h"
 
 namespace arena {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool& Failed() {
-    static bool failed = false;
-    return failed;
-}
-
-fs::path Program() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path() / "arena";
-}
-
-int Runs() {
-    const char* text = std::getenv("ARENA_BENCH_RUNS");
-    const int runs = text != nullptr ? std::atoi(text) : 3;
-    return std::clamp(runs, 1, 50);
-}
 
 struct Outcome {
     bool ok = false;
@@ -67,7 +51,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const char* videoDriver
             _exit(126);
         }
         std::vector<char*> argv;
-        const std::string program = Program().string();
+        const std::string program = bench::ProgramBeside().string();
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -104,15 +88,10 @@ void Report(benchmark::State& state, std::vector<double> peaks) {
     state.counters["runs"] = static_cast<double>(peaks.size());
 }
 
-void Fail(benchmark::State& state, const std::string& why) {
-    Failed() = true;
-    state.SkipWithError(why.c_str());
-}
-
 void BM_TourPeakRss(benchmark::State& state) {
     std::vector<double> peaks;
     for (auto _ : state) {
-        for (int run = 0; run < Runs(); ++run) {
+        for (int run = 0; run < bench::Runs(3); ++run) {
             const test::TempDir temp;
             const fs::path folder = temp.Path();
             const fs::path shots = folder / "shots";
@@ -120,7 +99,7 @@ void BM_TourPeakRss(benchmark::State& state) {
                                             "--data-dir", (folder / "data").string()},
                                            "offscreen", folder / "log.txt");
             if (!out.ok || Pictures(shots) == 0) {
-                Fail(state, "the tour failed or wrote no pictures (run " + std::to_string(run) +
+                bench::Fail(state, "the tour failed or wrote no pictures (run " + std::to_string(run) +
                                 ")");
                 return;
             }
@@ -137,7 +116,7 @@ void BM_WindowPeakRss(benchmark::State& state) {
     }
     std::vector<double> peaks;
     for (auto _ : state) {
-        for (int run = 0; run < Runs(); ++run) {
+        for (int run = 0; run < bench::Runs(3); ++run) {
             const test::TempDir temp;
             const fs::path folder = temp.Path();
             // 20 s of autopiloted play: the menu, the privacy question and into a match.
@@ -146,7 +125,7 @@ void BM_WindowPeakRss(benchmark::State& state) {
                             "--data-dir", (folder / "data").string()},
                            "x11", folder / "log.txt");
             if (!out.ok) {
-                Fail(state, "the window run failed (run " + std::to_string(run) + ")");
+                bench::Fail(state, "the window run failed (run " + std::to_string(run) + ")");
                 return;
             }
             peaks.push_back(out.peakMb);
@@ -162,8 +141,5 @@ BENCHMARK(BM_WindowPeakRss)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return arena::Failed() ? 1 : 0;
+    return arena::bench::BenchMain(argc, argv);
 }

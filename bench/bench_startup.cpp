@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchRun.h"
 #include "tests/support/TempDir.h"
 
 namespace arena {
@@ -37,23 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool& Failed() {
-    static bool failed = false;
-    return failed;
-}
-
-fs::path Program() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return self.parent_path() / "arena";
-}
-
-int Runs() {
-    const char* text = std::getenv("ARENA_BENCH_RUNS");
-    const int runs = text != nullptr ? std::atoi(text) : 7;
-    return std::clamp(runs, 1, 50);
-}
 
 double LoadAverage() {
     std::ifstream in("/proc/loadavg");
@@ -117,7 +101,7 @@ pid_t Start(const std::vector<std::string>& args, const char* videoDriver, const
     }
     close(out);
     std::vector<char*> argv;
-    const std::string program = Program().string();
+    const std::string program = bench::ProgramBeside().string();
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -210,11 +194,6 @@ void Report(benchmark::State& state, const std::vector<Sample>& samples, const s
     state.counters["runs"] = static_cast<double>(samples.size());
 }
 
-void Fail(benchmark::State& state, const std::string& why) {
-    Failed() = true;
-    state.SkipWithError(why.c_str());
-}
-
 // The menu in a full-screen window; each run plays three frames after it and quits as a player would.
 void WindowCase(benchmark::State& state, bool returning) {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -225,7 +204,7 @@ void WindowCase(benchmark::State& state, bool returning) {
     std::vector<double> loads;
     for (auto _ : state) {
         const test::TempDir kept;  // the returning player's folder, used by every run
-        for (int run = 0; run < Runs() + (returning ? 1 : 0); ++run) {
+        for (int run = 0; run < bench::Runs(7) + (returning ? 1 : 0); ++run) {
             const test::TempDir temp;
             const fs::path data = returning ? fs::path(kept.Path()) : fs::path(temp.Path()) / "data";
             loads.push_back(LoadAverage());
@@ -233,7 +212,7 @@ void WindowCase(benchmark::State& state, bool returning) {
                 RunUntil({"--fullscreen", "--frames", "5", "--data-dir", data.string()}, "x11",
                          "Menu first drawn", false, temp.Path());
             if (!sample.ok) {
-                Fail(state, "the window never drew the menu, or the program failed (run " + std::to_string(run) + ")");
+                bench::Fail(state, "the window never drew the menu, or the program failed (run " + std::to_string(run) + ")");
                 return;
             }
             if (returning && run == 0) {
@@ -252,14 +231,14 @@ void BM_TourFirstPicture(benchmark::State& state) {
     std::vector<Sample> samples;
     std::vector<double> loads;
     for (auto _ : state) {
-        for (int run = 0; run < Runs(); ++run) {
+        for (int run = 0; run < bench::Runs(7); ++run) {
             const test::TempDir temp;
             loads.push_back(LoadAverage());
             const fs::path shots = fs::path(temp.Path()) / "shots";
             const Sample sample = RunUntil({"--screenshots", shots.string(), "--size", "1080x1920"}, "offscreen",
                                            "TOUR first picture", true, temp.Path());
             if (!sample.ok) {
-                Fail(state, "the tour wrote no first picture (run " + std::to_string(run) + ")");
+                bench::Fail(state, "the tour wrote no first picture (run " + std::to_string(run) + ")");
                 return;
             }
             samples.push_back(sample);
@@ -276,8 +255,5 @@ BENCHMARK(BM_TourFirstPicture)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace arena
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return arena::Failed() ? 1 : 0;
+    return arena::bench::BenchMain(argc, argv);
 }

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchRun.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -29,18 +30,6 @@ T Median(std::vector<T> values) {
     return values.empty() ? T{} : values[values.size() / 2];
 }
 
-// Set when a frame measured was not the one the benchmark names: FrameBenchMain then returns 1.
-inline bool& Failed() {
-    static bool failed = false;
-    return failed;
-}
-
-// Fails the run and puts the reason on the benchmark's row.
-inline void Fail(benchmark::State& state, const std::string& why) {
-    Failed() = true;
-    state.SkipWithError(why.c_str());
-}
-
 // Renders the frame once more and writes it to $ARENA_BENCH_PNG, or else to fallback in the
 // working folder; the row's label names the file.
 inline void WritePicture(benchmark::State& state, RenderSystem& render, int width, int height,
@@ -51,14 +40,6 @@ inline void WritePicture(benchmark::State& state, RenderSystem& render, int widt
     if (render.RenderToImage(width, height, picture) && Screenshot::WritePng(path, picture)) {
         state.SetLabel("picture: " + path);
     }
-}
-
-// The benchmarks' main: runs what was registered; exit code 1 when a frame was the wrong one.
-inline int FrameBenchMain(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return Failed() ? 1 : 0;
 }
 
 }  // namespace arena::bench
