@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/GridRayWalk.h"
 
 namespace arena {
 namespace {
@@ -423,65 +424,13 @@ bool FloorGrid::Raycast(const glm::vec3& origin, const glm::vec3& direction, flo
         return false;
     }
     ++stamp_;
-    // The part of the ray over the cells that ever held a box.
-    float t0 = 0.0f;
-    float t1 = reach;
-    const float lo[2] = {static_cast<float>(minX_) * kCell, static_cast<float>(minZ_) * kCell};
-    const float hi[2] = {static_cast<float>(maxX_ + 1) * kCell, static_cast<float>(maxZ_ + 1) * kCell};
-    const float o[2] = {origin.x, origin.z};
-    const float d[2] = {direction.x, direction.z};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::abs(d[axis]) < 1e-12f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
-                return false;
-            }
-            continue;
-        }
-        float a = (lo[axis] - o[axis]) / d[axis];
-        float b = (hi[axis] - o[axis]) / d[axis];
-        if (a > b) {
-            std::swap(a, b);
-        }
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-    }
-    if (t0 > t1) {
-        return false;
-    }
-    // Cell by cell along the ground plane (Amanatides and Woo); every box is listed in each cell it
-    // covers, so the first hit no farther than the current cell's far side is the nearest.
-    const glm::vec3 start = origin + direction * t0;
-    int cell[2] = {std::clamp(CellOf(start.x), minX_, maxX_), std::clamp(CellOf(start.z), minZ_, maxZ_)};
-    int step[2];
-    float next[2];
-    float delta[2];
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::abs(d[axis]) < 1e-12f) {
-            step[axis] = 0;
-            next[axis] = std::numeric_limits<float>::infinity();
-            delta[axis] = std::numeric_limits<float>::infinity();
-            continue;
-        }
-        step[axis] = d[axis] > 0.0f ? 1 : -1;
-        const float edge = static_cast<float>(cell[axis] + (step[axis] > 0 ? 1 : 0)) * kCell;
-        next[axis] = (edge - o[axis]) / d[axis];
-        delta[axis] = kCell / std::abs(d[axis]);
-    }
     float nearest = reach;
     int nearestSlot = -1;
     glm::vec3 normal(0.0f);
-    for (;;) {
-        RayInCell(cell[0], cell[1], origin, direction, layerMask, &nearest, &nearestSlot, &normal);
-        const int axis = next[0] < next[1] ? 0 : 1;
-        if ((nearestSlot >= 0 && nearest <= std::min(next[axis], t1)) || next[axis] > t1) {
-            break;
-        }
-        cell[axis] += step[axis];
-        next[axis] += delta[axis];
-        if (cell[0] < minX_ || cell[0] > maxX_ || cell[1] < minZ_ || cell[1] > maxZ_) {
-            break;
-        }
-    }
+    WalkGridRay(origin, direction, reach, kCell, minX_, maxX_, minZ_, maxZ_, CellOf, [&](int cx, int cz) {
+        RayInCell(cx, cz, origin, direction, layerMask, &nearest, &nearestSlot, &normal);
+        return nearestSlot >= 0 ? nearest : std::numeric_limits<float>::infinity();
+    });
     if (nearestSlot < 0 || nearest > reach) {
         return false;
     }
