@@ -50,15 +50,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const char* videoDriver
         if (freopen(log.c_str(), "w", stdout) == nullptr || dup2(fileno(stdout), 2) < 0) {
             _exit(126);
         }
-        std::vector<char*> argv;
-        const std::string program = bench::ProgramBeside().string();
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        bench::ExecProgramBeside(args);
     }
     int status = 0;
     rusage usage{};

@@ -100,15 +100,7 @@ pid_t Start(const std::vector<std::string>& args, const char* videoDriver, const
         _exit(126);
     }
     close(out);
-    std::vector<char*> argv;
-    const std::string program = bench::ProgramBeside().string();
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    bench::ExecProgramBeside(args);
 }
 
 // Reads the program's log until a line holds marker; then times it. A program still running

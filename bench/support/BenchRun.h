@@ -1,10 +1,13 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,20 @@ inline std::filesystem::path ProgramBeside() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return self.parent_path() / "arena";
+}
+
+// In a forked child: becomes the game program beside this benchmark with args (exit 127 when
+// it cannot be started).
+[[noreturn]] inline void ExecProgramBeside(const std::vector<std::string>& args) {
+    const std::string program = ProgramBeside().string();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
 }
 
 // Runs per figure: $ARENA_BENCH_RUNS, else fallback, kept within 1 to 50.

@@ -44,15 +44,12 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
-void Mesh::Changed() {
+// Triangles from index `from` on that name a vertex past the end are dropped, with a log line.
+void Mesh::DropBadTriangles(size_t from) {
     const size_t count = positions_.size();
-    normals_.resize(count, glm::vec3(0.0f, 1.0f, 0.0f));
-    colors_.resize(count, glm::vec4(1.0f));
-    uvs_.resize(count, glm::vec2(0.0f));
-    indices_.resize(indices_.size() - indices_.size() % 3);
-    size_t kept = 0;
+    size_t kept = from;
     int dropped = 0;
-    for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
+    for (size_t t = from; t + 2 < indices_.size(); t += 3) {
         if (indices_[t] >= count || indices_[t + 1] >= count || indices_[t + 2] >= count) {
             dropped++;
             continue;
@@ -63,11 +60,20 @@ void Mesh::Changed() {
         kept += 3;
     }
     indices_.resize(kept);
-    checked_ = true;
     if (dropped > 0) {
         Log::Line("Mesh: dropped " + std::to_string(dropped) + " triangles with a vertex index past " +
                   std::to_string(count));
     }
+}
+
+void Mesh::Changed() {
+    const size_t count = positions_.size();
+    normals_.resize(count, glm::vec3(0.0f, 1.0f, 0.0f));
+    colors_.resize(count, glm::vec4(1.0f));
+    uvs_.resize(count, glm::vec2(0.0f));
+    indices_.resize(indices_.size() - indices_.size() % 3);
+    DropBadTriangles(0);
+    checked_ = true;
     if (count == 0) {
         boundsMin_ = boundsMax_ = glm::vec3(0.0f);
     } else {
@@ -110,23 +116,7 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
 
 void Mesh::AppendChanged(size_t firstVertex, size_t firstIndex) {
     const size_t count = positions_.size();
-    size_t kept = firstIndex;
-    int dropped = 0;
-    for (size_t t = firstIndex; t + 2 < indices_.size(); t += 3) {
-        if (indices_[t] >= count || indices_[t + 1] >= count || indices_[t + 2] >= count) {
-            dropped++;
-            continue;
-        }
-        indices_[kept] = indices_[t];
-        indices_[kept + 1] = indices_[t + 1];
-        indices_[kept + 2] = indices_[t + 2];
-        kept += 3;
-    }
-    indices_.resize(kept);
-    if (dropped > 0) {
-        Log::Line("Mesh: dropped " + std::to_string(dropped) + " triangles with a vertex index past " +
-                  std::to_string(count));
-    }
+    DropBadTriangles(firstIndex);
     for (size_t i = firstVertex; i < count; ++i) {
         if (i == 0) {
             boundsMin_ = boundsMax_ = positions_[0];

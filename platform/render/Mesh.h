@@ -68,6 +68,7 @@ private:
     // The part appended after checkedVertices/checkedIndices: its triangles are checked and the
     // bounds grown, the rest of the mesh is known to be whole.
     void AppendChanged(size_t firstVertex, size_t firstIndex);
+    void DropBadTriangles(size_t from);
 
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec3> normals_;
