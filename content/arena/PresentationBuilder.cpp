@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include <glm/gtc/constants.hpp>
@@ -34,6 +35,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawGroup.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -198,19 +200,22 @@ void BuildEffects(GameObject* root) {
     gBodySizeUp = ArenaEffects::SizeUp();
 }
 
-// The arena model of a skin with its trail, the first particle system inside it.
-Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material) {
+// The arena model of a skin with its trail, the first particle system inside it. The bodies of a
+// match share one material and wear up to seven different models: they draw as one group.
+Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material, const std::shared_ptr<DrawGroup>& bodies) {
     // The model is made when a body first wears the skin: the menu shows none of the arena
     // models, and a match wears seven of the 25.
     auto mesh = std::make_shared<MeshPtr>();
     ParticleEffect trail = ArenaEffects::Trail(look, 900u + static_cast<unsigned>(skin));
-    return Prefab("Skin " + look.name, [mesh, skin, look, material, trail](GameObject* parent) {
+    return Prefab("Skin " + look.name, [mesh, skin, look, material, trail, bodies](GameObject* parent) {
         if (*mesh == nullptr) {
             *mesh = SkinModels::Model(skin, look, SkinModels::Detail::Arena);
         }
         GameObject* model = GameObject::Create("Skin " + look.name, parent);
         model->SetLocalScale(glm::vec3(ArenaContext::kBodyRadius / ArenaContext::kModelRadius));
-        model->AddComponent<MeshRenderer>(*mesh, material)->SetCastsBlobShadow(true, 0.9f);
+        auto* renderer = model->AddComponent<MeshRenderer>(*mesh, material);
+        renderer->SetCastsBlobShadow(true, 0.9f);
+        renderer->SetGroup(bodies);
         GameObject* trailObject = GameObject::Create("Trail", model);
         trailObject->SetLocalPosition(kTrailOffset);
         trailObject->AddComponent<ParticleSystem>(trail);
@@ -222,6 +227,7 @@ void BuildSkins(GameObject* root, GameObject* menuTarget) {
     const std::vector<SkinLook> looks = SkinLook::Load();
     MaterialPtr material = Material::Create(ShaderKind::Lit, glm::vec4(1.0f), "Skin");
     material->SetFloat("_Lighting", 1.0f);
+    auto bodies = std::make_shared<DrawGroup>();
     GameObject* skinsObject = GameObject::Create("Skins", root);
     auto* skins = skinsObject->AddComponent<SkinManager>();
     GameObject* parked = GameObject::Create("MenuModels", skinsObject);
@@ -235,7 +241,7 @@ void BuildSkins(GameObject* root, GameObject* menuTarget) {
         model->SetLocalScale(glm::vec3(kMenuModelScale));
         model->AddComponent<MeshRenderer>(SkinModels::Model(skin, look, SkinModels::Detail::Menu), material);
         skins->playerMenuModels.push_back(model);
-        skins->playerTemplates.push_back(ArenaSkin(skin, look, material));
+        skins->playerTemplates.push_back(ArenaSkin(skin, look, material, bodies));
         skins->Colors.push_back(plColors{look.color, look.gradients});
     }
     parked->SetActive(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/render/DrawGroup.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr float kShadowFadeHeight = 8.0f;
 constexpr float kShadowAlpha = 0.45f;
 constexpr float kShadowLift = 0.02f;
+
+// Every build of any list has its own number, so a group shared by two lists starts afresh in each.
+uint64_t gBuildCount = 0;
 
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::mat4 t = glm::transpose(m);
@@ -60,6 +64,8 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
     opaque_.clear();
     transparent_.clear();
     shadows_.clear();
+    groups_.clear();
+    const uint64_t build = ++gBuildCount;
     visible_ = 0;
     culled_ = 0;
     const auto planes = FrustumPlanes(viewProj);
@@ -79,9 +85,27 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
             culled_++;
             continue;
         }
-        const DrawItem item{renderer->GetMesh().get(), renderer->GetMaterial().get(), model,
-                            glm::dot(centre - eye, forward)};
+        const float depth = glm::dot(centre - eye, forward);
+        DrawGroup* group = renderer->Group();
+        if (group != nullptr) {
+            if (group->Frame() != build) {
+                group->BeginFrame(build);
+                groups_.push_back(group);
+            }
+            if (group->Place(*renderer, model, depth)) {
+                continue;
+            }
+        }
+        const DrawItem item{renderer->GetMesh().get(), renderer->GetMaterial().get(), model, depth};
         (item.material->Transparent() ? transparent_ : opaque_).push_back(item);
+    }
+    for (DrawGroup* group : groups_) {
+        const Material* material = group->GroupMaterial();
+        if (group->PlacedCount() == 0 || material == nullptr) {
+            continue;
+        }
+        const DrawItem item{&group->Joined(), material, glm::mat4(1.0f), group->NearestDepth(), group};
+        (material->Transparent() ? transparent_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), OpaqueOrder);
     std::stable_sort(transparent_.begin(), transparent_.end(), TransparentOrder);

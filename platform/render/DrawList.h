@@ -8,6 +8,7 @@
 
 namespace arena {
 
+class DrawGroup;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -18,6 +19,7 @@ struct DrawItem {
     const Material* material;
     glm::mat4 model;
     float depth;  // distance from the camera along the view
+    const DrawGroup* group = nullptr;  // set: mesh is the group's joined mesh, placed by the group
 };
 
 // One blob shadow: a soft dark disc lying on the ground.
@@ -29,7 +31,8 @@ struct ShadowItem {
 
 // The frame's work gathered from every live MeshRenderer: what is in view,
 // sorted so that equal mesh + material pairs sit next to each other (opaque)
-// or back to front (transparent), and the blob shadows.
+// or back to front (transparent), and the blob shadows. The members of a
+// DrawGroup in view make one item of the group's joined mesh.
 class DrawList {
 public:
     // Finds the ground height below a point; false when there is no ground there (a hole).
@@ -54,6 +57,7 @@ private:
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<ShadowItem> shadows_;
+    std::vector<DrawGroup*> groups_;
     int visible_ = 0;
     int culled_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawGroup.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -155,7 +156,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t firstInsta
         const DrawItem& item = items[i];
         const Material& material = *item.material;
         const SceneVariant variant{material.Kind() == ShaderKind::VerticalGradient, Shader::TierFor(material.Kind()),
-                                   material.IsKeywordEnabled("_EMISSION")};
+                                   material.IsKeywordEnabled("_EMISSION"), item.group != nullptr};
         SceneProgram* program = shaders_.Get(variant);
         if (program == nullptr) {
             i = end;
@@ -179,6 +180,10 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t firstInsta
             SetMaterial(*program, material);
             SetBlend(material);
             currentMaterial = &material;
+        }
+        if (item.group != nullptr && program->parts >= 0) {
+            gl_.UniformMatrix4fv(program->parts, DrawGroup::kMaxMembers, GL_FALSE,
+                                 &item.group->Placements()[0][0][0]);
         }
         const GpuMesh& gpu = meshes_.Bind(*item.mesh, renderCount_);
         const float extent = item.mesh->BoundsMax().y - item.mesh->BoundsMin().y;

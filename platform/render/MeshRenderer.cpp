@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/DrawGroup.h"
 #include "platform/render/LiveList.h"
 
 namespace arena {
@@ -15,6 +16,7 @@ MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material)
 }
 
 MeshRenderer::~MeshRenderer() {
+    SetGroup(nullptr);
     if (registered_) {
         LiveList<MeshRenderer>::Remove(slot_, [](MeshRenderer* moved, size_t slot) { moved->slot_ = slot; });
     }
@@ -37,6 +39,13 @@ bool MeshRenderer::WillDraw() const {
 void MeshRenderer::SetCastsBlobShadow(bool casts, float scale) {
     castsBlobShadow_ = casts;
     blobShadowScale_ = std::max(scale, 0.0f);
+}
+
+void MeshRenderer::SetGroup(std::shared_ptr<DrawGroup> group) {
+    if (group_ != nullptr) {
+        group_->Remove(this);
+    }
+    group_ = group != nullptr && group->Add(this) ? std::move(group) : nullptr;
 }
 
 glm::mat4 MeshRenderer::LocalToWorld() const {

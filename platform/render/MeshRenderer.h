@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,8 @@
 #include "platform/render/Mesh.h"
 
 namespace arena {
+
+class DrawGroup;
 
 // Draws a shared mesh with a shared material at its object's placement. It is
 // drawn while the component is enabled, its object active and Visible() true.
@@ -41,6 +44,11 @@ public:
     bool MergedAway() const { return mergedAway_; }
     void SetMergedAway(bool merged) { mergedAway_ = merged; }
 
+    // Joins group, leaving any other: the group's members are drawn in one call (see DrawGroup).
+    // Null leaves; a full group is not joined and the renderer draws on its own.
+    void SetGroup(std::shared_ptr<DrawGroup> group);
+    DrawGroup* Group() const { return group_.get(); }
+
     // The object-to-world matrix and the world-space bounding sphere of the mesh.
     glm::mat4 LocalToWorld() const;
     void WorldSphere(const glm::mat4& localToWorld, glm::vec3& centre, float& radius) const;
@@ -57,6 +65,7 @@ private:
     bool castsBlobShadow_ = false;
     float blobShadowScale_ = 1.0f;
     bool mergedAway_ = false;
+    std::shared_ptr<DrawGroup> group_;
     size_t slot_ = 0;
     bool registered_ = false;
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/render/DrawGroup.h"
+
 namespace arena {
 namespace {
 
@@ -21,18 +23,27 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
+#if JOINED
+// Where each member of a draw group is this frame; its vertices carry the member in aUv.x.
+uniform mat4 uParts[MAX_PARTS];
+#endif
 out vec4 vColor;
 out float vHeight;
 out vec3 vLight;
 out vec3 vSpecular;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+#if JOINED
+    mat4 model = uParts[int(aUv.x + 0.5)];
+#else
+    mat4 model = aModel;
+#endif
+    vec4 world = model * vec4(aPosition, 1.0);
     vColor = aColor;
     vHeight = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
     vLight = vec3(1.0);
     vSpecular = vec3(0.0);
 #if TIER >= 1
-    vec3 n = normalize(mat3(aModel) * aNormal);
+    vec3 n = normalize(mat3(model) * aNormal);
     vLight = uAmbient + uLightColor * max(dot(n, uLightDir), 0.0);
 #if TIER >= 2
     vec3 toEye = normalize(uEye - world.xyz);
@@ -112,7 +123,8 @@ void main() {
 }  // namespace
 
 bool SceneVariant::operator<(const SceneVariant& other) const {
-    return std::tie(gradient, tier, emission) < std::tie(other.gradient, other.tier, other.emission);
+    return std::tie(gradient, tier, emission, joined) <
+           std::tie(other.gradient, other.tier, other.emission, other.joined);
 }
 
 SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
@@ -123,7 +135,9 @@ SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
     auto entry = std::make_unique<SceneProgram>();
     const std::string defines = std::string("#define GRADIENT ") + (variant.gradient ? "1" : "0") +
                                 "\n#define TIER " + std::to_string(static_cast<int>(variant.tier)) +
-                                "\n#define EMISSION " + (variant.emission ? "1" : "0") + "\n";
+                                "\n#define EMISSION " + (variant.emission ? "1" : "0") +
+                                "\n#define JOINED " + (variant.joined ? "1" : "0") +
+                                "\n#define MAX_PARTS " + std::to_string(DrawGroup::kMaxMembers) + "\n";
     SceneProgram* raw = entry.get();
     programs_[variant] = std::move(entry);
     if (!raw->program.Build(*gl_, "scene", defines, kSceneVertex, kSceneFragment)) {
@@ -142,6 +156,7 @@ SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
     raw->ambient = p.Uniform("uAmbient");
     raw->eye = p.Uniform("uEye");
     raw->glow = p.Uniform("uGlow");
+    raw->parts = p.Uniform("uParts[0]");
     return raw;
 }
 

@@ -23,14 +23,17 @@ struct SceneProgram {
     GLint ambient = -1;
     GLint eye = -1;
     GLint glow = -1;
+    GLint parts = -1;      // a joined mesh's member placements
     long boundFrame = -1;  // the frame whose camera and lights are already set
 };
 
-// The variant of a scene program: shader kind, lighting tier and emission.
+// The variant of a scene program: shader kind, lighting tier, emission, and whether it draws a
+// group's joined mesh (each vertex placed by its member) instead of instances of one mesh.
 struct SceneVariant {
     bool gradient;
     LightingTier tier;
     bool emission;
+    bool joined = false;
     bool operator<(const SceneVariant& other) const;
 };
 
