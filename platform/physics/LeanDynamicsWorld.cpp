@@ -1,12 +1,22 @@
 #include "platform/physics/LeanDynamicsWorld.h"
 
 namespace arena {
+namespace {
+
+constexpr btScalar kLooseMargin = 0.5f;
+constexpr btScalar kLookAhead = 2.0f;  // times the distance moved since the bounds were set
+constexpr btScalar kFarthestAhead = 4.0f;
+// Bullet takes bounds of larger moving objects for a fault and stops simulating them.
+constexpr btScalar kLargestMoving = 1e12f;
+
+}  // namespace
 
 LeanDynamicsWorld::LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                                      btConstraintSolver* solver,
                                      btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
     moving_.reserve(64);
+    loose_.reserve(64);
     solverBodies_.reserve(64);
     solverManifolds_.reserve(512);
 }
@@ -14,6 +24,7 @@ LeanDynamicsWorld::LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInter
 void LeanDynamicsWorld::AddMoving(btCollisionObject* object) {
     if (moving_.findLinearSearch(object) == moving_.size()) {
         moving_.push_back(object);
+        loose_.push_back(Loose());
     }
 }
 
@@ -26,25 +37,107 @@ void LeanDynamicsWorld::RemoveMoving(btCollisionObject* object) {
     }
     for (int i = index; i + 1 < moving_.size(); ++i) {
         moving_[i] = moving_[i + 1];
+        loose_[i] = loose_[i + 1];
     }
     moving_.pop_back();
+    loose_.pop_back();
 }
 
 void LeanDynamicsWorld::updateAabbs() {
     for (int i = 0; i < moving_.size(); ++i) {
         // A body with no solid volume has nothing to meet or be hit by: its bounds can stay.
         if (moving_[i]->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
-            updateSingleAabb(moving_[i]);
+            UpdateLoose(moving_[i], loose_[i]);
         }
     }
+}
+
+void LeanDynamicsWorld::UpdateLoose(btCollisionObject* object, Loose& loose) {
+    // The tight bounds as Bullet makes them: the volume where it stands and where it is headed,
+    // widened by the contact threshold.
+    btVector3 low;
+    btVector3 high;
+    const btCollisionShape* shape = object->getCollisionShape();
+    shape->getAabb(object->getWorldTransform(), low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if (getDispatchInfo().m_useContinuous && object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object->isStaticOrKinematicObject()) {
+        btVector3 aheadLow;
+        btVector3 aheadHigh;
+        shape->getAabb(object->getInterpolationWorldTransform(), aheadLow, aheadHigh);
+        low.setMin(aheadLow - threshold);
+        high.setMax(aheadHigh + threshold);
+    }
+    if ((high - low).length2() >= kLargestMoving) {
+        updateSingleAabb(object);  // Bullet's own handling of the fault
+        loose.set = false;
+        return;
+    }
+    if (loose.set && low.x() >= loose.low.x() && low.y() >= loose.low.y() && low.z() >= loose.low.z() &&
+        high.x() <= loose.high.x() && high.y() <= loose.high.y() && high.z() <= loose.high.z()) {
+        return;
+    }
+    // Stretched ahead along the way it went since the bounds were set: a body running straight
+    // stays inside them for several steps.
+    btVector3 ahead(0.0f, 0.0f, 0.0f);
+    if (loose.set) {
+        ahead = (low - loose.lastLow) * kLookAhead;
+        ahead.setMax(btVector3(-kFarthestAhead, -kFarthestAhead, -kFarthestAhead));
+        ahead.setMin(btVector3(kFarthestAhead, kFarthestAhead, kFarthestAhead));
+    }
+    const btVector3 margin(kLooseMargin, kLooseMargin, kLooseMargin);
+    loose.low = low - margin;
+    loose.low.setMin(loose.low + ahead);
+    loose.high = high + margin;
+    loose.high.setMax(loose.high + ahead);
+    loose.lastLow = low;
+    loose.set = true;
+    getBroadphase()->setAabb(object->getBroadphaseHandle(), loose.low, loose.high, getDispatcher());
 }
 
 void LeanDynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0; i < moving_.size(); ++i) {
         btRigidBody* body = btRigidBody::upcast(moving_[i]);
-        if (body != nullptr && body->isKinematicObject()) {
+        // A kinematic body's velocity only matters to what it pushes; one with no solid volume
+        // (a bot's steering body) pushes nothing.
+        if (body != nullptr && body->isKinematicObject() &&
+            body->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
             body->saveKinematicState(timeStep);
         }
+    }
+}
+
+void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        // Arena bodies have no damping: scaling by (1 - 0)^t leaves the velocities as they are.
+        if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) {
+            body->applyDamping(timeStep);
+        }
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void LeanDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    // Only a body with a motion threshold sweeps ahead; the stock pass predicts every body's
+    // motion first just to compare it with a threshold of zero.
+    bool sweeps = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !sweeps; ++i) {
+        sweeps = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+    }
+    if (sweeps) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
     }
 }
 

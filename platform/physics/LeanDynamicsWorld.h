@@ -11,6 +11,12 @@ namespace arena {
 // Here bounds are refreshed only for the objects registered as moving (the
 // owner refreshes a static object when it moves it), islands are not built
 // (bodies never sleep), and all contacts are solved as one group.
+//
+// A moving object's bounds in the broadphase are loose: they reach a little
+// ahead of where it goes and are set again only when it leaves them. Each new
+// setting searches the whole tree for pairs, which cost more than the rest of a
+// body's step; a pair found a few steps early has no contact until the volumes
+// come within their contact distance, as before.
 class LeanDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -34,12 +40,23 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void createPredictiveContacts(btScalar timeStep) override;
     void calculateSimulationIslands() override {}
 
 private:
     SolvedHook hook_ = nullptr;
     void* hookOwner_ = nullptr;
+    struct Loose {
+        btVector3 low;
+        btVector3 high;
+        btVector3 lastLow;  // the tight low corner when the bounds were set last
+        bool set = false;
+    };
+    void UpdateLoose(btCollisionObject* object, Loose& loose);
+
     btAlignedObjectArray<btCollisionObject*> moving_;
+    btAlignedObjectArray<Loose> loose_;  // beside moving_
     btAlignedObjectArray<btCollisionObject*> solverBodies_;
     btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
 };
