@@ -64,6 +64,8 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     t.z1 = z1;
     t.y0 = center.y - half.y;
     t.top = center.y + half.y;
+    highest_ = std::max(highest_, t.top);
+    lowest_ = std::min(lowest_, t.y0);
     // A sinking tile keeps its cells; only a box that moves sideways is relisted.
     if (t.cx0 != cx0 || t.cx1 != cx1 || t.cz0 != cz0 || t.cz1 != cz1) {
         Unlink(slot);

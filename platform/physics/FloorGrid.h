@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -113,6 +114,10 @@ private:
     CellTable table_;  // the same lists, looked up without hashing
     uint32_t stamp_ = 0;
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells that ever held a box
+    // The highest top and the lowest bottom any box ever had. Most bodies asking are in the air
+    // over the floor or falling far below it: a height test answers them without walking cells.
+    float highest_ = -std::numeric_limits<float>::infinity();
+    float lowest_ = std::numeric_limits<float>::infinity();
 };
 
 template <class MaskOf>
@@ -127,6 +132,9 @@ void FloorGrid::Refilter(MaskOf maskOf) {
 template <class Visit>
 void FloorGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, uint32_t mask,
                      Visit&& visit) {
+    if (low.y > highest_ || high.y < lowest_) {
+        return;
+    }
     ++stamp_;
     const uint32_t group = 1u << layer;
     const int cx0 = std::max(CellOf(low.x), minX_);
