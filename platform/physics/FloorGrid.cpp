@@ -37,6 +37,15 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     const float x1 = center.x + half.x;
     const float z0 = center.z - half.z;
     const float z1 = center.z + half.z;
+    if (box->floorSlot_ >= 0) {
+        // A sinking tile only changes its height: its cells stay, and finding them again is skipped.
+        Top& t = tops_[static_cast<size_t>(box->floorSlot_)];
+        if (t.x0 == x0 && t.x1 == x1 && t.z0 == z0 && t.z1 == z1) {
+            t.y0 = center.y - half.y;
+            t.top = center.y + half.y;
+            return true;
+        }
+    }
     const int cx0 = CellOf(x0);
     const int cx1 = CellOf(x1);
     const int cz0 = CellOf(z0);

@@ -385,14 +385,15 @@ void PhysicsWorld::PlaceStatic(Collider* collider, const Placement& owner) {
         collider->fittedScale_ = owner.scale;
     }
     const glm::vec3 center = owner.Apply(collider->center_);
-    btCollisionObject* object = collider->object_.get();
-    object->setWorldTransform(ToBt(center, owner.rotation));
     glm::vec3 half;
     const bool flat = collider->shapeIsSolid_ && IsUpright(owner.rotation) &&
                       collider->HalfExtents(owner.scale, &half) &&
                       floor_->Place(collider, center, half);
     if (!flat) {
         floor_->Remove(collider);
+        // Bullet reads the volume's frame only while it holds it: a sinking slab, which stays in the
+        // floor grid, skips the matrix.
+        collider->object_->setWorldTransform(ToBt(center, owner.rotation));
     }
 }
 

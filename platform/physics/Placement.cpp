@@ -8,7 +8,7 @@ Placement Placement::Then(const glm::vec3& localPosition, const glm::quat& local
                           const glm::vec3& localScale) const {
     Placement out;
     out.position = Apply(localPosition);
-    out.rotation = rotation * localRotation;
+    out.rotation = IsUnturned() ? localRotation : rotation * localRotation;
     out.scale = scale * localScale;
     return out;
 }

@@ -20,7 +20,13 @@ struct Placement {
     Placement Then(const glm::vec3& localPosition, const glm::quat& localRotation,
                    const glm::vec3& localScale) const;
     // A point given in this frame's local coordinates, in the outer frame.
-    glm::vec3 Apply(const glm::vec3& local) const { return position + rotation * (scale * local); }
+    glm::vec3 Apply(const glm::vec3& local) const {
+        // Most frames of a floor are unturned: the rotation would give back its input.
+        return IsUnturned() ? position + scale * local : position + rotation * (scale * local);
+    }
+    bool IsUnturned() const {
+        return rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
+    }
 
     // The object's placement in the scene.
     static Placement OfObject(const GameObject* object);

@@ -78,6 +78,25 @@ void TransformWatch::PlacementSet(GameObject* object) {
     }
 }
 
+bool TransformWatch::AnyInWorld(const Node& n) const {
+    for (const Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
+        if (c->inWorld_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const Placement& TransformWatch::WorldOf(int index) {
+    Node& n = nodes_[static_cast<size_t>(index)];
+    if (n.worldStale) {
+        const Placement outer = n.parent >= 0 ? WorldOf(n.parent) : Placement{};
+        n.world = outer.Then(n.position, n.rotation, n.scale);
+        n.worldStale = false;
+    }
+    return n.world;
+}
+
 bool TransformWatch::ParentsChanged() const {
     for (const int index : changed_) {
         const Node& n = nodes_[static_cast<size_t>(index)];
@@ -114,13 +133,13 @@ int TransformWatch::NodeFor(GameObject* object, bool fromRebuild) {
         n.scale = seen.scale;
         n.layer = seen.layer;
         n.world = seen.world;
+        n.worldStale = seen.worldStale;
     } else {
         n.position = object->LocalPosition();
         n.rotation = object->LocalRotation();
         n.scale = object->LocalScale();
         n.layer = object->Layer();
-        const Placement outer =
-            parent >= 0 ? nodes_[static_cast<size_t>(parent)].world : Placement{};
+        const Placement outer = parent >= 0 ? WorldOf(parent) : Placement{};
         n.world = outer.Then(n.position, n.rotation, n.scale);
         n.visitOnce = fromRebuild;
     }

@@ -36,8 +36,9 @@ public:
     int WatchedCount() const { return static_cast<int>(colliders_.size()); }
     const std::vector<Collider*>& Colliders() const { return colliders_; }
 
-    // Calls visit(collider, ownerPlacement) for every watched collider whose object or a
-    // parent of it changed placement or layer since the last scan.
+    // Calls visit(collider, ownerPlacement) for every watched collider in the world whose object
+    // or a parent of it changed placement or layer since the last scan (one out of the world is
+    // placed afresh when it comes back).
     template <class Visit>
     void Scan(Visit&& visit);
 
@@ -54,11 +55,15 @@ private:
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        Placement world;
+        Placement world;  // out of date while worldStale
         Collider* first = nullptr;
         uint32_t stamp = 0;
         bool listed = false;     // on changed_
         bool visitOnce = false;  // new in a rebuild: its colliders may not match it yet
+        // A node without children whose colliders are all out of the world skips composing its
+        // placement (a sunk tile's landing volume, carried down with the tile): its colliders are
+        // placed afresh when they come back, and WorldOf composes it when something asks.
+        bool worldStale = false;
     };
     template <class T>
     static bool Same(const T& a, const T& b) {
@@ -69,6 +74,8 @@ private:
     void Rebuild();
     void Release(std::vector<Node>& nodes);
     bool ParentsChanged() const;
+    const Placement& WorldOf(int index);
+    bool AnyInWorld(const Node& n) const;
     template <class Visit>
     void Update(int index, bool parentMoved, Visit& visit);
 
@@ -128,11 +135,17 @@ void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
     if (!changed) {
         return;
     }
-    const Placement outer =
-        n.parent >= 0 ? nodes_[static_cast<size_t>(n.parent)].world : Placement{};
+    if (n.firstChild < 0 && !AnyInWorld(n)) {
+        n.worldStale = true;
+        return;
+    }
+    const Placement outer = n.parent >= 0 ? WorldOf(n.parent) : Placement{};
     n.world = outer.Then(n.position, n.rotation, n.scale);
+    n.worldStale = false;
     for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
-        visit(c, n.world);
+        if (c->inWorld_) {
+            visit(c, n.world);
+        }
     }
     for (int child = n.firstChild; child >= 0;
          child = nodes_[static_cast<size_t>(child)].nextSibling) {

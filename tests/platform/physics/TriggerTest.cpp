@@ -139,6 +139,38 @@ TEST_F(TriggerTest, AStaticBallMovedFarAwayStillMeetsBodiesAndRays) {
     EXPECT_EQ(zone.log->CountOf(body.sphere), 2);
 }
 
+// Volumes that are off while their object moves (a sunk tile's) are not followed; they must
+// still be where their objects are once back on, and so must a volume added later below such an
+// object and then moved on its own.
+TEST_F(TriggerTest, VolumesSwitchedOffWhileTheirObjectMovedComeBackInPlace) {
+    Tile zone = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
+    zone.trigger->SetEnabled(false);
+    for (int i = 1; i <= 5; ++i) {
+        zone.object->SetPosition({4.0f * static_cast<float>(i), 10.0f, 0.0f});
+        Steps(1);
+    }
+    zone.trigger->SetEnabled(true);
+    GameObject* child = GameObject::Create("mark", zone.object);
+    child->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    auto* mark = child->AddComponent<SphereCollider>();
+    mark->SetRadius(0.5f);
+    mark->SetIsTrigger(true);
+    Steps(1);
+    child->SetLocalPosition({0.0f, 0.0f, 6.0f});
+    Steps(1);
+    const struct {
+        glm::vec3 from;
+        Collider* expected;
+    } rays[] = {{{20.0f, 20.0f, 0.0f}, zone.trigger}, {{20.0f, 20.0f, 6.0f}, mark}};
+    for (const auto& ray : rays) {
+        RaycastHit hit;
+        ASSERT_TRUE(world->Raycast(ray.from, {0.0f, -1.0f, 0.0f}, 20.0f, 1u << kDefaultLayer, &hit))
+            << ray.from.z;
+        EXPECT_EQ(hit.collider, ray.expected);
+        EXPECT_NEAR(hit.point.y, ray.expected == mark ? 10.5f : 11.0f, 1e-4f);
+    }
+}
+
 // A trigger riding on a body stays out of Bullet while nothing there is on a layer it meets;
 // it must still be hit by rays, and must meet a volume that comes later.
 TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes) {
