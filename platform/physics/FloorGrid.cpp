@@ -41,8 +41,7 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
         // A sinking tile only changes its height: its cells stay, and finding them again is skipped.
         Top& t = tops_[static_cast<size_t>(box->floorSlot_)];
         if (t.x0 == x0 && t.x1 == x1 && t.z0 == z0 && t.z1 == z1) {
-            t.y0 = center.y - half.y;
-            t.top = center.y + half.y;
+            SetHeight(t, center.y - half.y, center.y + half.y);
             return true;
         }
     }
@@ -71,10 +70,7 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     t.x1 = x1;
     t.z0 = z0;
     t.z1 = z1;
-    t.y0 = center.y - half.y;
-    t.top = center.y + half.y;
-    highest_ = std::max(highest_, t.top);
-    lowest_ = std::min(lowest_, t.y0);
+    SetHeight(t, center.y - half.y, center.y + half.y);
     // A sinking tile keeps its cells; only a box that moves sideways is relisted.
     if (t.cx0 != cx0 || t.cx1 != cx1 || t.cz0 != cz0 || t.cz1 != cz1) {
         Unlink(slot);
@@ -85,6 +81,13 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
         Link(slot);
     }
     return true;
+}
+
+void FloorGrid::SetHeight(Top& t, float bottom, float top) {
+    t.y0 = bottom;
+    t.top = top;
+    highest_ = std::max(highest_, top);
+    lowest_ = std::min(lowest_, bottom);
 }
 
 void FloorGrid::Remove(Collider* box) {

@@ -95,6 +95,8 @@ private:
         int cx0 = 0, cx1 = -1, cz0 = 0, cz1 = -1;  // cells it is listed in
     };
     bool Live(const Top& t) const;
+    // Every height a box takes goes through here: the highest top and lowest bottom follow it.
+    void SetHeight(Top& t, float bottom, float top);
     bool EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const;
     bool BallContact(const Top& t, int slot, const glm::vec3& center, float radius, float reach,
                      FloorContact* contact) const;

@@ -244,5 +244,22 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedSensorTest,
                                            Reach{0.0f, 1.6f, false}, Reach{0.0f, 1.45f, true},
                                            Reach{30.0f, -1.6f, true}, Reach{30.0f, -1.75f, false}));
 
+// A tile lowered step by step far below where any tile ever stood still stops a body dropped
+// onto it there.
+TEST_F(PhysicsFixture, ATileLoweredBelowTheFloorStillCarriesBodies) {
+    Tile low = MakeTile(0.0f, 0.0f, false);
+    MakeTile(6.0f, 0.0f, false);
+    Steps(1);
+    for (int i = 1; i <= 30; ++i) {
+        low.object->SetPosition({0.0f, kTop - static_cast<float>(i), 0.0f});
+        Steps(1);
+    }
+    const float top = kTop - 30.0f;
+    Body body = MakeBody({0.0f, top + 3.0f, 0.0f}, 0.5f);
+    body.push->velocity = glm::vec3(0.0f, -20.0f, 0.0f);
+    Steps(20);
+    EXPECT_NEAR(body.object->Position().y, top + 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace arena::test
