@@ -50,21 +50,6 @@ void main() {
 }
 )";
 
-const char* kDownsampleFragment = R"(
-precision mediump float;
-in vec2 vUv;
-uniform sampler2D uSource;
-uniform vec2 uTexel;
-out vec4 fragColor;
-void main() {
-    vec3 c = texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb;
-    c += texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb;
-    fragColor = vec4(c * 0.25, 1.0);
-}
-)";
-
 const char* kCompositeFragment = R"(
 precision mediump float;
 in vec2 vUv;
@@ -86,7 +71,6 @@ bool GlBloom::Build() {
     built_ = true;
     failed_ = !(prefilter_.Build(*gl_, "bloom prefilter", "", kFullscreenVertex, kPrefilterFragment) &&
                 blur_.Build(*gl_, "bloom blur", "", kFullscreenVertex, kBlurFragment) &&
-                downsample_.Build(*gl_, "bloom downsample", "", kFullscreenVertex, kDownsampleFragment) &&
                 composite_.Build(*gl_, "bloom composite", "", kFullscreenVertex, kCompositeFragment));
     gl_->GenVertexArrays(1, &emptyVao_);
     return !failed_;
@@ -108,20 +92,23 @@ void GlBloom::Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo
     stats.triangles++;
 }
 
-void GlBloom::Blur(const GlTextureTarget& a, const GlTextureTarget& b, RenderStats& stats) {
+void GlBloom::Blur(const GlTextureTarget& source, const GlTextureTarget& across, const GlTextureTarget& into,
+                   RenderStats& stats) {
     const GlApi& gl = *gl_;
-    // Horizontal into b, vertical back into a.
+    // Horizontally into across, at its size, then vertically into into. Taken from a larger
+    // source, the first pass's linear samples also make the step down in size.
     gl.UseProgram(blur_.Id());
     const GLint texel = blur_.Uniform("uTexel");
-    gl.BindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-    gl.Viewport(0, 0, b.width, b.height);
-    gl.BindTexture(GL_TEXTURE_2D, a.texture);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, across.fbo);
+    gl.Viewport(0, 0, across.width, across.height);
+    gl.BindTexture(GL_TEXTURE_2D, source.texture);
     gl.Uniform1i(blur_.Uniform("uSource"), 0);
-    gl.Uniform2f(texel, 1.0f / static_cast<float>(a.width), 0.0f);
+    gl.Uniform2f(texel, 1.0f / static_cast<float>(across.width), 0.0f);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, a.fbo);
-    gl.BindTexture(GL_TEXTURE_2D, b.texture);
-    gl.Uniform2f(texel, 0.0f, 1.0f / static_cast<float>(b.height));
+    gl.BindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+    gl.Viewport(0, 0, into.width, into.height);
+    gl.BindTexture(GL_TEXTURE_2D, across.texture);
+    gl.Uniform2f(texel, 0.0f, 1.0f / static_cast<float>(across.height));
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     stats.drawCalls += 2;
     stats.triangles += 2;
@@ -149,9 +136,9 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
     gl.UseProgram(prefilter_.Id());
     gl.Uniform1f(prefilter_.Uniform("uThreshold"), threshold);
     Pass(prefilter_, targets.Resolved(), nearA.fbo, nearA.width, nearA.height, stats);
-    Blur(nearA, nearB, stats);
-    Pass(downsample_, nearA, farA.fbo, farA.width, farA.height, stats);
-    Blur(farA, farB, stats);
+    Blur(nearA, nearB, nearA, stats);
+    // The far level is blurred straight from the near one: no pass of its own to shrink it.
+    Blur(nearA, farB, farA, stats);
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     gl.Viewport(0, 0, width, height);
@@ -176,7 +163,6 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
 void GlBloom::Release() {
     prefilter_.Release();
     blur_.Release();
-    downsample_.Release();
     composite_.Release();
     if (gl_ != nullptr && emptyVao_ != 0) {
         gl_->DeleteVertexArrays(1, &emptyVao_);

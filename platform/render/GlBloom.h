@@ -8,8 +8,9 @@ namespace arena {
 struct RenderStats;
 
 // The bloom post-process on the GPU: bright-pass at a quarter of the frame,
-// blurred there and at an eighth, then added onto the scene while it is
-// copied to the output. Owns its programs; the context must be current.
+// blurred there and, straight from that, at an eighth, then added onto the
+// scene while it is copied to the output: six passes. Owns its programs; the
+// context must be current.
 class GlBloom {
 public:
     void Init(const GlApi& gl) { gl_ = &gl; }
@@ -22,12 +23,12 @@ private:
     bool Build();
     void Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo, int width, int height,
               RenderStats& stats);
-    void Blur(const GlTextureTarget& a, const GlTextureTarget& b, RenderStats& stats);
+    void Blur(const GlTextureTarget& source, const GlTextureTarget& across, const GlTextureTarget& into,
+              RenderStats& stats);
 
     const GlApi* gl_ = nullptr;
     GlProgram prefilter_;
     GlProgram blur_;
-    GlProgram downsample_;
     GlProgram composite_;
     GLuint emptyVao_ = 0;
     bool built_ = false;
