@@ -9,6 +9,25 @@ constexpr btScalar kFarthestAhead = 4.0f;
 // Bullet takes bounds of larger moving objects for a fault and stops simulating them.
 constexpr btScalar kLargestMoving = 1e12f;
 
+// Whether the body only slides: no spin and no turn. Arena bodies always do (their rotation is
+// locked and they stand upright). Bullet's integration still turns such a body's basis into a
+// quaternion and back every step, twice, to arrive at the same identity; its position is the one
+// sum below either way.
+bool Slides(const btRigidBody* body) {
+    if (!body->getAngularVelocity().isZero()) {
+        return false;
+    }
+    const btMatrix3x3& basis = body->getWorldTransform().getBasis();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (basis[row][column] != (row == column ? 1.0f : 0.0f)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 LeanDynamicsWorld::LeanDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -78,6 +97,9 @@ void LeanDynamicsWorld::UpdateLoose(btCollisionObject* object, Loose& loose) {
     }
     if (loose.set && low.x() >= loose.low.x() && low.y() >= loose.low.y() && low.z() >= loose.low.z() &&
         high.x() <= loose.high.x() && high.y() <= loose.high.y() && high.z() <= loose.high.z()) {
+        // Told again though unchanged: an object left alone for two steps is moved into the tree
+        // of still ones, and out again on its next move, which costs more than this.
+        getBroadphase()->setAabb(object->getBroadphaseHandle(), loose.low, loose.high, getDispatcher());
         return;
     }
     // Stretched ahead along the way it went since the bounds were set: a body running straight
@@ -120,7 +142,41 @@ void LeanDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) {
             body->applyDamping(timeStep);
         }
-        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        if (Slides(body)) {
+            btTransform& ahead = body->getInterpolationWorldTransform();
+            ahead.setBasis(body->getWorldTransform().getBasis());
+            ahead.setOrigin(body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
+        } else {
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+}
+
+void LeanDynamicsWorld::integrateTransforms(btScalar timeStep) {
+    bool general = m_applySpeculativeContactRestitution;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !general; ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        general = !body->isStaticOrKinematicObject() &&
+                  (!body->isActive() || body->getCcdSquareMotionThreshold() != 0.0f || !Slides(body));
+    }
+    if (general) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.0f);
+        if (body->isStaticOrKinematicObject()) {
+            continue;
+        }
+        // What proceedToTransform leaves, but for the inertia in the world, which only a turn
+        // changes.
+        const btTransform next(body->getWorldTransform().getBasis(),
+                               body->getWorldTransform().getOrigin() + body->getLinearVelocity() * timeStep);
+        body->setInterpolationWorldTransform(next);
+        body->setInterpolationLinearVelocity(body->getLinearVelocity());
+        body->setInterpolationAngularVelocity(body->getAngularVelocity());
+        body->setWorldTransform(next);
     }
 }
 
