@@ -160,18 +160,29 @@ bool FloorGrid::Live(const Top& t) const {
     return t.box != nullptr && t.box->inWorld_ && t.box->onFloor_;
 }
 
+bool FloorGrid::Covers(const Top& t, int slot, float x, float z, float top, int exceptSlot) const {
+    return slot != exceptSlot && Live(t) && x >= t.x0 && x <= t.x1 && z >= t.z0 && z <= t.z1 &&
+           std::abs(t.top - top) < kSameHeight;
+}
+
 bool FloorGrid::HasTopAt(float x, float z, float top, int exceptSlot) const {
+    int hint = -1;
+    return HasTopAt(x, z, top, exceptSlot, &hint);
+}
+
+bool FloorGrid::HasTopAt(float x, float z, float top, int exceptSlot, int* hint) const {
+    // A ball rolling along a seam asks about the same neighbour step after step.
+    if (*hint >= 0 && static_cast<size_t>(*hint) < tops_.size() &&
+        Covers(tops_[static_cast<size_t>(*hint)], *hint, x, z, top, exceptSlot)) {
+        return true;
+    }
     const std::vector<int>* list = Cell(CellOf(x), CellOf(z));
     if (list == nullptr) {
         return false;
     }
     for (const int slot : *list) {
-        const Top& t = tops_[static_cast<size_t>(slot)];
-        if (slot == exceptSlot || !Live(t)) {
-            continue;
-        }
-        if (x >= t.x0 && x <= t.x1 && z >= t.z0 && z <= t.z1 &&
-            std::abs(t.top - top) < kSameHeight) {
+        if (Covers(tops_[static_cast<size_t>(slot)], slot, x, z, top, exceptSlot)) {
+            *hint = slot;
             return true;
         }
     }
@@ -181,13 +192,14 @@ bool FloorGrid::HasTopAt(float x, float z, float top, int exceptSlot) const {
 bool FloorGrid::EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const {
     const float ex = dx > 0 ? t.x1 + kProbe : t.x0 - kProbe;
     const float ez = dz > 0 ? t.z1 + kProbe : t.z0 - kProbe;
-    if (dx != 0 && !HasTopAt(ex, pz, t.top, slot)) {
+    if (dx != 0 && !HasTopAt(ex, pz, t.top, slot, &t.across[dx > 0 ? 1 : 0])) {
         return false;
     }
-    if (dz != 0 && !HasTopAt(px, ez, t.top, slot)) {
+    if (dz != 0 && !HasTopAt(px, ez, t.top, slot, &t.across[dz > 0 ? 3 : 2])) {
         return false;
     }
-    return dx == 0 || dz == 0 || HasTopAt(ex, ez, t.top, slot);
+    return dx == 0 || dz == 0 ||
+           HasTopAt(ex, ez, t.top, slot, &t.across[4 + (dx > 0 ? 2 : 0) + (dz > 0 ? 1 : 0)]);
 }
 
 bool FloorGrid::BallContact(const Top& t, int slot, const glm::vec3& center, float radius,

@@ -93,7 +93,12 @@ private:
         uint32_t mask = 0;
         uint32_t seen = 0;  // stamp of the last query that visited it
         int cx0 = 0, cx1 = -1, cz0 = 0, cz1 = -1;  // cells it is listed in
+        // The slot of the flush neighbour found last across each side (-x, +x, -z, +z) and each
+        // corner (-x-z, -x+z, +x-z, +x+z), or -1. Only a hint: it is checked before it is believed.
+        mutable int across[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     };
+    bool Covers(const Top& t, int slot, float x, float z, float top, int exceptSlot) const;
+    bool HasTopAt(float x, float z, float top, int exceptSlot, int* hint) const;
     bool Live(const Top& t) const;
     // Every height a box takes goes through here: the highest top and lowest bottom follow it.
     void SetHeight(Top& t, float bottom, float top);
