@@ -74,8 +74,8 @@ void BM_FloorUnderSevenBodies(benchmark::State& state) {
     Log::SetQuiet(true);
     static const test::TempDir folder;  // nothing of the run lands in the shared temporary folder
     DataDirectory::Set(folder.Path());
-    Random::InitState(7);
     Runtime rt;
+    Random::InitState(7);
     rt.AddSystem(std::make_unique<PhysicsWorld>());
     SceneCatalog::RegisterAll(rt);
     rt.LoadScene("start");

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "apps/arena/ArenaLauncher.h"
 #include "apps/arena/AutoplaySession.h"
 #include "content/SceneCatalog.h"
 #include "content/audio/SoundBank.h"
@@ -32,12 +33,9 @@
 #include "game/shell/IngameInfo.h"
 #include "platform/app/StandardSystems.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
-#include "platform/i18n/Localization.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedTouches.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -45,7 +43,6 @@
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/storage/DataDirectory.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -72,25 +69,24 @@ public:
         std::filesystem::create_directories(folder_);
         DataDirectory::Set(folder_);
         Log::SetFile(DataDirectory::File("arena.log"));
-        SettingsStore::Open(DataDirectory::File("settings.json"));
-        Localization::Load(Assets::Dir(), "en");
-        Random::InitState(1);
         // Every sound made before the clock runs, as the game's worker does at start-up.
         SoundBank::Shared().MakeInBackground();
         while (!SoundBank::Shared().Ready()) {
             usleep(1000);
         }
-        runtime_ = std::make_unique<Runtime>();
-        StandardSystems::Settings settings;  // silent audio, as --headless plays
-        settings.scriptedTouches = true;
-        ScriptedTouches* touches = StandardSystems::AddTo(*runtime_, settings).touches;
-        SceneCatalog::RegisterAll(*runtime_);
         ArenaOptions options;
         options.headless = true;
         options.autoplay = true;
         options.matches = 1000000;
         options.seed = 1;
         options.seedGiven = true;
+        options.lang = "en";
+        runtime_ = std::make_unique<Runtime>();
+        ArenaLauncher::ConfigureRun(*runtime_, options);
+        StandardSystems::Settings settings;  // silent audio, as --headless plays
+        settings.scriptedTouches = true;
+        ScriptedTouches* touches = StandardSystems::AddTo(*runtime_, settings).touches;
+        SceneCatalog::RegisterAll(*runtime_);
         session_ = std::make_unique<AutoplaySession>(options, touches, nullptr);
         runtime_->LoadScene("start");
         // The launch builds both scenes; the timed matches start from the main menu.
@@ -102,7 +98,6 @@ public:
     ~MatchRig() {
         session_.reset();
         runtime_.reset();
-        SettingsStore::Close();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }

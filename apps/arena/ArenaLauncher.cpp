@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgrammerError.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -141,6 +142,7 @@ private:
 // autopilot's session and the frame loop's settings.
 struct LaunchedGame {
     explicit LaunchedGame(const ArenaOptions& options) {
+        ArenaLauncher::ConfigureRun(runtime, options);
         StandardSystems::Settings settings;
         settings.audio.backend = options.headless ? AudioBackend::Silent : AudioBackend::Device;
         settings.scriptedTouches = options.autoplay;
@@ -198,6 +200,13 @@ int ArenaLauncher::Configure(const ArenaOptions& options) {
         Log::Line("ARENA LAYOUT " + error);
         return kExitLayoutBroken;
     }
+    return 0;
+}
+
+void ArenaLauncher::ConfigureRun(Runtime& runtime, const ArenaOptions& options) {
+    if (Runtime::Current() != &runtime) {
+        ProgrammerError("LAUNCH the runtime to configure is not the current one");
+    }
     const std::string language = options.lang.empty() ? Localization::SystemLanguage() : options.lang;
     Localization::Load(Assets::Dir(), language);
     uint32_t seed = options.seed;
@@ -209,7 +218,6 @@ int ArenaLauncher::Configure(const ArenaOptions& options) {
     if (!options.clock.empty()) {
         DeviceClock::SetLocal(ClockOption(options.clock));
     }
-    return 0;
 }
 
 int ArenaLauncher::Run(const ArenaOptions& given) {
@@ -236,7 +244,6 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
     } else {
         HeadlessApp::Run(game->runtime, game->run);
     }
-    SettingsStore::Close();
     return game->session != nullptr && game->session->Stuck() ? 4 : 0;
 }
 

@@ -46,7 +46,6 @@
 #include "platform/render/Screenshot.h"
 #include "platform/services/AdvertisingService.h"
 #include "platform/services/SocialSdk.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -426,8 +425,10 @@ private:
 
 }  // namespace
 
-ScreenshotTour::ScreenshotTour(int width, int height)
-    : width_(width > 0 ? width : 1080), height_(height > 0 ? height : 1920), runtime_(std::make_unique<Runtime>()) {}
+ScreenshotTour::ScreenshotTour(const ArenaOptions& options, int width, int height)
+    : width_(width > 0 ? width : 1080), height_(height > 0 ? height : 1920), runtime_(std::make_unique<Runtime>()) {
+    ArenaLauncher::ConfigureRun(*runtime_, options);
+}
 
 ScreenshotTour::~ScreenshotTour() {
     offscreen_.reset();
@@ -549,9 +550,8 @@ int ScreenshotTour::Run(const ArenaOptions& options) {
     int missing = 0;
     int unwritten = 0;
     {
-        ScreenshotTour run(options.width, options.height);
+        ScreenshotTour run(tour, options.width, options.height);
         if (!run.Boot()) {
-            SettingsStore::Close();
             return 1;
         }
         bool first = true;
@@ -572,7 +572,6 @@ int ScreenshotTour::Run(const ArenaOptions& options) {
         });
         run.GetRuntime().NotifyQuit();
     }
-    SettingsStore::Close();
     return missing + unwritten == 0 ? 0 : 1;
 }
 

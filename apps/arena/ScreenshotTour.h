@@ -29,8 +29,9 @@ public:
     // game stands still until it returns (it may render, look around and wait).
     using Stop = std::function<void(const std::string& name, int screen)>;
 
-    // The game is configured already (ArenaLauncher::Configure); the screen is width x height.
-    ScreenshotTour(int width, int height);
+    // The process is configured already (ArenaLauncher::Configure with the same options); the
+    // tour's runtime takes the run's part of them. The screen is width x height.
+    ScreenshotTour(const ArenaOptions& options, int width, int height);
     ~ScreenshotTour();
     ScreenshotTour(const ScreenshotTour&) = delete;
     ScreenshotTour& operator=(const ScreenshotTour&) = delete;

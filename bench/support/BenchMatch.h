@@ -11,7 +11,6 @@
 #include "apps/arena/ArenaLauncher.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "platform/core/Log.h"
-#include "platform/storage/SettingsStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TourOptions.h"
 
@@ -26,17 +25,14 @@ struct BenchMatch {
             setenv("XDG_RUNTIME_DIR", "/tmp", 0);
         }
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ArenaLauncher::Configure(test::TourOptions(folder.Path()));
+        const ArenaOptions options = test::TourOptions(folder.Path());
+        ArenaLauncher::Configure(options);
         Log::SetQuiet(true);
-        tour = std::make_unique<ScreenshotTour>(width, height);
+        tour = std::make_unique<ScreenshotTour>(options, width, height);
         ready = tour->Boot() && (seconds < 0.0 ? tour->OpenMenu() : tour->PlayInto(seconds));
     }
     BenchMatch(const BenchMatch&) = delete;
     BenchMatch& operator=(const BenchMatch&) = delete;
-    ~BenchMatch() {
-        tour.reset();
-        SettingsStore::Close();
-    }
 
     test::TempDir folder;  // the run's own data folder, removed at the end
     std::unique_ptr<ScreenshotTour> tour;

@@ -1,14 +1,13 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/core/Xoshiro128.h"
 
 namespace arena {
 namespace {
 
-Xoshiro128& Gen() {
-    static Xoshiro128 generator;
-    return generator;
-}
+// Each run has its own sequence: a new runtime starts from the unseeded state.
+Xoshiro128& Gen() { return Runtime::CurrentState().Get<Xoshiro128>(); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 namespace {
 
@@ -21,10 +23,8 @@ struct ClockState {
     int zoneMinutes = 0;
 };
 
-ClockState& State() {
-    static ClockState state;
-    return state;
-}
+// A run's clock: a new runtime reads the system clock and zone until told otherwise.
+ClockState& State() { return Runtime::CurrentState().Get<ClockState>(); }
 
 int64_t SystemUtcTicks() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

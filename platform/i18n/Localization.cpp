@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
 namespace {
@@ -26,10 +27,8 @@ struct State {
     std::set<std::string, std::less<>> reported;  // terms already logged as missing
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+// A run's tables: a new runtime shows the term keys until it loads its language.
+State& S() { return Runtime::CurrentState().Get<State>(); }
 
 // Codes become file names, so only plain letters, digits, '-' and '_' pass.
 bool IsLanguageCode(std::string_view code) {

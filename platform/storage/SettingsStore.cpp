@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Notices.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/Runtime.h"
 #include "platform/storage/DataDirectory.h"
 #include "platform/storage/SafeFile.h"
 
@@ -33,10 +34,9 @@ struct State {
     Contents contents;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+// A run's store: it opens on first use and is forgotten with its runtime (every change is on
+// disk already), so the next runtime reads the file afresh.
+State& S() { return Runtime::CurrentState().Get<State>(); }
 
 // Keys from a damaged file can be anything; keep log lines short and printable.
 std::string Printable(const std::string& key) {
@@ -189,14 +189,6 @@ bool SettingsStore::Open(const std::string& path) {
     s.contents = Contents{};
     SafeFile::KeepAsCorrupt(path);
     return false;
-}
-
-void SettingsStore::Close() {
-    State& s = S();
-    s.open = false;
-    s.blocked = false;
-    s.path.clear();
-    s.contents = Contents{};
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) {

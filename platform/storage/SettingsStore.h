@@ -10,6 +10,8 @@ namespace arena {
 // JSON file that every change rewrites atomically, so a crash never leaves a
 // half-written store. A damaged file is moved aside as <file>.corrupt and the
 // store starts empty. Used before Open, it opens DataDirectory::File("settings.json").
+// The store belongs to the current runtime: a new run opens it afresh, and it is let go
+// with its runtime (nothing is lost, every change is already on disk).
 class SettingsStore {
 public:
     // Loads the store kept at path (a missing file is an empty store). Returns
@@ -17,10 +19,6 @@ public:
     // Something there that cannot be read (a folder, a pipe, no permission) is left
     // alone: one log line, empty store, detached, so this run saves nothing over it.
     static bool Open(const std::string& path);
-
-    // Forgets the loaded store; the next call opens again (the default file unless
-    // Open is called). Nothing is lost: every change is already on disk.
-    static void Close();
 
     // The int under key, or defaultValue when the key is missing or holds a text.
     static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);

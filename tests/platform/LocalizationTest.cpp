@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "support/TestPaths.h"
 
 namespace arena {
@@ -37,6 +38,7 @@ protected:
     std::string Dir() const { return dir_.string(); }
 
     fs::path dir_;
+    Runtime run_;  // the tables a test loads end with its run
 };
 
 TEST_F(LocalizationTest, CurrentLanguageThenEnglishThenTheKey) {
@@ -91,8 +93,6 @@ TEST_F(LocalizationTest, ABrokenEnglishTableSaysTheKeysShow) {
         EXPECT_NE(Log::LastLine().find("showing the term keys"), std::string::npos) << Log::LastLine();
         EXPECT_EQ(Localization::Get("Best"), "Best");
     }
-    Write("en", R"({"Best": "Best"})");
-    ASSERT_TRUE(Localization::Load(Dir(), "en"));
 }
 
 TEST_F(LocalizationTest, EntriesThatAreNotTextsAreSkippedWithOneLine) {
@@ -176,6 +176,7 @@ nlohmann::json ReadShippedTable(const std::string& language) {
 // Every language must carry every term, so a text added for one screen cannot
 // silently show English (or its key) in another language.
 TEST(ShippedLocalizationTest, EveryLanguageHasTheSameTermsAndNoEmptyTexts) {
+    Runtime run;
     const nlohmann::json english = ReadShippedTable("en");
     ASSERT_TRUE(english.is_object());
     std::set<std::string> englishKeys;

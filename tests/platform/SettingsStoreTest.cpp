@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test is a run of its own: the store it opens ends with its runtime.
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,13 +30,16 @@ protected:
         dir_ = fs::temp_directory_path() / ("arena-settings-" + std::to_string(stamp));
         fs::create_directories(dir_);
         path_ = (dir_ / "settings.json").string();
+        run_.emplace();
     }
     void TearDown() override {
-        SettingsStore::Close();
+        run_.reset();
         fs::remove_all(dir_);
     }
+    // The next start of the game: a new run that reads the file afresh.
     void Reopen() {
-        SettingsStore::Close();
+        run_.reset();
+        run_.emplace();
         ASSERT_TRUE(SettingsStore::Open(path_));
     }
     static std::string Read(const std::string& path) {
@@ -46,6 +51,7 @@ protected:
 
     fs::path dir_;
     std::string path_;
+    std::optional<Runtime> run_;
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveReopening) {
@@ -163,13 +169,11 @@ TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsIt
         EXPECT_EQ(Log::LineCount() - before, 1) << "and saves nothing: " << Log::LastLine();
         EXPECT_EQ(pipe ? fs::is_fifo(path_) : fs::exists(path_ + "/inside"), true);
         EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
-        SettingsStore::Close();
     }
 }
 
 TEST_F(SettingsStoreTest, FirstUseWithoutOpenTakesTheDataDirectory) {
     DataDirectory::Set(dir_.string());
-    SettingsStore::Close();
     SettingsStore::SetInt("FirstLaunch", 1);
     EXPECT_EQ(SettingsStore::Path(), path_);
     EXPECT_NE(Read(path_).find("FirstLaunch"), std::string::npos);
@@ -196,6 +200,7 @@ TEST_F(SettingsStoreTest, ANegativeCountIsBroughtToZeroWithOneLine) {
 }
 
 TEST(SettingsStoreTextTest, TextRoundTripsAndDamagedTextIsEmpty) {
+    Runtime run;
     ASSERT_TRUE(SettingsStore::LoadFromText(R"({"ints": {"wins": -3}, "texts": {"day": "x"}})"));
     EXPECT_EQ(SettingsStore::GetInt("wins"), -3);
     const std::string text = SettingsStore::ToText();
@@ -205,7 +210,6 @@ TEST(SettingsStoreTextTest, TextRoundTripsAndDamagedTextIsEmpty) {
 
     EXPECT_FALSE(SettingsStore::LoadFromText(R"({"ints": {"wins": true}})"));
     EXPECT_FALSE(SettingsStore::HasKey("wins"));
-    SettingsStore::Close();
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ public:
         Random::InitState(seed);
         SceneCatalog::RegisterAll(rt);
     }
-    ~GameHarness() { SettingsStore::Close(); }
 
     void Launch() { rt.LoadScene("start"); }
     void Frames(int count, float dt = 1.0f / 60.0f) {

@@ -29,17 +29,17 @@ protected:
     static void PlayTour(int width, int height, Walk walk) {
         found_ = std::make_unique<Findings>();
         TempDir data;
-        ArenaLauncher::Configure(TourOptions(data.Path()));
-        SettingsStore::SetInt("quality", 1);
+        const ArenaOptions options = TourOptions(data.Path());
+        ArenaLauncher::Configure(options);
         {
-            ScreenshotTour tour(width, height);
+            ScreenshotTour tour(options, width, height);
+            SettingsStore::SetInt("quality", 1);
             available_ = tour.Boot();
             if (available_) {
                 Camera::Main()->SetAllowMSAA(false);
                 walk(tour, *found_);
             }
         }
-        SettingsStore::Close();
         Log::SetFile("");
     }
     static void TearDownTestSuite() { found_.reset(); }

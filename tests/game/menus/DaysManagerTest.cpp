@@ -15,14 +15,10 @@ namespace {
 
 using test::GameHarness;
 
-// A device one hour east of universal time: local midnight falls on a different universal
-// date, so comparing universal dates instead of local ones shows up.
-struct StreakClock {
-    StreakClock() { DeviceClock::SetZoneOffsetMinutes(60); }
-    ~StreakClock() {
-        DeviceClock::UseSystemClock();
-        DeviceClock::UseSystemZone();
-    }
+// The game on a device one hour east of universal time: local midnight falls on a different
+// universal date, so comparing universal dates instead of local ones shows up.
+struct StreakGame : GameHarness {
+    StreakGame() { DeviceClock::SetZoneOffsetMinutes(60); }
 };
 
 DateTime Local(int year, int month, int day, int hour, int minute = 0) {
@@ -34,8 +30,7 @@ std::string CodeOf(DateTime local) {
 }
 
 TEST(DaysManager, FirstLaunchStoresTheExactDateCodeOfTheLocalMoment) {
-    StreakClock clock;
-    GameHarness game;
+    StreakGame game;
     DeviceClock::SetLocal(Local(2027, 1, 31, 10));
     game.Launch();
     game.Frames(3);
@@ -84,8 +79,7 @@ TEST(DaysManager, TheStreakCountsConsecutiveLocalDates) {
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        StreakClock clock;
-        GameHarness game;
+        StreakGame game;
         for (size_t i = 0; i < s.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const Step& step = s.steps[i];
@@ -106,8 +100,7 @@ TEST(DaysManager, TheStreakCountsConsecutiveLocalDates) {
 
 // The second consecutive day completes the first day task: skin 22 (task 17) unlocks.
 TEST(DaysManager, ANewBestStreakReachesTheDayTasks) {
-    StreakClock clock;
-    GameHarness game;
+    StreakGame game;
     DeviceClock::SetLocal(Local(2027, 1, 31, 18));
     game.Launch();
     game.Frames(3);
@@ -124,8 +117,7 @@ TEST(DaysManager, AnUnreadableLastDayStartsANewStreak) {
                                              "99999999999999999999999"};
     for (const std::string& text : stored) {
         SCOPED_TRACE("dayLast \"" + text + "\"");
-        StreakClock clock;
-        GameHarness game;
+        StreakGame game;
         SettingsStore::SetString("dayLast", text);
         SettingsStore::SetInt("day", 5);
         DeviceClock::SetLocal(Local(2027, 4, 1, 12));
@@ -140,8 +132,7 @@ TEST(DaysManager, AnUnreadableLastDayStartsANewStreak) {
     }
     {
         SCOPED_TRACE("dayLast stored as a number");
-        StreakClock clock;
-        GameHarness game;
+        StreakGame game;
         SettingsStore::SetInt("dayLast", 7);
         DeviceClock::SetLocal(Local(2027, 4, 1, 12));
         game.Launch();

@@ -9,7 +9,7 @@
 #include "game/shell/SaveFileFormat.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/core/Xoshiro128.h"
 #include "platform/storage/SafeFile.h"
 #include "support/GameHarness.h"
 
@@ -129,9 +129,9 @@ TEST(Profile, UnreadableFilesLeaveTheFreshProfile) {
     std::vector<uint8_t> foreign = fixture;
     foreign[0x5d] = 'X';  // class name "XaveData"
     std::vector<uint8_t> random(300);
-    Random::InitState(99);
+    Xoshiro128 noise(99);
     for (auto& b : random) {
-        b = static_cast<uint8_t>(Random::Next());
+        b = static_cast<uint8_t>(noise.Next());
     }
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},

@@ -20,15 +20,7 @@ using test::ResultsArena;
 
 constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
 
-struct ClockRestore {
-    ~ClockRestore() {
-        DeviceClock::UseSystemClock();
-        DeviceClock::UseSystemZone();
-    }
-};
-
 TEST(ProfileCounters, ACounterAtTheTopOfItsRangeStaysThereAndIsSavedSo) {
-    ClockRestore restore;
     ResultsArena arena;
     GameData& p = ResultsArena::Profile();
     struct Case {

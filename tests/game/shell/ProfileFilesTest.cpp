@@ -19,7 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Notices.h"
-#include "platform/core/Random.h"
+#include "platform/core/Xoshiro128.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/Text.h"
 #include "support/GameHarness.h"
@@ -85,9 +85,9 @@ private:
 TEST(ProfileFiles, ADamagedSaveFileIsKeptAsideAndTheBackupIsLoaded) {
     const Bytes fixture = Fixture();
     Bytes random(300);
-    Random::InitState(7);
+    Xoshiro128 noise(7);
     for (auto& b : random) {
-        b = static_cast<uint8_t>(Random::Next());
+        b = static_cast<uint8_t>(noise.Next());
     }
     struct Case {
         const char* label;
@@ -317,15 +317,14 @@ TEST(ProfileFiles, StoredValuesOutsideTheirRangesAreBroughtInWithOneLineEach) {
 }
 
 TEST(ProfileFiles, TheNoticeShowsInThePlayersLanguage) {
-    ASSERT_TRUE(Localization::Load(test::AssetsDir(), "de"));
     GameHarness game;
+    ASSERT_TRUE(Localization::Load(test::AssetsDir(), "de"));
     game.Launch();
     game.Frames(3);
     Notices::Post("notice.saveFailed");
     game.Frames(1);
     auto* banner = game.rt.Find("Notice")->GetComponent<NoticeBanner>();
     const std::string shown = banner->text_notice->GetText();
-    Localization::Load(test::AssetsDir(), "en");
     EXPECT_TRUE(banner->obj_card->ActiveInHierarchy());
     EXPECT_EQ(shown, "Fortschritt nicht gespeichert");
 }

@@ -9,12 +9,10 @@
 namespace arena {
 namespace {
 
+// The device clock is the run's: whatever a test sets ends with its runtime.
 class DeviceClockTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        DeviceClock::UseSystemClock();
-        DeviceClock::UseSystemZone();
-    }
+    Runtime rt;
 };
 
 TEST_F(DeviceClockTest, CalendarPartsRoundTripAcrossMonthAndYearEnds) {
