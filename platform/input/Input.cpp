@@ -1,5 +1,8 @@
 #include "platform/input/Input.h"
 
+#include <string>
+
+#include "platform/core/ProgrammerError.h"
 #include "platform/core/Runtime.h"
 
 namespace arena {
@@ -22,6 +25,9 @@ int Input::TouchCount() {
 Touch Input::GetTouch(int index) {
     const auto& touches = Mutable();
     if (index < 0 || index >= static_cast<int>(touches.size())) {
+        // Touches come from 0 to TouchCount() - 1; anything else is a slip of the caller's loop.
+        ProgrammerError("INPUT no touch " + std::to_string(index) + " among " +
+                        std::to_string(touches.size()) + ", a canceled touch stands in");
         Touch none;
         none.fingerId = -1;
         none.phase = TouchPhase::Canceled;

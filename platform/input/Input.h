@@ -14,7 +14,8 @@ public:
     static int TouchCount();
     // Touch i in the platform's index order: fingers keep their index while
     // down, in the order they went down; a lifted finger leaves the list in
-    // the frame after its Ended. An index out of range gives a canceled touch.
+    // the frame after its Ended. An index out of range is the caller's slip
+    // (ProgrammerError); a release build gives a canceled touch.
     static Touch GetTouch(int index);
     // All touches of this frame, in index order.
     static const std::vector<Touch>& Touches();

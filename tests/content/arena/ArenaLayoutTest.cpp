@@ -10,6 +10,7 @@
 
 #include "content/arena/ArenaLayout.h"
 #include "platform/core/Assets.h"
+#include "support/LogCapture.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -232,6 +233,32 @@ TEST(ArenaLayout, ProgramStopsAtStartOnABrokenLayout) {
     std::ifstream err(data.File("err"));
     const std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find(assets.File(ArenaLayout::kFloorFile) + ": field \"rows\": missing"), std::string::npos) << log;
+}
+
+// The launcher refuses a start on a layout it cannot read, so a scene asking for the game's
+// layout after that is the program's own slip: debug and sanitizer builds stop there, a release
+// build says so once and lays the plain round floor. The layout is read once per process, so
+// the question is asked in a fresh one, over an assets folder without the arena's files.
+TEST(ArenaLayoutDeathTest, AskingForTheGamesLayoutAfterAFailedReadIsTheProgramsSlip) {
+    ARENA_SKIP_WITHOUT_PROCESSES();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string what = "ARENA LAYOUT asked for although it cannot be read";
+    const auto askWithoutFiles = [] {
+        const TempDir assets;
+        Assets::SetDir(assets.Path());
+        return ArenaLayout::Game().TileCount();
+    };
+#ifdef NDEBUG
+    EXPECT_EXIT(
+        {
+            const test::LogCapture log;
+            const bool builtIn = askWithoutFiles() == ArenaLayout::BuiltIn().TileCount();
+            std::exit(builtIn && log.Matching("PROGRAMMER ERROR " + what).size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#else
+    EXPECT_DEATH(askWithoutFiles(), what);
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerTouches.h"
 #include "platform/input/ScriptedTouches.h"
+#include "support/ProgrammerErrorCheck.h"
 
 namespace arena {
 namespace {
@@ -58,7 +60,14 @@ TEST_F(TouchInputTest, ScriptedFingerReportsPhasesFrameByFrame) {
         FrameExpect(frames[f], static_cast<int>(f));
     }
     EXPECT_TRUE(touches->Idle());
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);  // out of range is safe
+    for (const int index : {0, -1}) {
+        Touch read;
+        if (test::ExpectProgrammerError([&] { read = Input::GetTouch(index); },
+                                        "INPUT no touch " + std::to_string(index) + " among 0")) {
+            EXPECT_EQ(read.phase, TouchPhase::Canceled);
+            EXPECT_EQ(read.fingerId, -1);
+        }
+    }
 }
 
 TEST_F(TouchInputTest, FingersKeepTheirIndexInTheOrderTheyWentDown) {
