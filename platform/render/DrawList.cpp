@@ -41,11 +41,16 @@ bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
     if (a.material->RenderQueue() != b.material->RenderQueue()) {
         return a.material->RenderQueue() < b.material->RenderQueue();
     }
-    if (a.material->Id() != b.material->Id()) {
-        return a.material->Id() < b.material->Id();
+    // Program and blending first, then the mesh: one mesh under materials that differ only in
+    // their colours makes one run, which the renderer draws in one call.
+    if (a.material->StateKey() != b.material->StateKey()) {
+        return a.material->StateKey() < b.material->StateKey();
     }
     if (a.mesh->Id() != b.mesh->Id()) {
         return a.mesh->Id() < b.mesh->Id();
+    }
+    if (a.material->Id() != b.material->Id()) {
+        return a.material->Id() < b.material->Id();
     }
     return a.depth < b.depth;
 }

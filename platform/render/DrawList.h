@@ -30,8 +30,8 @@ struct ShadowItem {
 };
 
 // The frame's work gathered from every live MeshRenderer: what is in view,
-// sorted so that equal mesh + material pairs sit next to each other (opaque)
-// or back to front (transparent), and the blob shadows. The members of a
+// sorted so that one mesh under materials of one program and blending sits in
+// a run (opaque) or back to front (transparent), and the blob shadows. The members of a
 // DrawGroup in view make one item of the group's joined mesh.
 class DrawList {
 public:

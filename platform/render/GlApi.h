@@ -89,6 +89,7 @@ public:
     X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                           \
     X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                           \
     X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                           \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                        \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)      \
     X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                        \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor) \

@@ -73,6 +73,8 @@ void GlMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         gl.EnableVertexAttribArray(kModel + column);
         gl.VertexAttribDivisor(kModel + column, 1);
     }
+    gl.EnableVertexAttribArray(kSlot);
+    gl.VertexAttribDivisor(kSlot, 1);
     gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
 }

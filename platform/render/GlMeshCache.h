@@ -25,7 +25,7 @@ struct GpuMesh {
 class GlMeshCache {
 public:
     // Vertex attribute locations shared with the scene shaders.
-    static constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4;
+    static constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kSlot = 8;
 
     void Init(const GlApi& gl) { gl_ = &gl; }
     // The GPU copy of mesh, current for this frame; its vertex array is left bound.

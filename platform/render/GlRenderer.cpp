@@ -27,12 +27,10 @@ const glm::vec3 kDefaultAmbient(0.5f);
 const glm::vec3 kDefaultSun(0.6f);
 const glm::vec3 kDefaultSunDirection(0.3f, -1.0f, 0.45f);
 
-bool SameBatch(const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh && a.material == b.material; }
-
-void SetColorUniform(const GlApi& gl, GLint location, const glm::vec4& c) {
-    if (location >= 0) {
-        gl.Uniform4f(location, c.r, c.g, c.b, c.a);
-    }
+// Items one call draws: one mesh (or one group's joined mesh) under one program and blending;
+// their materials' colours travel with the call, each instance naming its own.
+bool SameCall(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.group == b.group && a.material->StateKey() == b.material->StateKey();
 }
 
 }  // namespace
@@ -103,32 +101,65 @@ GlRenderer::Lights GlRenderer::GatherLights() {
     return lights;
 }
 
-void GlRenderer::UploadInstances(const DrawList& list) {
+void GlRenderer::PlanCalls(const std::vector<DrawItem>& items, bool instancing, std::vector<SceneCall>& calls) {
+    calls.clear();
+    size_t i = 0;
+    while (i < items.size()) {
+        SceneCall call{i, instanceData_.size(), 0, palette_.size(), 0};
+        while (i < items.size() && (call.count == 0 || (instancing && SameCall(items[call.item], items[i])))) {
+            const int slot = Slot(*items[i].material, call);
+            if (slot < 0) {
+                break;
+            }
+            instanceData_.push_back({items[i].model, static_cast<float>(slot)});
+            call.count++;
+            i++;
+        }
+        calls.push_back(call);
+    }
+}
+
+int GlRenderer::Slot(const Material& material, SceneCall& call) {
+    for (int slot = 0; slot < call.materials; ++slot) {
+        if (palette_[call.palette + static_cast<size_t>(slot)] == &material) {
+            return slot;
+        }
+    }
+    if (call.materials == SceneShaders::kMaxMaterials) {
+        return -1;
+    }
+    palette_.push_back(&material);
+    return call.materials++;
+}
+
+void GlRenderer::UploadInstances(const DrawList& list, bool instancing) {
     instanceData_.clear();
-    for (const DrawItem& item : list.Opaque()) {
-        instanceData_.push_back(item.model);
-    }
-    for (const DrawItem& item : list.Transparent()) {
-        instanceData_.push_back(item.model);
-    }
+    palette_.clear();
+    PlanCalls(list.Opaque(), instancing, opaqueCalls_);
+    PlanCalls(list.Transparent(), instancing, transparentCalls_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)),
                    instanceData_.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::SetMaterial(SceneProgram& program, const Material& material) {
-    SetColorUniform(gl_, program.color, material.GetColor("_Color", glm::vec4(1.0f)));
-    SetColorUniform(gl_, program.upColor, material.GetColor("_UpColor", glm::vec4(1.0f)));
-    SetColorUniform(gl_, program.bottomColor, material.GetColor("_BottomColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
-    SetColorUniform(gl_, program.emission, material.GetColor("_EmissionColor", glm::vec4(0.0f)));
-    const float defaultLighting = material.Kind() == ShaderKind::VerticalGradient ? 0.6f : 1.0f;
-    if (program.lighting >= 0) {
-        gl_.Uniform1f(program.lighting, std::clamp(material.GetFloat("_Lighting", defaultLighting), 0.0f, 1.0f));
+void GlRenderer::SetMaterials(const SceneProgram& program, const SceneCall& call) {
+    for (int slot = 0; slot < call.materials; ++slot) {
+        const Material& material = *palette_[call.palette + static_cast<size_t>(slot)];
+        glm::vec4* colours = &materialData_[static_cast<size_t>(slot) * 4];
+        colours[0] = material.GetColor("_Color", glm::vec4(1.0f));
+        colours[1] = material.GetColor("_UpColor", glm::vec4(1.0f));
+        colours[2] = material.GetColor("_BottomColor", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        const float defaultLighting = material.Kind() == ShaderKind::VerticalGradient ? 0.6f : 1.0f;
+        colours[3] = glm::vec4(glm::vec3(material.GetColor("_EmissionColor", glm::vec4(0.0f))),
+                               std::clamp(material.GetFloat("_Lighting", defaultLighting), 0.0f, 1.0f));
+    }
+    if (program.materials >= 0) {
+        gl_.Uniform4fv(program.materials, call.materials * 4, &materialData_[0][0]);
     }
 }
 
-void GlRenderer::SetBlend(const Material& material) {
-    switch (material.Blend()) {
+void GlRenderer::SetBlend(BlendMode blend) {
+    switch (blend) {
         case BlendMode::Opaque:
             gl_.Disable(GL_BLEND);
             break;
@@ -143,23 +174,18 @@ void GlRenderer::SetBlend(const Material& material) {
     }
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t firstInstance, bool instancing,
+void GlRenderer::DrawCalls(const std::vector<DrawItem>& items, const std::vector<SceneCall>& calls,
                            RenderStats& stats) {
     SceneProgram* current = nullptr;
-    const Material* currentMaterial = nullptr;
-    size_t i = 0;
-    while (i < items.size()) {
-        size_t end = i + 1;
-        while (instancing && end < items.size() && SameBatch(items[i], items[end])) {
-            end++;
-        }
-        const DrawItem& item = items[i];
+    bool blendSet = false;
+    BlendMode blend = BlendMode::Opaque;
+    for (const SceneCall& call : calls) {
+        const DrawItem& item = items[call.item];
         const Material& material = *item.material;
         const SceneVariant variant{material.Kind() == ShaderKind::VerticalGradient, Shader::TierFor(material.Kind()),
                                    material.IsKeywordEnabled("_EMISSION"), item.group != nullptr};
         SceneProgram* program = shaders_.Get(variant);
         if (program == nullptr) {
-            i = end;
             continue;
         }
         if (program != current) {
@@ -174,12 +200,12 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t firstInsta
                 program->boundFrame = renderCount_;
             }
             current = program;
-            currentMaterial = nullptr;
         }
-        if (&material != currentMaterial) {
-            SetMaterial(*program, material);
-            SetBlend(material);
-            currentMaterial = &material;
+        SetMaterials(*program, call);
+        if (!blendSet || material.Blend() != blend) {
+            blend = material.Blend();
+            SetBlend(blend);
+            blendSet = true;
         }
         if (item.group != nullptr && program->parts >= 0) {
             gl_.UniformMatrix4fv(program->parts, DrawGroup::kMaxMembers, GL_FALSE,
@@ -193,17 +219,18 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, size_t firstInsta
             gl_.Uniform2f(program->heightRange, item.mesh->BoundsMin().y - 1.0f, 1.0f);
         }
         gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const size_t offset = (firstInstance + i) * sizeof(glm::mat4);
+        const size_t offset = call.instance * sizeof(Instance);
         for (GLuint column = 0; column < 4; ++column) {
-            gl_.VertexAttribPointer(GlMeshCache::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+            gl_.VertexAttribPointer(GlMeshCache::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                     reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
         }
-        const auto count = static_cast<GLsizei>(end - i);
+        gl_.VertexAttribPointer(GlMeshCache::kSlot, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                reinterpret_cast<const void*>(offset + offsetof(Instance, slot)));
+        const auto count = static_cast<GLsizei>(call.count);
         gl_.DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.drawCalls++;
         stats.batches++;
         stats.triangles += static_cast<long>(gpu.indexCount / 3) * count;
-        i = end;
     }
 }
 
@@ -274,7 +301,7 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     list_.Build(viewProj_, eye_, forward, request.culling, request.ground);
     stats.visibleRenderers = list_.Visible();
     stats.culledRenderers = list_.Culled();
-    UploadInstances(list_);
+    UploadInstances(list_, request.instancing);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -283,13 +310,13 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     // Our view is a mirror of GL's (see Camera::ViewMatrix), so outward faces arrive clockwise.
     gl_.FrontFace(GL_CW);
     gl_.Disable(GL_BLEND);
-    DrawItems(list_.Opaque(), 0, request.instancing, stats);
+    DrawCalls(list_.Opaque(), opaqueCalls_, stats);
     // Shadows and transparent surfaces darken or tint, they never make anything glow.
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     DrawShadows(list_.Shadows(), stats);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
-    DrawItems(list_.Transparent(), list_.Opaque().size(), request.instancing, stats);
+    DrawCalls(list_.Transparent(), transparentCalls_, stats);
     const glm::quat facing = camera->Owner() != nullptr ? camera->Owner()->Rotation() : glm::quat(1, 0, 0, 0);
     particles_.Draw(viewProj_, eye_, facing * glm::vec3(1, 0, 0), facing * glm::vec3(0, 1, 0), forward, stats);
     gl_.BindVertexArray(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlParticles.h"
 #include "platform/render/GlTargets.h"
+#include "platform/render/Material.h"
 #include "platform/render/SceneShaders.h"
 
 namespace arena {
@@ -17,7 +19,6 @@ namespace arena {
 class Bloom;
 class Camera;
 class Bitmap;
-class Material;
 struct RenderStats;
 
 // What one frame is drawn with.
@@ -57,12 +58,30 @@ private:
         glm::vec3 color;
         glm::vec3 ambient;
     };
+    // What the instance buffer holds per drawn item: its placement and its material's slot
+    // among the materials of its call.
+    struct Instance {
+        glm::mat4 model;
+        float slot;
+    };
+    // One draw call of the scene: count instances from instance on, the items from item on in
+    // their list, with materials palette entries from palette on.
+    struct SceneCall {
+        size_t item;
+        size_t instance;
+        size_t count;
+        size_t palette;
+        int materials;
+    };
     static Lights GatherLights();
-    void DrawItems(const std::vector<DrawItem>& items, size_t firstInstance, bool instancing, RenderStats& stats);
+    void PlanCalls(const std::vector<DrawItem>& items, bool instancing, std::vector<SceneCall>& calls);
+    // The slot of material in call, added when new; -1 when the call has no room for another.
+    int Slot(const Material& material, SceneCall& call);
+    void DrawCalls(const std::vector<DrawItem>& items, const std::vector<SceneCall>& calls, RenderStats& stats);
     void DrawShadows(const std::vector<ShadowItem>& shadows, RenderStats& stats);
-    void SetMaterial(SceneProgram& program, const Material& material);
-    void SetBlend(const Material& material);
-    void UploadInstances(const DrawList& list);
+    void SetMaterials(const SceneProgram& program, const SceneCall& call);
+    void SetBlend(BlendMode blend);
+    void UploadInstances(const DrawList& list, bool instancing);
     void ClearOutput(const FrameRequest& request, const RenderStats& stats);
     void Finish(const FrameRequest& request, RenderStats& stats);
 
@@ -73,7 +92,11 @@ private:
     GlBloom bloom_;
     GlParticles particles_;
     DrawList list_;
-    std::vector<glm::mat4> instanceData_;
+    std::vector<Instance> instanceData_;
+    std::vector<const Material*> palette_;
+    std::vector<SceneCall> opaqueCalls_;
+    std::vector<SceneCall> transparentCalls_;
+    std::array<glm::vec4, SceneShaders::kMaxMaterials * 4> materialData_{};
     GLuint instanceBuffer_ = 0;
     GLuint shadowVao_ = 0;
     GLuint shadowCorners_ = 0;

@@ -69,10 +69,12 @@ void Material::EnableKeyword(std::string_view keyword) {
     if (!IsKeywordEnabled(keyword)) {
         keywords_.emplace_back(keyword);
     }
+    emission_ = IsKeywordEnabled("_EMISSION");
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
     keywords_.erase(std::remove(keywords_.begin(), keywords_.end(), keyword), keywords_.end());
+    emission_ = IsKeywordEnabled("_EMISSION");
 }
 
 bool Material::IsKeywordEnabled(std::string_view keyword) const {

@@ -54,6 +54,12 @@ public:
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
     bool Transparent() const { return blend_ != BlendMode::Opaque; }
 
+    // What picks the program and the blending it is drawn with (kind, the "_EMISSION" keyword,
+    // blend mode): renderers of one mesh whose materials have equal keys share a draw call.
+    uint32_t StateKey() const {
+        return static_cast<uint32_t>(kind_) << 8 | (emission_ ? 1u << 4 : 0u) | static_cast<uint32_t>(blend_);
+    }
+
     // A number unique to this material for the process' life.
     uint64_t Id() const { return id_; }
 
@@ -65,6 +71,7 @@ private:
     std::vector<std::pair<std::string, glm::vec4>> colors_;
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::string> keywords_;
+    bool emission_ = false;  // "_EMISSION" is among the keywords
     uint64_t id_;
 };
 

@@ -17,7 +17,11 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
+layout(location = 8) in float aSlot;
 uniform mat4 uViewProj;
+// The materials of the draw call, four colours each: "_Color", "_UpColor", "_BottomColor", and
+// "_EmissionColor" with "_Lighting" in its alpha. Every instance names its own.
+uniform vec4 uMaterials[MAX_MATERIALS * 4];
 uniform vec2 uHeightRange;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -31,7 +35,16 @@ out vec4 vColor;
 out float vHeight;
 out vec3 vLight;
 out vec3 vSpecular;
+flat out vec4 vTint;
+flat out vec4 vUp;
+flat out vec4 vBottom;
+flat out vec4 vEmission;
 void main() {
+    int slot = int(aSlot + 0.5) * 4;
+    vTint = uMaterials[slot];
+    vUp = uMaterials[slot + 1];
+    vBottom = uMaterials[slot + 2];
+    vEmission = uMaterials[slot + 3];
 #if JOINED
     mat4 model = uParts[int(aUv.x + 0.5)];
 #else
@@ -65,29 +78,28 @@ in vec4 vColor;
 in float vHeight;
 in vec3 vLight;
 in vec3 vSpecular;
-uniform vec4 uColor;
-uniform vec4 uUpColor;
-uniform vec4 uBottomColor;
-uniform vec4 uEmission;
-uniform float uLighting;
+flat in vec4 vTint;
+flat in vec4 vUp;
+flat in vec4 vBottom;
+flat in vec4 vEmission;
 uniform float uGlow;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = vTint * vColor;
 #if GRADIENT
-    base *= mix(uBottomColor, uUpColor, vHeight);
+    base *= mix(vBottom, vUp, vHeight);
 #endif
     vec3 colour = base.rgb;
 #if TIER >= 1
-    colour = mix(base.rgb, base.rgb * vLight + vSpecular, uLighting);
+    colour = mix(base.rgb, base.rgb * vLight + vSpecular, vEmission.a);
 #endif
     // The picture is 8 bits a channel, so what a surface gives off (its emission) is kept in
     // the alpha channel for the bloom to find. Sunlight on a bright colour is not light of its
     // own: counted, it made the whole floor glow white under the bloom.
     float shine = 0.0;
 #if EMISSION
-    colour += uEmission.rgb;
-    shine = max(uEmission.r, max(uEmission.g, uEmission.b));
+    colour += vEmission.rgb;
+    shine = max(vEmission.r, max(vEmission.g, vEmission.b));
 #endif
     fragColor = vec4(colour, mix(1.0, clamp(shine, 0.0, 1.0), uGlow));
 }
@@ -137,7 +149,8 @@ SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
                                 "\n#define TIER " + std::to_string(static_cast<int>(variant.tier)) +
                                 "\n#define EMISSION " + (variant.emission ? "1" : "0") +
                                 "\n#define JOINED " + (variant.joined ? "1" : "0") +
-                                "\n#define MAX_PARTS " + std::to_string(DrawGroup::kMaxMembers) + "\n";
+                                "\n#define MAX_PARTS " + std::to_string(DrawGroup::kMaxMembers) +
+                                "\n#define MAX_MATERIALS " + std::to_string(kMaxMaterials) + "\n";
     SceneProgram* raw = entry.get();
     programs_[variant] = std::move(entry);
     if (!raw->program.Build(*gl_, "scene", defines, kSceneVertex, kSceneFragment)) {
@@ -146,11 +159,7 @@ SceneProgram* SceneShaders::Get(const SceneVariant& variant) {
     const GlProgram& p = raw->program;
     raw->viewProj = p.Uniform("uViewProj");
     raw->heightRange = p.Uniform("uHeightRange");
-    raw->color = p.Uniform("uColor");
-    raw->upColor = p.Uniform("uUpColor");
-    raw->bottomColor = p.Uniform("uBottomColor");
-    raw->emission = p.Uniform("uEmission");
-    raw->lighting = p.Uniform("uLighting");
+    raw->materials = p.Uniform("uMaterials[0]");
     raw->lightDir = p.Uniform("uLightDir");
     raw->lightColor = p.Uniform("uLightColor");
     raw->ambient = p.Uniform("uAmbient");

@@ -13,11 +13,7 @@ struct SceneProgram {
     GlProgram program;
     GLint viewProj = -1;
     GLint heightRange = -1;
-    GLint color = -1;
-    GLint upColor = -1;
-    GLint bottomColor = -1;
-    GLint emission = -1;
-    GLint lighting = -1;
+    GLint materials = -1;  // the draw call's materials, kMaxMaterials x 4 colours
     GLint lightDir = -1;
     GLint lightColor = -1;
     GLint ambient = -1;
@@ -41,6 +37,9 @@ struct SceneVariant {
 // program. Owns them; the context must be current.
 class SceneShaders {
 public:
+    // The most materials one draw call carries.
+    static constexpr int kMaxMaterials = 16;
+
     void Init(const GlApi& gl) { gl_ = &gl; }
     // The program of the variant, or null when it failed to build (logged once).
     SceneProgram* Get(const SceneVariant& variant);

@@ -136,12 +136,39 @@ TEST_F(OffscreenRender, InstancedFloorMatchesSingleDrawsInAFewCalls) {
     const RenderStats one = system->LastFrame();
 
     EXPECT_EQ(batched.visibleRenderers, 400);
-    EXPECT_LE(batched.drawCalls, 4);
+    EXPECT_EQ(batched.batches, 1) << "one mesh under two materials of one kind is one call";
     EXPECT_EQ(one.drawCalls, 400 - one.culledRenderers);
     EXPECT_EQ(batched.triangles, one.triangles);
     EXPECT_GT(one.drawCalls, 100);
     EXPECT_EQ(instanced.Bytes(), single.Bytes()) << "instancing must not change the picture";
     Screenshot::WritePng(test::PictureFile("arena_render_floor.png"), instanced);
+}
+
+// Each cube of one mesh wears a colour of its own: a call carries at most 16 materials, so 20
+// of them take two calls, every cube keeping its colour.
+TEST_F(OffscreenRender, ManyMaterialsOfOneMeshShareCallsAndKeepTheirColours) {
+    AddCamera(glm::vec3(0.0f, 0.0f, -12.0f), glm::vec3(0.0f), kSky);
+    const MeshPtr cube = MeshBuilder::Box(glm::vec3(0.8f));
+    std::vector<glm::vec3> centres;
+    std::vector<glm::vec4> colours;
+    for (int i = 0; i < 20; ++i) {
+        const glm::vec3 at(static_cast<float>(i % 4) * 1.6f - 2.4f, static_cast<float>(i / 4) * 1.6f - 3.2f, 0.0f);
+        const glm::vec4 colour(static_cast<float>(i % 5) * 0.25f, static_cast<float>(i / 5) * 0.3f,
+                               1.0f - static_cast<float>(i) * 0.05f, 1.0f);
+        AddRenderer("cube", cube, Material::Create(ShaderKind::Unlit, colour), at);
+        centres.push_back(at);
+        colours.push_back(colour);
+    }
+    const Bitmap batched = Capture(90, 160);
+    EXPECT_EQ(system->LastFrame().batches, 2);
+    const Camera* camera = Camera::Main();
+    for (size_t i = 0; i < centres.size(); ++i) {
+        const glm::vec3 p = camera->WorldToScreenPoint(centres[i], 90.0f, 160.0f);
+        EXPECT_TRUE(Near(batched.Pixel(static_cast<int>(p.x), 159 - static_cast<int>(p.y)), Bytes(colours[i])))
+            << "cube " << i;
+    }
+    system->SetInstancing(false);
+    EXPECT_EQ(Capture(90, 160).Bytes(), batched.Bytes());
 }
 
 // "_BottomColor" is global: one call recolours the lower part of every tile and leaves the tops alone.
