@@ -117,6 +117,8 @@ public:
             return stop_ && stop_();
         };
         settings.screenshotDir = DataDirectory::Path();
+        // The first frame only starts the arena's build, and draws nothing worth waiting for.
+        settings.firstFrameWhileOpening = true;
         open_ = app_.Open(settings);
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());

@@ -60,11 +60,12 @@ bool DesktopApp::Open(const Settings& settings) {
     // Touches arrive as touches and the mouse as the mouse; SDL must not copy one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    context_ = GlContext::Create(options);
-    if (context_ != nullptr && !OnADisplay()) {
-        context_.reset();  // an invisible window nobody could play in
+    if (!GlContext::StartVideo(false)) {
+        Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
+        return false;
     }
-    if (context_ == nullptr) {
+    if (!OnADisplay()) {
+        GlContext::StopVideo(false);  // an invisible window nobody could play in
         Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
         return false;
     }
@@ -72,6 +73,54 @@ bool DesktopApp::Open(const Settings& settings) {
     if (render_ == nullptr) {
         render_ = runtime_.AddSystem(std::make_unique<RenderSystem>());
     }
+    lastFrame_ = Seconds();
+    nextFrame_ = lastFrame_;
+    quit_ = false;
+    if (settings.firstFrameWhileOpening) {
+        StartOpening(options);
+        return true;
+    }
+    return Attach(GlContext::OpenStarted(options));
+}
+
+// Loading the GL driver and making the window and its context is a good part of the start on a
+// software renderer; on their own thread they overlap the first frame, which builds the game.
+// Until they are made, the screen has the size the window asks for (the display's when full).
+void DesktopApp::StartOpening(const GlContext::Options& options) {
+    int width = options.width;
+    int height = options.height;
+    SDL_DisplayMode mode;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        width = mode.w;
+        height = mode.h;
+    }
+    drawableWidth_ = windowWidth_ = width;
+    drawableHeight_ = windowHeight_ = height;
+    render_->SetOutputSize(width, height);
+    Screen::SetSize(width, height);
+    Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
+    AttachTouches();
+    opening_ = std::async(std::launch::async, [options] {
+        std::unique_ptr<GlContext> context = GlContext::OpenStarted(options);
+        if (context != nullptr) {
+            context->Release();  // the frames draw on the thread that waits for it
+        }
+        return context;
+    });
+}
+
+bool DesktopApp::FinishOpening() {
+    std::unique_ptr<GlContext> context = opening_.get();
+    return Attach(std::move(context));
+}
+
+// The window is made; from here on the frames draw into it.
+bool DesktopApp::Attach(std::unique_ptr<GlContext> context) {
+    if (context == nullptr || !context->MakeCurrent()) {
+        Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
+        return false;
+    }
+    context_ = std::move(context);
     if (!render_->AttachGl(&GlContext::ProcAddress)) {
         Log::Line("Desktop: the window has no usable OpenGL ES 3.0 context; use --headless");
         context_.reset();
@@ -80,16 +129,21 @@ bool DesktopApp::Open(const Settings& settings) {
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     Device::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     OpenHaptics();
+    AttachTouches();
+    context_->SetSwapInterval(0);  // we pace frames ourselves, to 60 or 30 whatever the display does
+    Resize();
+    return true;
+}
+
+void DesktopApp::AttachTouches() {
+    if (touchesAttached_) {
+        return;
+    }
+    touchesAttached_ = true;
     touches_ = PointerTouches::AttachTo(runtime_);
     if (touches_ == nullptr) {
         Log::Line("Desktop: the touches come from a script; the mouse and keys do not steer");
     }
-    context_->SetSwapInterval(0);  // we pace frames ourselves, to 60 or 30 whatever the display does
-    Resize();
-    lastFrame_ = Seconds();
-    nextFrame_ = lastFrame_;
-    quit_ = false;
-    return true;
 }
 
 void DesktopApp::OpenHaptics() {
@@ -320,32 +374,41 @@ void DesktopApp::Pace() {
 }
 
 bool DesktopApp::Step() {
-    if (context_ == nullptr) {
+    if (context_ == nullptr && !opening_.valid()) {
         return false;
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        Handle(event);
+    if (context_ != nullptr) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            Handle(event);
+        }
     }
     if (touches_ != nullptr) {
         swipes_.Step(*touches_);
     }
-    FollowTextEntry();
-    if (Device::SleepTimeout() < 0) {
-        SDL_DisableScreenSaver();
-    } else {
-        SDL_EnableScreenSaver();
+    if (context_ != nullptr) {  // while the window opens, its thread alone talks to the display
+        FollowTextEntry();
+        if (Device::SleepTimeout() < 0) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
     }
     const double now = Seconds();
     const double delta = frames_ == 0 ? 1.0 / 60.0 : now - lastFrame_;
     lastFrame_ = now;
     runtime_.Frame(static_cast<float>(delta));
-    context_->SwapBuffers();
-    frames_++;
-    if (frames_ == 1) {
-        Log::Line("Desktop: first frame shown " + std::to_string(std::lround(ProgramClock::Milliseconds())) +
-                  " ms after start");
+    if (context_ != nullptr) {
+        context_->SwapBuffers();
+        if (!shownAny_) {
+            shownAny_ = true;
+            Log::Line("Desktop: first frame shown " + std::to_string(std::lround(ProgramClock::Milliseconds())) +
+                      " ms after start (frame " + std::to_string(frames_ + 1) + ")");
+        }
+    } else if (!FinishOpening()) {
+        quit_ = true;  // the window never came: nothing to play in
     }
+    frames_++;
     const bool stop = quit_ || QuitSignals::Caught() || runtime_.QuitRequested() ||
                       (settings_.frames >= 0 && frames_ >= settings_.frames) ||
                       (settings_.stop && settings_.stop());
@@ -374,6 +437,9 @@ long DesktopApp::Run() {
 }
 
 void DesktopApp::Close() {
+    if (opening_.valid()) {
+        opening_.get().reset();  // a window still opening is closed as soon as it is made
+    }
     if (context_ == nullptr) {
         return;
     }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
+#include "platform/app/GlContext.h"
 #include "platform/app/KeySwipes.h"
 
 union SDL_Event;
 
 namespace arena {
 
-class GlContext;
 class InputField;
 class PointerTouches;
 class RenderSystem;
@@ -33,6 +34,9 @@ public:
         std::function<void()> onBack;  // Escape (the phone's back button); nothing by default
         std::function<bool()> stop;    // checked after every frame; true ends the run
         std::string screenshotDir;   // where F12 saves pictures; empty: F12 does nothing
+        // The window opens on a thread of its own while the first frame runs, whose picture is
+        // then not shown (for a first scene with nothing to draw yet: the game's start-up).
+        bool firstFrameWhileOpening = false;
     };
 
     // The runtime must outlive the app. It gets a RenderSystem and an InputSystem if it has none.
@@ -41,7 +45,8 @@ public:
     DesktopApp& operator=(const DesktopApp&) = delete;
     ~DesktopApp();
 
-    // Opens the window and the GL context; false with a clear log line when there is no display for it.
+    // Opens the window and the GL context (with firstFrameWhileOpening: starts opening them, and
+    // the first Step finishes); false with a clear log line when there is no display for it.
     bool Open(const Settings& settings);
     // One frame: events, the runtime's frame (which draws), the swap, pacing. False once the app should stop.
     bool Step();
@@ -72,6 +77,10 @@ private:
     bool HandleEditKey(const SDL_Event& event);
     void FollowTextEntry();
     static InputField* Editing();
+    void StartOpening(const GlContext::Options& options);
+    bool FinishOpening();
+    bool Attach(std::unique_ptr<GlContext> context);
+    void AttachTouches();
     void Resize();
     void Pace();
     glm::vec2 MouseToScreen(int x, int y) const;
@@ -82,6 +91,7 @@ private:
     Runtime& runtime_;
     Settings settings_;
     std::unique_ptr<GlContext> context_;
+    std::future<std::unique_ptr<GlContext>> opening_;  // the window still opening on its thread
     RenderSystem* render_ = nullptr;
     PointerTouches* touches_ = nullptr;
     KeySwipes swipes_;
@@ -92,6 +102,8 @@ private:
     int windowHeight_ = 0;
     long frames_ = 0;
     bool quit_ = false;
+    bool touchesAttached_ = false;
+    bool shownAny_ = false;
     double lastFrame_ = 0.0;
     double nextFrame_ = 0.0;
 };

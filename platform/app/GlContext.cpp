@@ -12,7 +12,9 @@ namespace {
 // SDL's offscreen driver is not refcounted like the subsystems, so we count its users.
 int gOffscreenUsers = 0;
 
-bool StartVideo(bool offscreen) {
+}  // namespace
+
+bool GlContext::StartVideo(bool offscreen) {
     // Mesa's EGL complains on every start when the runtime directory is unset.
     setenv("XDG_RUNTIME_DIR", "/tmp", 0);
     if (offscreen) {
@@ -30,7 +32,7 @@ bool StartVideo(bool offscreen) {
     return true;
 }
 
-void StopVideo(bool offscreen) {
+void GlContext::StopVideo(bool offscreen) {
     if (!offscreen) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return;
@@ -40,12 +42,14 @@ void StopVideo(bool offscreen) {
     }
 }
 
-}  // namespace
-
 std::unique_ptr<GlContext> GlContext::Create(const Options& options) {
     if (!StartVideo(options.offscreen)) {
         return nullptr;
     }
+    return OpenStarted(options);
+}
+
+std::unique_ptr<GlContext> GlContext::OpenStarted(const Options& options) {
     std::unique_ptr<GlContext> gl(new GlContext());
     gl->ownsVideo_ = options.offscreen;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -87,6 +91,16 @@ GlContext::~GlContext() {
 }
 
 void GlContext::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GlContext::Release() { SDL_GL_MakeCurrent(window_, nullptr); }
+
+bool GlContext::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+        Log::Line(std::string("GL: the context cannot be made current: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
 
 void GlContext::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -144,6 +145,41 @@ TEST_F(DesktopAppTest, FocusChangesReachTheGameAndQuitStops) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(app->Step());
+}
+
+// At the game's start the window opens on its own thread while the first frame builds the game:
+// that frame runs on the screen size the window asks for, with no GL yet; the next one draws.
+class GlSeen : public Component {
+public:
+    std::vector<bool> gl;  // per frame: whether GL was there while it ran
+    std::vector<int> widths;
+    void Update() override {
+        if (gl.size() < static_cast<size_t>(Time::FrameCount())) {
+            gl.push_back(Runtime::Current()->GetSystem<RenderSystem>()->HasGl());
+            widths.push_back(Screen::Width());
+        }
+    }
+};
+
+class DesktopAppOpeningTest : public test::DesktopWindowFixture {};
+
+TEST_F(DesktopAppOpeningTest, FirstFrameRunsWhileTheWindowOpensAndTheNextDraws) {
+    runtime.AddSystem(std::make_unique<InputSystem>());
+    GlSeen* seen = GameObject::Create("probe")->AddComponent<GlSeen>();
+    DesktopApp::Settings settings;
+    settings.width = 300;
+    settings.height = 500;
+    settings.firstFrameWhileOpening = true;
+    OpenWindow(settings);
+    std::vector<bool> drawn;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(app->Step());
+        drawn.push_back(app->Renderer()->LastFrame().gpu);
+    }
+    EXPECT_EQ(seen->gl, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(drawn, (std::vector<bool>{false, true, true})) << "the first frame has no picture";
+    EXPECT_EQ(seen->widths, (std::vector<int>{300, 300, 300}));
+    EXPECT_EQ(Screen::Height(), 500);
 }
 
 // A video driver without GL (no display at all) gives one clear message and no window, not a crash.

@@ -18,11 +18,10 @@ namespace arena::test {
 // The video driver the run had is put back afterwards.
 class DesktopWindowFixture : public ::testing::Test {
 protected:
-    void OpenWindow() {
+    void OpenWindow(DesktopApp::Settings settings = {}) {
         const char* previous = std::getenv("SDL_VIDEODRIVER");
         previousDriver_ = previous != nullptr ? previous : "";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        DesktopApp::Settings settings;
         settings.onBack = [this] { backPresses++; };
         app = std::make_unique<DesktopApp>(runtime);
         if (!app->Open(settings)) {
