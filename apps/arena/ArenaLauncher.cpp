@@ -114,6 +114,7 @@ public:
             if (firstMenu_ != nullptr) {
                 firstMenu_->AfterFrame();
             }
+            LetTheMusicIn();
             return stop_ && stop_();
         };
         settings.screenshotDir = DataDirectory::Path();
@@ -123,6 +124,12 @@ public:
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());
             firstMenu_ = std::make_unique<MenuFirstDrawn>(*app_.Renderer());
+            // Making the music's first second takes about as much CPU as everything else before
+            // the menu: it waits for the menu's picture (it plays a moment later).
+            audio_ = runtime.GetSystem<AudioSystem>();
+            if (audio_ != nullptr) {
+                audio_->HoldStreams(true);
+            }
         }
     }
     bool Open() const { return open_; }
@@ -134,7 +141,18 @@ public:
     }
 
 private:
+    // After the menu's first picture, or a few frames in if something else comes first.
+    void LetTheMusicIn() {
+        constexpr long kMostFramesHeld = 10;
+        if (audio_ != nullptr && audio_->StreamsHeld() &&
+            ((firstMenu_ != nullptr && firstMenu_->Said()) || ++framesHeld_ > kMostFramesHeld)) {
+            audio_->HoldStreams(false);
+        }
+    }
+
     WindowApp app_;
+    AudioSystem* audio_ = nullptr;
+    long framesHeld_ = 0;
     std::unique_ptr<MenuFirstDrawn> firstMenu_;
     std::function<bool()> stop_;
     bool open_ = false;

@@ -480,6 +480,7 @@ void AudioSystem::BindStream(Voice& voice) {
     if (UsesWorker()) {
         if (worker_ == nullptr) {
             worker_ = std::make_unique<StreamWorker>();
+            worker_->Hold(streamsHeld_);
         }
         worker_->Add(voice.feed);
     }
@@ -488,6 +489,13 @@ void AudioSystem::BindStream(Voice& voice) {
         // Nobody makes chunks behind the frame's back here, so the first is made at once.
         voice.feed->Make();
         QueueMade(voice);
+    }
+}
+
+void AudioSystem::HoldStreams(bool held) {
+    streamsHeld_ = held;
+    if (worker_ != nullptr) {
+        worker_->Hold(held);
     }
 }
 

@@ -71,6 +71,12 @@ public:
     void Resume();
     bool Paused() const { return paused_; }
 
+    // Holds the sound worker, and lets it go: while the game starts, the first picture wants every
+    // core, and the music only starts once its first chunk is made. Nothing to hold where
+    // chunks are made on the frame (the loopback device, builds without threads).
+    void HoldStreams(bool held);
+    bool StreamsHeld() const { return streamsHeld_; }
+
     // Voices sounding now, the fixed limit, and sounds that had to give way or were dropped.
     int ActiveVoices() const { return static_cast<int>(active_.size()); }
     int VoiceCapacity() const { return static_cast<int>(voices_.size()); }
@@ -145,6 +151,7 @@ private:
     std::vector<int> free_;
     std::vector<Upload> uploads_;
     std::unique_ptr<StreamWorker> worker_;
+    bool streamsHeld_ = false;
     long serial_ = 0;
     long stolen_ = 0;
     long dropped_ = 0;

@@ -47,15 +47,27 @@ void StreamWorker::Wake() {
     wake_.notify_one();
 }
 
+void StreamWorker::Hold(bool held) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        held_ = held;
+        woken_ = woken_ || !held;
+    }
+    wake_.notify_one();
+}
+
 void StreamWorker::Run() {
     std::vector<std::shared_ptr<StreamFeed>> feeds;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             // The timeout is a safety net only: the frame wakes the worker whenever it plays a chunk.
-            wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return woken_ || stop_; });
+            wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return (woken_ && !held_) || stop_; });
             if (stop_) {
                 return;
+            }
+            if (held_) {
+                continue;
             }
             woken_ = false;
             feeds = feeds_;

@@ -27,6 +27,8 @@ public:
     void Remove(const StreamFeed* feed);
     // There is room to make more.
     void Wake();
+    // While held the worker makes nothing (its feeds wait); released, it catches up.
+    void Hold(bool held);
 
 private:
     void Run();
@@ -35,6 +37,7 @@ private:
     std::condition_variable wake_;
     std::vector<std::shared_ptr<StreamFeed>> feeds_;
     bool woken_ = false;
+    bool held_ = false;
     bool stop_ = false;
     std::thread thread_;
 };

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/StreamFeed.h"
+#include "platform/audio/StreamWorker.h"
+#include "platform/core/Threads.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "support/Loopback.h"
@@ -122,6 +126,31 @@ TEST_F(AudioStreamingTest, PlayStartsTheStreamAfresh) {
     Hear(heard, 100, 100);
     EXPECT_NEAR(heard[0], Ramp(0), 1e-3f);
     EXPECT_NEAR(heard[2 * 99], Ramp(99), 1e-3f);
+}
+
+// A held worker makes nothing however long it waits (the game holds it while it starts), and
+// once let go it fills the ring.
+TEST(StreamWorkerHold, MakesNothingWhileHeldAndCatchesUpWhenLetGo) {
+    if (!Threads::kAvailable) {
+        GTEST_SKIP() << "no sound worker in a build without threads";
+    }
+    auto feed = std::make_shared<StreamFeed>(std::make_unique<RampStream>(), 2, 100000);
+    StreamWorker worker;
+    worker.Hold(true);
+    worker.Add(feed);
+    worker.Wake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // past the worker's own wake-up
+    EXPECT_EQ(feed->Take(), nullptr);
+    worker.Hold(false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const StreamFeed::Chunk* first = nullptr;
+    while (first == nullptr && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        first = feed->Take();
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frames, StreamFeed::kChunkFrames);
+    worker.Remove(feed.get());
 }
 
 }  // namespace
