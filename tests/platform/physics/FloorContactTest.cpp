@@ -162,6 +162,24 @@ TEST_F(PhysicsFixture, ASinkingTileCarriesItsBodyDownAndLetsItFallOnceSwitchedOf
     EXPECT_LT(body.object->Position().y, kTop - 3.0f);
 }
 
+// The tiles around a sinking one were flush with it while the body rested there; once it is lower
+// their edges are real ones, and a body wider than the hole stops on them.
+TEST_F(PhysicsFixture, ABodyWiderThanASinkingTileStopsOnTheRimsAroundIt) {
+    std::vector<Tile> floor = MakeFloor(1);
+    Tile& middle = floor[4];
+    ASSERT_EQ(middle.object->Position(), glm::vec3(0.0f, kTop, 0.0f));
+    Body body = MakeBody({0.0f, kTop + 1.5f, 0.0f}, 1.5f);
+    body.push->velocity = {0.0f, -55.0f, 0.0f};
+    Steps(3);
+    EXPECT_NEAR(body.object->Position().y, kTop + 1.5f, 1e-3f);
+    for (int i = 0; i < 20; ++i) {
+        middle.object->SetPosition(middle.object->Position() - glm::vec3(0.0f, 0.05f, 0.0f));
+        Steps(1);
+    }
+    // Resting on the four edges one unit from its centre.
+    EXPECT_NEAR(body.object->Position().y, kTop + std::sqrt(1.5f * 1.5f - 1.0f), 1e-3f);
+}
+
 TEST_F(PhysicsFixture, AGrowingBodyRidesHigherOnItsLargerRadius) {
     MakeFloor(1);
     Body body = MakeBody({0.0f, kTop + 0.5f, 0.0f}, 0.5f);
