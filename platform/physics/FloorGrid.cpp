@@ -307,13 +307,19 @@ glm::vec3 FloorGrid::Resolve(glm::vec3 velocity, const FloorContact* contacts, i
     constexpr int kRounds = 10;
     constexpr int kMost = 64;
     count = std::min(count, kMost);
-    float applied[kMost] = {};
+    float applied[kMost];
+    float least[kMost];  // the slowest approach each contact allows, the same every round
+    bool inside = false;  // in one of the boxes: pushed out after the step
+    for (int i = 0; i < count; ++i) {
+        applied[i] = 0.0f;
+        least[i] = contacts[i].distance > 0.0f ? -contacts[i].distance / step : 0.0f;
+        inside = inside || contacts[i].distance < 0.0f;
+    }
     for (int round = 0; round < kRounds; ++round) {
         bool changed = false;
         for (int i = 0; i < count; ++i) {
             const FloorContact& c = contacts[i];
-            const float least = c.distance > 0.0f ? -c.distance / step : 0.0f;
-            const float change = std::max(least - glm::dot(velocity, c.normal), -applied[i]);
+            const float change = std::max(least[i] - glm::dot(velocity, c.normal), -applied[i]);
             if (change > 1e-7f || change < -1e-7f) {
                 applied[i] += change;
                 velocity += c.normal * change;
@@ -325,7 +331,7 @@ glm::vec3 FloorGrid::Resolve(glm::vec3 velocity, const FloorContact* contacts, i
         }
     }
     glm::vec3 out(0.0f);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; inside && round < kRounds; ++round) {
         bool changed = false;
         for (int i = 0; i < count; ++i) {
             const FloorContact& c = contacts[i];
