@@ -114,7 +114,7 @@ public:
             if (firstMenu_ != nullptr) {
                 firstMenu_->AfterFrame();
             }
-            LetTheMusicIn();
+            LetTheSoundIn();
             return stop_ && stop_();
         };
         settings.screenshotDir = DataDirectory::Path();
@@ -124,12 +124,14 @@ public:
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());
             firstMenu_ = std::make_unique<MenuFirstDrawn>(*app_.Renderer());
-            // Making the music's first second takes about as much CPU as everything else before
-            // the menu: it waits for the menu's picture (it plays a moment later).
+            // Measuring the music's levels and making its first second take more CPU than
+            // everything else before the menu: they wait for the menu's picture (the music
+            // starts a moment later; a sound wanted before then is made when first played).
             audio_ = runtime.GetSystem<AudioSystem>();
             if (audio_ != nullptr) {
                 audio_->HoldStreams(true);
             }
+            soundHeld_ = true;
         }
     }
     bool Open() const { return open_; }
@@ -142,17 +144,22 @@ public:
 
 private:
     // After the menu's first picture, or a few frames in if something else comes first.
-    void LetTheMusicIn() {
+    void LetTheSoundIn() {
         constexpr long kMostFramesHeld = 10;
-        if (audio_ != nullptr && audio_->StreamsHeld() &&
-            ((firstMenu_ != nullptr && firstMenu_->Said()) || ++framesHeld_ > kMostFramesHeld)) {
+        if (!soundHeld_ || !((firstMenu_ != nullptr && firstMenu_->Said()) || ++framesHeld_ > kMostFramesHeld)) {
+            return;
+        }
+        soundHeld_ = false;
+        if (audio_ != nullptr) {
             audio_->HoldStreams(false);
         }
+        SoundBank::Shared().MakeInBackground();
     }
 
     WindowApp app_;
     AudioSystem* audio_ = nullptr;
     long framesHeld_ = 0;
+    bool soundHeld_ = false;
     std::unique_ptr<MenuFirstDrawn> firstMenu_;
     std::function<bool()> stop_;
     bool open_ = false;
@@ -252,7 +259,6 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
     if (const int refused = Configure(options); refused != 0) {
         return refused;
     }
-    SoundBank::Shared().MakeInBackground();
     // On the heap: in the browser the game outlives this call, its frames run by the page.
     auto game = std::make_unique<LaunchedGame>(options);
     if (game->window->Open()) {
@@ -262,6 +268,7 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
             return 0;
         }
     } else {
+        SoundBank::Shared().MakeInBackground();  // a window starts it once its menu is drawn
         HeadlessApp::Run(game->runtime, game->run);
     }
     return game->session != nullptr && game->session->Stuck() ? 4 : 0;
