@@ -3,7 +3,7 @@
 // autopilot steering and the human running on the floor, every body, name
 // label, the crown, pickups, effects and the in-match screen. Reports per frame
 // the median time (game tick, drawing and the GPU's work), the CPU time without
-// the wait for the GPU, draw calls and triangles; and, for comparison, the
+// the wait for the GPU, draw calls, every GL call and triangles; and, for comparison, the
 // median time of drawing the same triangles in a single draw call (no UI, no
 // particles, no bloom: nothing but that one draw). Targets: at most 20 draw
 // calls, and a frame within twice the single draw.
@@ -95,6 +95,7 @@ void BM_MatchFrame(benchmark::State& state) {
     }
     Runtime& runtime = match.tour->GetRuntime();
     RenderSystem& render = match.tour->Renderer();
+    render.CountGlCalls();
     std::vector<double> frame;
     std::vector<double> cpu;
     std::vector<double> tick;
@@ -135,6 +136,7 @@ void BM_MatchFrame(benchmark::State& state) {
     state.counters["cpu_ms"] = Median(cpu);
     state.counters["tick_ms"] = Median(tick);
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["gl_calls"] = static_cast<double>(stats.glCalls);
     state.counters["ui_draw_calls"] = stats.overlayDrawCalls;
     state.counters["particle_calls"] = stats.particleDrawCalls;
     state.counters["scene_batches"] = stats.batches;

@@ -34,6 +34,7 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     Runtime& runtime = match.tour->GetRuntime();
     RenderSystem& render = match.tour->Renderer();
+    render.CountGlCalls();
     std::vector<double> frame;
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
@@ -51,6 +52,7 @@ void BM_MenuFrame(benchmark::State& state) {
     const RenderStats& stats = render.LastFrame();
     state.counters["median_ms"] = bench::Median(frame);
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["gl_calls"] = static_cast<double>(stats.glCalls);
     state.counters["scene_batches"] = stats.batches;
     state.counters["particle_calls"] = stats.particleDrawCalls;
     state.counters["ui_draw_calls"] = stats.overlayDrawCalls;

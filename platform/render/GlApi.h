@@ -16,6 +16,11 @@ public:
     // Looks every entry point up; false (with a log line naming the first one missing) when any is absent.
     bool Load(ProcLoader loader);
     bool Loaded() const { return loaded_; }
+    // From now on every call through this table is counted (what a frame costs the driver, for
+    // the benchmarks). The count is the process's: one table of a process counts.
+    void CountCalls();
+    // The calls counted so far (0 while not counting).
+    static long Calls();
 
 #define ARENA_GL_FUNCTIONS(X)                                              \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)               \
@@ -102,6 +107,7 @@ public:
 
 private:
     bool loaded_ = false;
+    bool counting_ = false;
 };
 
 }  // namespace arena

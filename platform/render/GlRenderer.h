@@ -47,6 +47,8 @@ public:
     // A colour buffer of that size to render pictures into.
     GLuint OffscreenOutput(int width, int height) { return targets_.Output(width, height); }
     const GlApi& Api() const { return gl_; }
+    // Counts the GL calls of every frame from now on (RenderStats::glCalls).
+    void CountGlCalls() { gl_.CountCalls(); }
     int MaxSamples() const { return maxSamples_; }
     // Frees GPU copies of meshes not drawn lately; returns the bytes released.
     long Trim();

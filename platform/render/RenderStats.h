@@ -24,6 +24,7 @@ struct RenderStats {
     int msaaSamples = 0;          // samples of the scene pass (0: no multisampling)
     bool bloom = false;           // the bloom post-process ran
     int overlayDrawCalls = 0;     // of the draw calls, those of overlays (UI)
+    long glCalls = 0;             // every GL call of the frame, once counting is on (RenderSystem::CountGlCalls)
 };
 
 }  // namespace arena

@@ -132,6 +132,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
             return true;
         };
     }
+    const long glCallsBefore = GlApi::Calls();
     gl_->Render(request, stats_);
     const int sceneCalls = stats_.drawCalls;
     if (uiEnabled_) {
@@ -141,6 +142,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
         overlay->DrawOverlay(gl_->Api(), width, height, stats_);
     }
     stats_.overlayDrawCalls = stats_.drawCalls - sceneCalls;
+    stats_.glCalls = GlApi::Calls() - glCallsBefore;
 }
 
 void RenderSystem::Render() { RenderTo(0, outputWidth_, outputHeight_); }
@@ -174,6 +176,12 @@ bool RenderSystem::ReadOutput(Bitmap& out) {
     }
     gl_->ReadPixels(0, outputWidth_, outputHeight_, out);
     return true;
+}
+
+void RenderSystem::CountGlCalls() {
+    if (gl_ != nullptr) {
+        gl_->CountGlCalls();
+    }
 }
 
 void RenderSystem::WaitForGpu() {

@@ -70,6 +70,8 @@ public:
     bool ReadOutput(Bitmap& out);
     // Blocks until GL has finished every command given so far (honest timings).
     void WaitForGpu();
+    // Counts every GL call of each frame from now on, into LastFrame().glCalls (benchmarks).
+    void CountGlCalls();
     // What the last Render or RenderToImage did. Headless, the renderers and particles that
     // would be drawn are counted when this is first asked after the frame.
     const RenderStats& LastFrame() const;
