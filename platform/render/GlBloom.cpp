@@ -73,6 +73,18 @@ bool GlBloom::Build() {
                 blur_.Build(*gl_, "bloom blur", "", kFullscreenVertex, kBlurFragment) &&
                 composite_.Build(*gl_, "bloom composite", "", kFullscreenVertex, kCompositeFragment));
     gl_->GenVertexArrays(1, &emptyVao_);
+    if (!failed_) {
+        // Each program reads its pictures from the same texture units every frame.
+        const GlApi& gl = *gl_;
+        for (GlProgram* program : {&prefilter_, &blur_}) {
+            gl.UseProgram(program->Id());
+            gl.Uniform1i(program->Uniform("uSource"), 0);
+        }
+        gl.UseProgram(composite_.Id());
+        gl.Uniform1i(composite_.Uniform("uScene"), 0);
+        gl.Uniform1i(composite_.Uniform("uGlowNear"), 1);
+        gl.Uniform1i(composite_.Uniform("uGlowFar"), 2);
+    }
     return !failed_;
 }
 
@@ -81,10 +93,8 @@ void GlBloom::Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo
     const GlApi& gl = *gl_;
     gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl.Viewport(0, 0, width, height);
-    gl.UseProgram(program.Id());
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, source.texture);
-    gl.Uniform1i(program.Uniform("uSource"), 0);
     gl.Uniform2f(program.Uniform("uTexel"), 1.0f / static_cast<float>(source.width),
                  1.0f / static_cast<float>(source.height));
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
@@ -102,7 +112,6 @@ void GlBloom::Blur(const GlTextureTarget& source, const GlTextureTarget& across,
     gl.BindFramebuffer(GL_FRAMEBUFFER, across.fbo);
     gl.Viewport(0, 0, across.width, across.height);
     gl.BindTexture(GL_TEXTURE_2D, source.texture);
-    gl.Uniform1i(blur_.Uniform("uSource"), 0);
     gl.Uniform2f(texel, 1.0f / static_cast<float>(across.width), 0.0f);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.BindFramebuffer(GL_FRAMEBUFFER, into.fbo);
@@ -149,9 +158,6 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
     gl.BindTexture(GL_TEXTURE_2D, nearA.texture);
     gl.ActiveTexture(GL_TEXTURE2);
     gl.BindTexture(GL_TEXTURE_2D, farA.texture);
-    gl.Uniform1i(composite_.Uniform("uScene"), 0);
-    gl.Uniform1i(composite_.Uniform("uGlowNear"), 1);
-    gl.Uniform1i(composite_.Uniform("uGlowFar"), 2);
     gl.Uniform1f(composite_.Uniform("uIntensity"), intensity);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.ActiveTexture(GL_TEXTURE0);

@@ -21,6 +21,7 @@ public:
 
 private:
     bool Build();
+    // One full-frame pass of program, which is in use, from source into fbo.
     void Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo, int width, int height,
               RenderStats& stats);
     void Blur(const GlTextureTarget& source, const GlTextureTarget& across, const GlTextureTarget& into,

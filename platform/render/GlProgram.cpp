@@ -13,6 +13,7 @@ void GlProgram::Release() {
         gl_->DeleteProgram(program_);
     }
     program_ = 0;
+    locations_.clear();
 }
 
 GLuint GlProgram::Compile(GLenum stage, const std::string& source, const std::string& name) {
@@ -68,7 +69,17 @@ bool GlProgram::Build(const GlApi& gl, const std::string& name, const std::strin
 }
 
 GLint GlProgram::Uniform(const char* name) const {
-    return program_ != 0 ? gl_->GetUniformLocation(program_, name) : -1;
+    if (program_ == 0) {
+        return -1;
+    }
+    for (const auto& [known, location] : locations_) {
+        if (known == name) {
+            return location;
+        }
+    }
+    const GLint location = gl_->GetUniformLocation(program_, name);
+    locations_.emplace_back(name, location);
+    return location;
 }
 
 }  // namespace arena

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/render/GlApi.h"
 
@@ -21,7 +23,8 @@ public:
     void Release();
     bool Valid() const { return program_ != 0; }
     GLuint Id() const { return program_; }
-    // The location of a uniform (-1 when the program has no such uniform).
+    // The location of a uniform (-1 when the program has no such uniform). Asked of GL once per
+    // name: a lookup is a call into the driver, and in the browser a round trip through WebGL.
     GLint Uniform(const char* name) const;
 
 private:
@@ -29,6 +32,7 @@ private:
 
     const GlApi* gl_ = nullptr;
     GLuint program_ = 0;
+    mutable std::vector<std::pair<std::string, GLint>> locations_;
 };
 
 }  // namespace arena
