@@ -150,7 +150,8 @@ void FloorGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, uin
     const int cz1 = std::min(CellOf(high.z), maxZ_);
     for (int cx = cx0; cx <= cx1; ++cx) {
         for (int cz = cz0; cz <= cz1; ++cz) {
-            const std::vector<int>* list = Cell(cx, cz);
+            // The table is complete for any floor a scene builds; the lookup stays inline here.
+            const std::vector<int>* list = table_.Complete() ? table_.At(cx, cz, 0) : Cell(cx, cz);
             if (list == nullptr) {
                 continue;
             }
@@ -160,9 +161,9 @@ void FloorGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, uin
                     continue;
                 }
                 t.seen = stamp_;
-                if ((mask & (1u << t.layer)) == 0 || (t.mask & group) == 0 || !Live(t) ||
-                    t.x1 < low.x || t.x0 > high.x || t.top < low.y || t.y0 > high.y ||
-                    t.z1 < low.z || t.z0 > high.z) {
+                if (t.x1 < low.x || t.x0 > high.x || t.top < low.y || t.y0 > high.y ||
+                    t.z1 < low.z || t.z0 > high.z || (mask & (1u << t.layer)) == 0 ||
+                    (t.mask & group) == 0 || !Live(t)) {
                     continue;
                 }
                 visit(t.box, glm::vec3(t.x0, t.y0, t.z0), glm::vec3(t.x1, t.top, t.z1));
