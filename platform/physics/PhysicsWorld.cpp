@@ -518,7 +518,8 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
         return;
     }
     if (collider->gridSlot_ >= 0 || collider->onFloor_) {
-        if (collider->gridSlot_ >= 0) {
+        const int slot = collider->gridSlot_;
+        if (slot >= 0) {
             grid_->Remove(collider);
         } else {
             collider->onFloor_ = false;
@@ -526,7 +527,7 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
         }
         collider->inWorld_ = false;
         if (forget) {
-            ForgetOverlaps(collider->id_);
+            ForgetOverlaps(collider->id_, slot);
         }
         return;
     }
@@ -1069,9 +1070,9 @@ void PhysicsWorld::MeetGrid() {
     grid_->ClearMoved();
 }
 
-void PhysicsWorld::ForgetOverlaps(uint32_t colliderId) {
+void PhysicsWorld::ForgetOverlaps(uint32_t colliderId, int gridSlot) {
     tracker_->Forget(colliderId);
-    wide_->Forget(colliderId);
+    wide_->Forget(colliderId, gridSlot);
 }
 
 void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {

@@ -149,7 +149,8 @@ private:
     bool MeetsFloor(int layer) const;
     void DispatchEntries();
     void Notify(Collider* self, Collider* other);
-    void ForgetOverlaps(uint32_t colliderId);
+    // gridSlot: the slot of the trigger grid's ball the collider was, just taken away (or -1).
+    void ForgetOverlaps(uint32_t colliderId, int gridSlot = -1);
     static void Deliver(GameObject* object, Collider* other);
     int GroupOf(int layer, bool moving) const;
     int MaskOf(int layer) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -12,20 +13,21 @@ namespace arena {
 namespace {
 
 using bullet::ToBt;
-using bullet::ToGlm;
 
-bool ById(const auto& x, const auto& y) { return x.id < y.id; }
+constexpr size_t kSlotRoom = 4096;  // an arena's balls, so that no sensor grows in play
 
 }  // namespace
 
 WideTriggers::WideTriggers() {
     sensors_.resize(kMostSensors);
     for (Sensor& s : sensors_) {
+        s.near.reserve(1024);
         s.rim.reserve(1024);
-        s.onRim.reserve(4096);
-        s.inside.reserve(1024);
+        s.flags.reserve(kSlotRoom);
+        s.nearAt.reserve(kSlotRoom);
+        s.rimAt.reserve(kSlotRoom);
     }
-    fresh_.reserve(1024);
+    carried_.reserve(64);
 }
 
 WideTriggers::Sensor* WideTriggers::SensorFor(uint32_t id, long step) {
@@ -40,11 +42,29 @@ WideTriggers::Sensor* WideTriggers::SensorFor(uint32_t id, long step) {
         }
     }
     if (spare != nullptr) {
+        Clear(*spare);
         spare->id = id;
         spare->step = -2;
-        spare->inside.clear();
     }
     return spare;
+}
+
+void WideTriggers::Clear(Sensor& s) {
+    for (const NearBall& n : s.near) {
+        s.flags[static_cast<size_t>(n.slot)] = 0;
+    }
+    s.near.clear();
+    s.rim.clear();
+    s.box = Box{};
+}
+
+void WideTriggers::Fit(Sensor& s, const TriggerGrid& grid) {
+    const size_t slots = static_cast<size_t>(grid.SlotCount());
+    if (s.flags.size() < slots) {
+        s.flags.resize(slots, 0);
+        s.nearAt.resize(slots, -1);
+        s.rimAt.resize(slots, -1);
+    }
 }
 
 bool WideTriggers::Meet(Collider* mover, const btVector3& origin, float own,
@@ -54,97 +74,229 @@ bool WideTriggers::Meet(Collider* mover, const btVector3& origin, float own,
     if (s == nullptr) {
         return false;
     }
+    Fit(*s, grid);
     const Query q{mover, origin, own, low, high, layer, mask};
     const bool followed = s->step == step - 1;
-    if (!followed) {
-        s->inside.clear();  // it met nothing last step: every overlap now is an entry
-    }
     s->step = step;
-    if (followed && !s->stale && s->changes == grid.Changes() && s->own == own && s->layer == layer &&
-        s->mask == mask && (origin - s->anchor).length() < kSkin) {
+    if (followed) {
+        TakeRemovals(*s, grid);
+    } else {
+        Clear(*s);  // it met nothing last step: every overlap now is an entry
+    }
+    const bool same = followed && !s->stale && s->changes == grid.Changes() && s->own == own &&
+                      s->layer == layer && s->mask == mask;
+    if (same && (origin - s->anchor).length() < kSkin) {
         Follow(*s, q, grid, tracker);
     } else {
-        Ask(*s, q, grid, tracker);
+        Anchor(*s, q, !same, grid, tracker);
     }
+    carried_.clear();
     return true;
 }
 
-void WideTriggers::Ask(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker) {
+void WideTriggers::TakeRemovals(Sensor& s, const TriggerGrid& grid) {
+    // Taken away: no longer overlapping. A ball placed back since is among the moved, and one that
+    // was overlapping and still is makes no new entry, as when the grid is asked.
+    for (const TriggerGrid::Removal& gone : grid.Removed()) {
+        const size_t slot = static_cast<size_t>(gone.slot);
+        if ((s.flags[slot] & kNear) == 0 ||
+            s.near[static_cast<size_t>(s.nearAt[slot])].id != gone.id) {
+            continue;
+        }
+        if ((s.flags[slot] & kIn) != 0 && PlacedAgain(grid, gone.id)) {
+            carried_.push_back(gone.id);
+        }
+        DropNear(s, gone.slot);
+    }
+}
+
+void WideTriggers::Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker) {
+    for (const int slot : grid.Moved()) {
+        if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0) {
+            if (!Meets(grid, slot, q) || !InBox(grid, slot, s.box)) {
+                continue;  // cannot reach the sensor before it anchors again
+            }
+            AddNear(s, slot, grid);
+        }
+        Classify(s, slot, q, grid, tracker);
+    }
+    // A ball keeps what it was at the anchoring (or when placed, nearer than that) until the sensor
+    // has gone as far as the ball was from the rim; once tested farther out, what it is holds only
+    // there, and it is tested every step.
+    const float travel = (q.origin - s.anchor).length();
+    for (RimBall& r : s.rim) {
+        if (travel < r.slack - kSlack) {
+            continue;
+        }
+        r.slack = -kSkin;
+        Set(s, r.slot, Overlaps(grid, r.slot, q), q, grid, tracker);
+    }
+}
+
+void WideTriggers::Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& grid,
+                          TriggerTracker& tracker) {
+    const Box old = s.box;
+    const Box fresh = GrownBounds(q);
     s.changes = grid.Changes();
     s.stale = false;
     s.own = q.own;
     s.layer = q.layer;
     s.mask = q.mask;
     s.anchor = q.origin;
-    ++s.serial;
-    if (s.onRim.size() < static_cast<size_t>(grid.SlotCount())) {
-        s.onRim.resize(static_cast<size_t>(grid.SlotCount()), 0);
+    s.box = fresh;
+    if (!whole) {
+        // Placed since the last step, anywhere: kept if the new bounds hold it.
+        for (const int slot : grid.Moved()) {
+            if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0 && Meets(grid, slot, q)) {
+                AddNear(s, slot, grid);
+            }
+        }
+    }
+    for (const RimBall& r : s.rim) {
+        s.flags[static_cast<size_t>(r.slot)] &= static_cast<uint8_t>(~kRim);
     }
     s.rim.clear();
-    fresh_.clear();
-    const btVector3 skin(kSkin, kSkin, kSkin);
-    grid.Near(ToGlm(q.low - skin), ToGlm(q.high + skin), q.layer, q.mask,
-              [&](Collider* ball, const glm::vec3&, float) {
-                  const int slot = TriggerGrid::SlotOf(ball);
-                  const bool in = Overlaps(grid, slot, q);
-                  if (in) {
-                      fresh_.push_back({ball->id_, ball});
-                  }
-                  if (NearRim(grid, slot, s)) {
-                      s.rim.push_back({slot, in});
-                      s.onRim[static_cast<size_t>(slot)] = s.serial;
-                  }
-              });
-    std::sort(fresh_.begin(), fresh_.end(), ById<Inside, Inside>);
-    size_t seen = 0;
-    for (const Inside& now : fresh_) {
-        while (seen < s.inside.size() && s.inside[seen].id < now.id) {
-            ++seen;
+    // From the back, so that a ball dropped is replaced by one already looked at.
+    for (size_t i = s.near.size(); i-- > 0;) {
+        const int slot = s.near[i].slot;
+        if (!Meets(grid, slot, q) || !InBox(grid, slot, fresh)) {
+            DropNear(s, slot);  // out of reach: no longer overlapping
+            continue;
         }
-        if (seen == s.inside.size() || s.inside[seen].id != now.id) {
-            Enter(q.mover, now.other, tracker);
-        }
+        ClassifyAtAnchor(s, slot, q, grid, tracker);
     }
-    s.inside.swap(fresh_);
+    const bool overlapping =
+        fresh.x0 <= old.x1 && fresh.x1 >= old.x0 && fresh.z0 <= old.z1 && fresh.z1 >= old.z0;
+    if (whole || !overlapping) {
+        ReadStrip(s, q, fresh, grid, tracker);
+        return;
+    }
+    // Every ball in the new bounds but not the old overlaps one of these.
+    if (fresh.x1 > old.x1) {
+        ReadStrip(s, q, {old.x1, fresh.x1, fresh.z0, fresh.z1}, grid, tracker);
+    }
+    if (fresh.x0 < old.x0) {
+        ReadStrip(s, q, {fresh.x0, old.x0, fresh.z0, fresh.z1}, grid, tracker);
+    }
+    if (fresh.z1 > old.z1) {
+        ReadStrip(s, q, {fresh.x0, fresh.x1, old.z1, fresh.z1}, grid, tracker);
+    }
+    if (fresh.z0 < old.z0) {
+        ReadStrip(s, q, {fresh.x0, fresh.x1, fresh.z0, old.z0}, grid, tracker);
+    }
 }
 
-void WideTriggers::Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker) {
-    if (s.onRim.size() < static_cast<size_t>(grid.SlotCount())) {
-        s.onRim.resize(static_cast<size_t>(grid.SlotCount()), 0);
+void WideTriggers::ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid,
+                             TriggerTracker& tracker) {
+    constexpr float kAnyHeight = std::numeric_limits<float>::infinity();
+    grid.Near(glm::vec3(strip.x0, -kAnyHeight, strip.z0), glm::vec3(strip.x1, kAnyHeight, strip.z1),
+              q.layer, q.mask, [&](Collider* ball, const glm::vec3&, float) {
+                  const int slot = TriggerGrid::SlotOf(ball);
+                  if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0) {
+                      AddNear(s, slot, grid);
+                      ClassifyAtAnchor(s, slot, q, grid, tracker);
+                  }
+              });
+}
+
+void WideTriggers::Classify(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
+                            TriggerTracker& tracker) {
+    Set(s, slot, Overlaps(grid, slot, q), q, grid, tracker);
+    KeepOnRim(s, slot, Slack(grid, slot, s));
+}
+
+void WideTriggers::ClassifyAtAnchor(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
+                                    TriggerTracker& tracker) {
+    // Standing at the anchor, the overlap test and the distance from the rim share one distance.
+    const TriggerGrid::Volume& v = grid.At(slot);
+    const btScalar squared = (ToBt(v.center) - q.origin).length2();
+    const btScalar reach = q.own + v.radius;
+    Set(s, slot, squared < reach * reach && Overlaps(grid, slot, q), q, grid, tracker);
+    KeepOnRim(s, slot, std::abs(btSqrt(squared) - (s.own + v.radius)));
+}
+
+void WideTriggers::KeepOnRim(Sensor& s, int slot, float slack) {
+    if (slack <= kSkin + kSlack) {
+        SetRim(s, slot, slack);
+    } else {
+        DropRim(s, slot);
     }
-    // Taken away: no longer overlapping. A ball placed back since is among the moved below, and
-    // one that was overlapping and still is makes no new entry, as when the grid is asked.
-    for (const TriggerGrid::Removal& gone : grid.Removed()) {
-        auto at = std::lower_bound(s.inside.begin(), s.inside.end(), Inside{gone.id, nullptr},
-                                   ById<Inside, Inside>);
-        if (at != s.inside.end() && at->id == gone.id && !PlacedAgain(grid, gone.id)) {
-            s.inside.erase(at);
-        }
-        if (s.onRim[static_cast<size_t>(gone.slot)] == s.serial) {
-            s.onRim[static_cast<size_t>(gone.slot)] = 0;
-            s.rim.erase(std::find_if(s.rim.begin(), s.rim.end(),
-                                     [&](const Near& n) { return n.slot == gone.slot; }));
-        }
+}
+
+void WideTriggers::AddNear(Sensor& s, int slot, const TriggerGrid& grid) {
+    const size_t at = static_cast<size_t>(slot);
+    s.nearAt[at] = static_cast<int>(s.near.size());
+    s.near.push_back({slot, grid.At(slot).ball->id_});
+    s.flags[at] = kNear;
+}
+
+void WideTriggers::DropNear(Sensor& s, int slot) {
+    DropRim(s, slot);
+    const size_t at = static_cast<size_t>(s.nearAt[static_cast<size_t>(slot)]);
+    s.near[at] = s.near.back();
+    s.nearAt[static_cast<size_t>(s.near[at].slot)] = static_cast<int>(at);
+    s.near.pop_back();
+    s.flags[static_cast<size_t>(slot)] = 0;
+}
+
+void WideTriggers::SetRim(Sensor& s, int slot, float slack) {
+    const size_t at = static_cast<size_t>(slot);
+    if ((s.flags[at] & kRim) != 0) {
+        s.rim[static_cast<size_t>(s.rimAt[at])].slack = slack;
+        return;
     }
-    for (const int slot : grid.Moved()) {
-        if (s.onRim[static_cast<size_t>(slot)] == s.serial) {
-            continue;  // read below
-        }
-        Collider* ball = grid.At(slot).ball;
-        const bool in = Overlaps(grid, slot, q);
-        Set(s, ball, in, q, tracker);
-        if (NearRim(grid, slot, s)) {
-            s.rim.push_back({slot, in});
-            s.onRim[static_cast<size_t>(slot)] = s.serial;
-        }
+    s.rimAt[at] = static_cast<int>(s.rim.size());
+    s.rim.push_back({slot, slack});
+    s.flags[at] |= kRim;
+}
+
+void WideTriggers::DropRim(Sensor& s, int slot) {
+    const size_t at = static_cast<size_t>(slot);
+    if ((s.flags[at] & kRim) == 0) {
+        return;
     }
-    for (Near& n : s.rim) {
-        const bool in = Overlaps(grid, n.slot, q);
-        if (in != n.in) {
-            n.in = in;
-            Set(s, grid.At(n.slot).ball, in, q, tracker);
-        }
+    const size_t place = static_cast<size_t>(s.rimAt[at]);
+    s.rim[place] = s.rim.back();
+    s.rimAt[static_cast<size_t>(s.rim[place].slot)] = static_cast<int>(place);
+    s.rim.pop_back();
+    s.flags[at] &= static_cast<uint8_t>(~kRim);
+}
+
+WideTriggers::Box WideTriggers::GrownBounds(const Query& q) {
+    const btVector3 skin(kSkin, kSkin, kSkin);
+    const btVector3 low = q.low - skin;
+    const btVector3 high = q.high + skin;
+    return {low.x(), high.x(), low.z(), high.z()};
+}
+
+bool WideTriggers::Meets(const TriggerGrid& grid, int slot, const Query& q) {
+    const TriggerGrid::Volume& v = grid.At(slot);
+    return v.ball != nullptr && (q.mask & (1u << v.layer)) != 0 && (v.mask & (1u << q.layer)) != 0;
+}
+
+bool WideTriggers::InBox(const TriggerGrid& grid, int slot, const Box& box) {
+    const TriggerGrid::Volume& v = grid.At(slot);
+    // The grid query's bounds test, on the ground plane.
+    return !(v.center.x + v.radius < box.x0 || v.center.x - v.radius > box.x1 ||
+             v.center.z + v.radius < box.z0 || v.center.z - v.radius > box.z1);
+}
+
+bool WideTriggers::Overlaps(const TriggerGrid& grid, int slot, const Query& q) {
+    const TriggerGrid::Volume& v = grid.At(slot);
+    // The grid query's tests, in its order and arithmetic.
+    if (!Meets(grid, slot, q)) {
+        return false;
     }
+    const glm::vec3 low = bullet::ToGlm(q.low);
+    const glm::vec3 high = bullet::ToGlm(q.high);
+    if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
+        v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
+        v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
+        return false;
+    }
+    const btVector3 c = ToBt(v.center);
+    const btScalar reach = q.own + v.radius;
+    return (c - q.origin).length2() < reach * reach;
 }
 
 bool WideTriggers::PlacedAgain(const TriggerGrid& grid, uint32_t id) {
@@ -156,63 +308,47 @@ bool WideTriggers::PlacedAgain(const TriggerGrid& grid, uint32_t id) {
     return false;
 }
 
-bool WideTriggers::Overlaps(const TriggerGrid& grid, int slot, const Query& q) {
-    const TriggerGrid::Volume& v = grid.At(slot);
-    // The grid query's tests, in its order and arithmetic.
-    if (v.ball == nullptr || (q.mask & (1u << v.layer)) == 0 || (v.mask & (1u << q.layer)) == 0) {
-        return false;
+bool WideTriggers::WasIn(const Sensor& s, int slot, const TriggerGrid& grid) const {
+    if ((s.flags[static_cast<size_t>(slot)] & kIn) != 0) {
+        return true;
     }
-    const glm::vec3 low = ToGlm(q.low);
-    const glm::vec3 high = ToGlm(q.high);
-    if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
-        v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
-        v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
-        return false;
-    }
-    const btVector3 c = ToBt(v.center);
-    const btScalar reach = q.own + v.radius;
-    return (c - q.origin).length2() < reach * reach;
+    return !carried_.empty() &&
+           std::find(carried_.begin(), carried_.end(), grid.At(slot).ball->id_) != carried_.end();
 }
 
-bool WideTriggers::NearRim(const TriggerGrid& grid, int slot, const Sensor& s) const {
+float WideTriggers::Slack(const TriggerGrid& grid, int slot, const Sensor& s) {
     const TriggerGrid::Volume& v = grid.At(slot);
     const float distance = (ToBt(v.center) - s.anchor).length();
-    return std::abs(distance - (s.own + v.radius)) <= kSkin + kSlack;
+    return std::abs(distance - (s.own + v.radius));
 }
 
-void WideTriggers::Set(Sensor& s, Collider* other, bool in, const Query& q,
+void WideTriggers::Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,
                        TriggerTracker& tracker) {
-    const Inside key{other->id_, other};
-    auto at = std::lower_bound(s.inside.begin(), s.inside.end(), key, ById<Inside, Inside>);
-    const bool was = at != s.inside.end() && at->id == key.id;
-    if (in && !was) {
-        s.inside.insert(at, key);
-        Enter(q.mover, other, tracker);
-    } else if (!in && was) {
-        s.inside.erase(at);
+    uint8_t& f = s.flags[static_cast<size_t>(slot)];
+    if (in) {
+        if (!WasIn(s, slot, grid)) {
+            tracker.AddEntry(q.mover, grid.At(slot).ball);
+        }
+        f |= kIn;
+    } else {
+        f &= static_cast<uint8_t>(~kIn);
     }
 }
 
-void WideTriggers::Enter(Collider* mover, Collider* other, TriggerTracker& tracker) {
-    tracker.AddEntry(mover, other);
-}
-
-void WideTriggers::Forget(uint32_t colliderId) {
+void WideTriggers::Forget(uint32_t colliderId, int gridSlot) {
     for (Sensor& s : sensors_) {
         if (s.id == 0) {
             continue;
         }
         if (s.id == colliderId) {
+            Clear(s);
             s.id = 0;
-            s.inside.clear();
             continue;
         }
-        auto at = std::lower_bound(s.inside.begin(), s.inside.end(), Inside{colliderId, nullptr},
-                                   ById<Inside, Inside>);
-        if (at != s.inside.end() && at->id == colliderId) {
-            // A ball still in the grid is entered again when next met.
-            s.stale = TriggerGrid::SlotOf(at->other) >= 0 || s.stale;
-            s.inside.erase(at);
+        const size_t slot = static_cast<size_t>(gridSlot);
+        if (gridSlot >= 0 && slot < s.flags.size() && (s.flags[slot] & kNear) != 0 &&
+            s.near[static_cast<size_t>(s.nearAt[slot])].id == colliderId) {
+            DropNear(s, gridSlot);
         }
     }
 }

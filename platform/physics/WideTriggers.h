@@ -13,14 +13,21 @@ class TriggerTracker;
 
 // The overlaps of wide trigger balls riding on bodies (a bot's landing sensor reaches over
 // some two hundred of the grid's balls) kept from step to step. Asking the grid again each step
-// would test every ball under the sensor; here the sensor remembers what it overlaps and, while
-// it stays within kSkin of where it last asked, tests again only the balls whose distance lay
-// within kSkin of its rim, and the balls that were placed again (a sinking tile's). Everything
-// else cannot have crossed the rim. Balls taken away leave its overlaps; refiltered layers, a gap
-// of a step or a new radius, layer or mask ask the grid afresh.
+// would test every ball under the sensor; here the sensor remembers the balls around it (those
+// in its bounds grown by kSkin on the ground plane, at any height) and where it stood when it
+// last looked (its anchor).
+//
+// While it stays within kSkin of the anchor only balls whose distance from the anchor lay within
+// kSkin of its rim can cross it, and each of those no sooner than the sensor has gone as far as
+// the ball was from the rim; those are tested, and the balls placed again (a restored tile's).
+// Once it has gone kSkin it anchors again where it is: the balls it remembers are tested afresh
+// and only the strips its grown bounds newly cover are read from the grid. Balls taken away leave
+// its overlaps; refiltered layers, a gap of a step or a new radius, layer or mask read the whole
+// of its grown bounds again.
 //
 // The test of a ball is the grid query's own, so the overlaps, and the entries the tracker is
-// told of, are the same as asking every step.
+// told of, are the same as asking every step. The tracker puts a step's entries in order, so none
+// are sorted here.
 class WideTriggers {
 public:
     static constexpr float kWide = 4.0f;  // smaller balls ask the grid each step
@@ -33,35 +40,45 @@ public:
     bool Meet(Collider* mover, const btVector3& origin, float own, const btVector3& low,
               const btVector3& high, int layer, uint32_t mask, long step, TriggerGrid& grid,
               TriggerTracker& tracker);
-    // The collider left the simulation: its overlaps end, and a return is a new entry.
-    void Forget(uint32_t colliderId);
+    // The collider left the simulation: its overlaps end, and a return is a new entry. gridSlot
+    // is the slot it had among the grid's balls, or -1 when it was not one of them.
+    void Forget(uint32_t colliderId, int gridSlot);
 
 private:
     static constexpr float kSkin = 5.0f;  // a sensor goes about a unit a step
     static constexpr float kSlack = 1.0e-3f;  // well above the rounding of a distance test
     static constexpr size_t kMostSensors = 32;
 
-    struct Inside {
-        uint32_t id = 0;
-        Collider* other = nullptr;
-    };
-    struct Near {
+    // What a sensor knows of a grid slot.
+    enum : uint8_t { kNear = 1, kIn = 2, kRim = 4 };
+    struct NearBall {
         int slot = 0;
-        bool in = false;
+        uint32_t id = 0;
+    };
+    struct RimBall {
+        int slot = 0;
+        // How far the sensor may go from the anchor before the ball can cross its rim; below zero
+        // once the sensor went that far and tested it.
+        float slack = 0.0f;
+    };
+    struct Box {
+        float x0 = 0.0f, x1 = -1.0f, z0 = 0.0f, z1 = -1.0f;
     };
     struct Sensor {
         uint32_t id = 0;  // 0: free
         long step = -2;   // when it last met the grid
         uint32_t changes = 0;
-        bool stale = false;  // an overlap was forgotten: ask afresh
+        bool stale = false;  // an overlap was forgotten: read everything again
         float own = 0.0f;
         int layer = 0;
         uint32_t mask = 0;
-        btVector3 anchor{0.0f, 0.0f, 0.0f};  // where it last asked the grid
-        uint32_t serial = 0;                 // of that asking
-        std::vector<Near> rim;
-        std::vector<uint32_t> onRim;  // by grid slot: the serial that put it on the rim
-        std::vector<Inside> inside;   // by id
+        btVector3 anchor{0.0f, 0.0f, 0.0f};  // where it last anchored
+        Box box;                             // its bounds then, grown by kSkin
+        std::vector<NearBall> near;  // every ball in box (and a few that left it)
+        std::vector<RimBall> rim;
+        std::vector<uint8_t> flags;  // by grid slot
+        std::vector<int> nearAt;     // by grid slot: its place in near, while kNear
+        std::vector<int> rimAt;      // by grid slot: its place in rim, while kRim
     };
     struct Query {
         Collider* mover;
@@ -74,16 +91,36 @@ private:
     };
 
     Sensor* SensorFor(uint32_t id, long step);
-    void Ask(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker);
+    void Clear(Sensor& s);
+    void Fit(Sensor& s, const TriggerGrid& grid);
+    void TakeRemovals(Sensor& s, const TriggerGrid& grid);
     void Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker);
-    static bool PlacedAgain(const TriggerGrid& grid, uint32_t id);
+    void Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& grid, TriggerTracker& tracker);
+    void ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid,
+                   TriggerTracker& tracker);
+    // Tests the ball, and puts it on the rim or takes it off by its distance from the anchor.
+    void Classify(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
+                  TriggerTracker& tracker);
+    // The same when the sensor stands at its anchor.
+    void ClassifyAtAnchor(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
+                          TriggerTracker& tracker);
+    static void KeepOnRim(Sensor& s, int slot, float slack);  // or takes it off
+    void AddNear(Sensor& s, int slot, const TriggerGrid& grid);
+    static void DropNear(Sensor& s, int slot);
+    static void SetRim(Sensor& s, int slot, float slack);
+    static void DropRim(Sensor& s, int slot);
+    static Box GrownBounds(const Query& q);
+    static bool Meets(const TriggerGrid& grid, int slot, const Query& q);
+    static bool InBox(const TriggerGrid& grid, int slot, const Box& box);
     static bool Overlaps(const TriggerGrid& grid, int slot, const Query& q);
-    bool NearRim(const TriggerGrid& grid, int slot, const Sensor& s) const;
-    static void Set(Sensor& s, Collider* other, bool in, const Query& q, TriggerTracker& tracker);
-    static void Enter(Collider* mover, Collider* other, TriggerTracker& tracker);
+    static bool PlacedAgain(const TriggerGrid& grid, uint32_t id);
+    bool WasIn(const Sensor& s, int slot, const TriggerGrid& grid) const;
+    static float Slack(const TriggerGrid& grid, int slot, const Sensor& s);
+    void Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,
+             TriggerTracker& tracker);
 
     std::vector<Sensor> sensors_;
-    std::vector<Inside> fresh_;
+    std::vector<uint32_t> carried_;  // taken away and placed again this step while overlapping
 };
 
 }  // namespace arena

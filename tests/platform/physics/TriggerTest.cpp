@@ -291,6 +291,82 @@ TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
     EXPECT_GT(expected[firstSinking], 1);
 }
 
+// The same over a field, as a bot's landing sensor goes: it wanders across in every direction,
+// rises and sinks, turns back over where it was, and is off for a few steps; balls are lowered
+// and put back, or switched off and on, at times of their own, so some move while the sensor is
+// far from where it last looked.
+TEST_F(TriggerTest, AWideSensorWanderingOverAFieldReportsWhatTestingEveryBallEveryStepWould) {
+    constexpr int kSensor = 20;
+    constexpr int kTarget = 21;
+    constexpr float kReach = 16.0f + 1.0f;
+    constexpr int kSide = 25;
+    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+        world->SetLayersCollide(kSensor, layer, layer == kTarget);
+    }
+    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+    GameObject* sensorObject = GameObject::Create("sensor", body.object);
+    sensorObject->SetLayer(kSensor);
+    auto* sensor = sensorObject->AddComponent<SphereCollider>();
+    sensor->SetRadius(16.0f);
+    sensor->SetIsTrigger(true);
+    auto* sensorLog = sensorObject->AddComponent<EntryLog>();
+
+    struct Ball {
+        Tile tile;
+        glm::vec3 home;
+        int lowered;   // steps in 37 that it spends lowered, from its own start
+        int switched;  // steps in 29 that it spends off
+        int phase;
+    };
+    std::vector<Ball> balls;
+    for (int i = 0; i < kSide; ++i) {
+        for (int k = 0; k < kSide; ++k) {
+            const glm::vec3 home(2.0f * static_cast<float>(i - kSide / 2), 10.0f,
+                                 2.0f * static_cast<float>(k - kSide / 2));
+            Ball b{MakeZone(home, 1.0f), home, (i * 7 + k * 3) % 11 == 0 ? 10 : 0,
+                   (i + k) % 13 == 0 ? 4 : 0, (i * 5 + k) % 37};
+            b.tile.object->SetLayer(kTarget);
+            balls.push_back(b);
+        }
+    }
+    std::vector<int> expected(balls.size(), 0);
+    std::vector<bool> inside(balls.size(), false);
+    std::vector<bool> borderline(balls.size(), false);
+    for (int f = 0; f < 240; ++f) {
+        const float t = static_cast<float>(f);
+        // A slow sweep, and a quick shake that goes a few units and back within a few steps.
+        const glm::vec3 at(14.0f * std::sin(0.051f * t) + 3.0f * std::sin(1.1f * t),
+                           10.0f + 3.0f * std::sin(0.09f * t),
+                           12.0f * std::sin(0.037f * t + 1.0f) + 3.0f * std::cos(0.83f * t));
+        body.object->SetPosition(at);
+        const bool sensorOn = f < 150 || f >= 153;
+        sensor->SetEnabled(sensorOn);
+        for (size_t i = 0; i < balls.size(); ++i) {
+            Ball& b = balls[i];
+            const bool lowered = (f + b.phase) % 37 < b.lowered;
+            b.tile.object->SetPosition(b.home - glm::vec3(0.0f, lowered ? 3.0f : 0.0f, 0.0f));
+            b.tile.trigger->SetEnabled((f + b.phase) % 29 >= b.switched);
+            const float distance = glm::length(b.tile.object->Position() - at);
+            // Too close to call here: the world's arithmetic decides.
+            borderline[i] = borderline[i] || std::abs(distance - kReach) < 1e-3f;
+            const bool now = sensorOn && b.tile.trigger->Enabled() && distance < kReach;
+            if (now && !inside[i]) {
+                ++expected[i];
+            }
+            inside[i] = now;
+        }
+        rt.Frame(kStep);
+    }
+    int entries = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+        if (!borderline[i]) {
+            EXPECT_EQ(sensorLog->CountOf(balls[i].tile.trigger), expected[i]) << "ball " << i;
+            entries += expected[i];
+        }
+    }
+    EXPECT_GT(entries, 1000);
+}
+
 TEST_F(TriggerTest, TwoStaticVolumesOrTwoBodiesNeverMeet) {
     Tile a = MakeZone({0.0f, 10.0f, 0.0f}, 1.0f);
     Tile b = MakeZone({0.5f, 10.0f, 0.0f}, 1.0f);
