@@ -354,11 +354,9 @@ void MedalArt::DrawRows(int stage, Bitmap& picture, int fromRow, int toRow) {
 }
 
 void MedalArt::Register() {
-    static bool done = false;
-    if (done) {
-        return;
+    if (SpriteLibrary::Has(kSheet)) {
+        return;  // once a run: every builder that needs the pictures asks
     }
-    done = true;
     // Painting all 19 took a third of the start-up; a screen shows one or two of them.
     SpriteLibrary::RegisterPainted(kSheet, kStages, kSize, kSize,
                                    [](int stage, Bitmap& picture, int from, int to) { DrawRows(stage, picture, from, to); });

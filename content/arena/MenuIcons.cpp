@@ -132,7 +132,7 @@ Bitmap Draw(int width, int height, const Shape& shape) {
 }  // namespace
 
 void MenuIcons::Register() {
-    if (SpriteLibrary::Find(kSheet, 0) != nullptr) {
+    if (SpriteLibrary::Has(kSheet)) {
         return;
     }
     constexpr int kSize = 128;

@@ -64,7 +64,7 @@ Bitmap DrawStar() {
 }  // namespace
 
 void RankStarIcon::Register() {
-    if (SpriteLibrary::Find(kSheet, kStar) != nullptr) {
+    if (SpriteLibrary::Has(kSheet)) {
         return;
     }
     std::vector<Bitmap> sheet;

@@ -283,11 +283,9 @@ Slider* ScreenParts::MakeBar(GameObject* parent, const std::string& name, glm::v
 }
 
 void ScreenParts::RegisterPictures() {
-    static bool done = false;
-    if (done) {
-        return;
+    if (SpriteLibrary::Has(kSheet)) {
+        return;  // once a run: every builder that needs the pictures asks
     }
-    done = true;
     std::vector<Bitmap> sheet(kPictureCount);
     sheet[Rounded] = RoundedPicture();
     sheet[Pill] = PillPicture();

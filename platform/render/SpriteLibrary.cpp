@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/Runtime.h"
+
 namespace arena {
 namespace {
 
@@ -39,10 +41,8 @@ struct Library {
     uint32_t version = 1;
 };
 
-Library& State() {
-    static Library library;
-    return library;
-}
+// The run's pictures: the scene builders register them into the runtime they build in.
+Library& State() { return Runtime::CurrentState().Get<Library>(); }
 
 }  // namespace
 
@@ -109,12 +109,11 @@ glm::vec4 SpriteLibrary::Border(const std::string& sheet, int index) {
     return found != State().borders.end() ? found->second : glm::vec4(0.0f);
 }
 
-uint32_t SpriteLibrary::Version() { return State().version; }
-
-void SpriteLibrary::Clear() {
-    State().sheets.clear();
-    State().painted.clear();
-    State().version++;
+bool SpriteLibrary::Has(const std::string& sheet) {
+    const Library& library = State();
+    return library.sheets.find(sheet) != library.sheets.end();
 }
+
+uint32_t SpriteLibrary::Version() { return State().version; }
 
 }  // namespace arena

@@ -13,8 +13,9 @@ namespace arena {
 
 // The pictures that UI sprites name: sheets of numbered pictures ("default"
 // holds the ones labels show with <sprite=N>). Content code makes the pictures
-// and registers them; the UI renderer looks them up. Process-wide; the library
-// owns copies of the pictures.
+// and registers them; the UI renderer looks them up. Each runtime has a library
+// of its own (the scene builders register into the one they build in); it owns
+// copies of the pictures.
 class SpriteLibrary {
 public:
     // Sets (or replaces) a whole sheet.
@@ -28,6 +29,8 @@ public:
     // Paints up to `rows` more rows of the first picture of a painted sheet not yet finished;
     // false when every picture is finished (nothing was painted).
     static bool PaintAhead(int rows);
+    // Whether a sheet of that name is registered in this run (nothing is painted to tell).
+    static bool Has(const std::string& sheet);
     // Picture index of sheet, or null when there is none.
     static const Bitmap* Find(const std::string& sheet, int index);
     // Width over height of a picture (1 when unknown).
@@ -38,7 +41,6 @@ public:
     static glm::vec4 Border(const std::string& sheet, int index);
     // Grows whenever a sheet changes (renderers refresh their textures).
     static uint32_t Version();
-    static void Clear();
 };
 
 }  // namespace arena

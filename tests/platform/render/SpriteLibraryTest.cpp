@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Runtime.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace arena {
@@ -22,6 +23,7 @@ SpriteLibrary::Painter RowMarker(std::vector<std::vector<int>>& calls) {
 // without painting; indices outside the sheet find nothing; registering the sheet again whole
 // drops the painter.
 TEST(SpriteLibrary, PaintedSheetPaintsEachPictureOnFirstLookUpOnly) {
+    Runtime run;
     std::vector<std::vector<int>> calls;
     SpriteLibrary::RegisterPainted("painted-test", 3, 8, 4, RowMarker(calls));
     EXPECT_FLOAT_EQ(SpriteLibrary::Aspect("painted-test", 1), 2.0f);
@@ -42,8 +44,9 @@ TEST(SpriteLibrary, PaintedSheetPaintsEachPictureOnFirstLookUpOnly) {
 
 // Painting ahead goes a few rows at a time through the pictures nobody asked for, skips those
 // already finished, hands over a half-painted one to a look-up (which paints only its rest) and
-// leaves finished pictures alone. (Other sheets of the program may be painted ahead too.)
+// leaves finished pictures alone.
 TEST(SpriteLibrary, PaintingAheadFinishesPicturesInSlicesAndLookUpsTakeTheRest) {
+    Runtime run;
     std::vector<std::vector<int>> calls;
     SpriteLibrary::RegisterPainted("ahead-test", 3, 2, 5, RowMarker(calls));
     ASSERT_NE(SpriteLibrary::Find("ahead-test", 0), nullptr);

@@ -38,10 +38,6 @@ protected:
         canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<CanvasScaler>();
     }
-    void TearDown() override {
-        SpriteLibrary::Clear();
-        RenderFixture::TearDown();
-    }
     template <class T>
     T* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
         GameObject* o = GameObject::Create(name, parent);
