@@ -6,12 +6,13 @@
 #include "game/arena/PlayerMove.h"
 #include "game/shell/StaticValues.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
 namespace arena {
 
-// Static state outlives a scene: a fresh arena must not inherit the last swipe.
+// The steering's state is the run's and outlives a scene: a fresh arena must not inherit the last swipe.
 void ControlManager::Awake() {
     ResetState();
 }
@@ -29,62 +30,59 @@ void ControlManager::Update() {
     }
 }
 
-void ControlManager::ResetState() {
-    input = glm::vec2(0.0f);
-    fingerDownPosition = glm::vec2(0.0f);
-    fingerUpPosition = glm::vec2(0.0f);
-    direction = SwipeDirection::Up;
-    touch = Touch{};
-    badFinger = -1;
-}
+ControlManager::Swipe& ControlManager::S() { return Runtime::CurrentState().Get<Swipe>(); }
+
+void ControlManager::ResetState() { S() = Swipe{}; }
 
 glm::vec2 ControlManager::GetInput() {
+    Swipe& s = S();
     const int count = Input::TouchCount();
     if (count == 0) {
-        input = glm::vec2(0.0f);
+        s.input = glm::vec2(0.0f);
     }
     for (int i = 0; i < count; ++i) {
-        touch = Input::GetTouch(i);
-        if (!Usable(touch)) {
+        s.touch = Input::GetTouch(i);
+        if (!Usable(s.touch)) {
             continue;
         }
-        if (touch.phase == TouchPhase::Began) {
-            fingerUpPosition = touch.position;
-            fingerDownPosition = touch.position;
+        if (s.touch.phase == TouchPhase::Began) {
+            s.fingerUpPosition = s.touch.position;
+            s.fingerDownPosition = s.touch.position;
         }
-        if (touch.phase == TouchPhase::Moved) {
-            fingerDownPosition = touch.position;
+        if (s.touch.phase == TouchPhase::Moved) {
+            s.fingerDownPosition = s.touch.position;
             DetectSwipe();
         }
     }
-    return input;
+    return s.input;
 }
 
 void ControlManager::DetectSwipe() {
+    Swipe& s = S();
     if (!SwipeDistanceCheckMet()) {
-        input = glm::vec2(0.0f);
+        s.input = glm::vec2(0.0f);
         return;
     }
     if (IsVerticalSwipe()) {
-        input.x = 0.0f;
-        direction = (fingerDownPosition.y - fingerUpPosition.y > 0.0f) ? SwipeDirection::Up : SwipeDirection::Down;
+        s.input.x = 0.0f;
+        s.direction = (s.fingerDownPosition.y - s.fingerUpPosition.y > 0.0f) ? SwipeDirection::Up : SwipeDirection::Down;
     } else {
-        input.y = 0.0f;
-        direction = (fingerDownPosition.x - fingerUpPosition.x > 0.0f) ? SwipeDirection::Right : SwipeDirection::Left;
+        s.input.y = 0.0f;
+        s.direction = (s.fingerDownPosition.x - s.fingerUpPosition.x > 0.0f) ? SwipeDirection::Right : SwipeDirection::Left;
     }
-    fingerUpPosition = fingerDownPosition;
-    switch (direction) {
+    s.fingerUpPosition = s.fingerDownPosition;
+    switch (s.direction) {
         case SwipeDirection::Left:
-            input.x = -StaticValues::player_move;
+            s.input.x = -StaticValues::player_move;
             break;
         case SwipeDirection::Right:
-            input.x = StaticValues::player_move;
+            s.input.x = StaticValues::player_move;
             break;
         case SwipeDirection::Up:
-            input.y = StaticValues::player_move;
+            s.input.y = StaticValues::player_move;
             break;
         case SwipeDirection::Down:
-            input.y = -StaticValues::player_move;
+            s.input.y = -StaticValues::player_move;
             break;
     }
 }
@@ -92,14 +90,15 @@ void ControlManager::DetectSwipe() {
 // A device that reports a position that is not a number must not steer the
 // body anywhere; one line per finger that goes bad, not one per frame.
 bool ControlManager::Usable(const Touch& candidate) {
+    Swipe& s = S();
     if (std::isfinite(candidate.position.x) && std::isfinite(candidate.position.y)) {
-        if (candidate.fingerId == badFinger) {
-            badFinger = -1;
+        if (candidate.fingerId == s.badFinger) {
+            s.badFinger = -1;
         }
         return true;
     }
-    if (candidate.fingerId != badFinger) {
-        badFinger = candidate.fingerId;
+    if (candidate.fingerId != s.badFinger) {
+        s.badFinger = candidate.fingerId;
         Log::Line("Touch input: ignored finger " + std::to_string(candidate.fingerId) +
                   " at a position that is not a number");
     }
@@ -115,11 +114,13 @@ bool ControlManager::IsVerticalSwipe() {
 }
 
 float ControlManager::VerticalMovementDistance() {
-    return std::fabs(fingerDownPosition.y - fingerUpPosition.y);
+    const Swipe& s = S();
+    return std::fabs(s.fingerDownPosition.y - s.fingerUpPosition.y);
 }
 
 float ControlManager::HorizontalMovementDistance() {
-    return std::fabs(fingerDownPosition.x - fingerUpPosition.x);
+    const Swipe& s = S();
+    return std::fabs(s.fingerDownPosition.x - s.fingerUpPosition.x);
 }
 
 }  // namespace arena

@@ -26,7 +26,7 @@ public:
     // Processes this frame's touches and returns the steering input (x along world X, y along Z).
     static glm::vec2 GetInput();
     // The last recognised swipe.
-    static SwipeDirection Direction() { return direction; }
+    static SwipeDirection Direction() { return S().direction; }
     // Back to the start-up state (input (0, 0), direction Up); a new arena scene starts clean.
     static void ResetState();
 
@@ -38,13 +38,17 @@ private:
     static float HorizontalMovementDistance();
     static bool Usable(const Touch& candidate);
 
-    static inline glm::vec2 input{0.0f};
-    static inline glm::vec2 fingerDownPosition{0.0f};  // the touch's latest position
-    static inline glm::vec2 fingerUpPosition{0.0f};    // where the touch began or the last swipe was recognised
+    // The steering's state is the run's (every arena scene of it starts it afresh in Awake).
+    struct Swipe {
+        glm::vec2 input{0.0f};
+        glm::vec2 fingerDownPosition{0.0f};  // the touch's latest position
+        glm::vec2 fingerUpPosition{0.0f};    // where the touch began or the last swipe was recognised
+        SwipeDirection direction = SwipeDirection::Up;
+        Touch touch{};
+        int badFinger = -1;  // the finger whose bad position was last logged
+    };
+    static Swipe& S();
     static constexpr float minDistanceForSwipe = 20.0f;
-    static inline SwipeDirection direction = SwipeDirection::Up;
-    static inline Touch touch{};
-    static inline int badFinger = -1;  // the finger whose bad position was last logged
     long readFrame_ = -1;               // the frame whose touches were read
 };
 

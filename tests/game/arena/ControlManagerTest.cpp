@@ -21,7 +21,6 @@ namespace {
 class SwipeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ControlManager::ResetState();
         auto* system = rt.AddSystem(std::make_unique<InputSystem>());
         touches = system->SetSource(std::make_unique<ScriptedTouches>());
     }
