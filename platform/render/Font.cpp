@@ -178,10 +178,9 @@ bool Font::LoadTrueType(const std::string& path, float pixelHeight, const std::s
     ascent_ = baked.ascent;
     descent_ = baked.descent;
     lineGap_ = baked.lineGap;
-    atlas_ = Bitmap(baked.width, baked.height, glm::u8vec4(255, 255, 255, 0));
-    for (size_t i = 0; i < baked.coverage.size(); ++i) {
-        atlas_.Bytes()[i * 4 + 3] = baked.coverage[i];
-    }
+    atlasWidth_ = baked.width;
+    atlasHeight_ = baked.height;
+    coverage_ = std::move(baked.coverage);
     glyphs_ = std::move(baked.glyphs);
     trueType_ = std::move(tt);
     bakeSize_ = pixelHeight;
@@ -195,7 +194,8 @@ void Font::LoadBuiltIn() {
     constexpr int kScale = 6;
     constexpr int kCell = 12 * kScale;
     constexpr int kColumns = 1024 / kCell;
-    atlas_ = Bitmap(1024, 1024, glm::u8vec4(255, 255, 255, 0));
+    atlasWidth_ = atlasHeight_ = 1024;
+    coverage_.assign(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_), 0);
     glyphs_.clear();
     std::vector<float> quads(4000);
     for (int c = 32; c < 127; ++c) {
@@ -210,7 +210,9 @@ void Font::LoadBuiltIn() {
             const int x1 = cellX + static_cast<int>(v[8] * kScale), y1 = cellY + static_cast<int>(v[9] * kScale);
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    atlas_.SetPixel(x, y, glm::u8vec4(255));
+                    if (x >= 0 && y >= 0 && x < atlasWidth_ && y < atlasHeight_) {
+                        coverage_[static_cast<size_t>(y) * static_cast<size_t>(atlasWidth_) + static_cast<size_t>(x)] = 255;
+                    }
                 }
             }
         }
@@ -230,6 +232,14 @@ void Font::LoadBuiltIn() {
     lineGap_ = 1.0f * kScale;
     builtIn_ = true;
     source_ = "built-in";
+}
+
+Bitmap Font::Atlas() const {
+    Bitmap atlas(atlasWidth_, atlasHeight_, glm::u8vec4(255, 255, 255, 0));
+    for (size_t i = 0; i < coverage_.size(); ++i) {
+        atlas.Bytes()[i * 4 + 3] = coverage_[i];
+    }
+    return atlas;
 }
 
 bool Font::Find(uint32_t codepoint, Glyph& out) const {

@@ -52,7 +52,11 @@ public:
     float Ascent() const { return ascent_; }
     float Descent() const { return descent_; }  // negative: below the baseline
     float LineGap() const { return lineGap_; }
-    const Bitmap& Atlas() const { return atlas_; }
+    // The atlas as a picture: white, its alpha the coverage (made on each call; the font keeps
+    // only the coverage, a quarter of the picture's bytes).
+    Bitmap Atlas() const;
+    int AtlasWidth() const { return atlasWidth_; }
+    int AtlasHeight() const { return atlasHeight_; }
     bool BuiltIn() const { return builtIn_; }
     const std::string& Source() const { return source_; }
 
@@ -62,7 +66,9 @@ private:
     static std::string& CacheFile();
 
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    Bitmap atlas_;
+    std::vector<uint8_t> coverage_;  // atlasWidth_ x atlasHeight_, rows top down
+    int atlasWidth_ = 0;
+    int atlasHeight_ = 0;
     std::unique_ptr<TrueType> trueType_;
     float bakeSize_ = 0.0f;
     float ascent_ = 0.0f;

@@ -140,7 +140,10 @@ void UiRenderer::ResetAtlas() {
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     // The font first (it is always in use, and never changes: after a reset its texels are
     // still in place), then a white block for plain rectangles.
-    if (Pack(Font::Default().Atlas(), font_, !fontInAtlas_)) {
+    const Font& font = Font::Default();
+    int x = 0;
+    int y = 0;
+    if (fontInAtlas_ ? Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y) : Pack(font.Atlas(), font_)) {
         fontInAtlas_ = true;
     } else {
         font_ = Region{Upload(Font::Default().Atlas())};
@@ -191,11 +194,24 @@ void UiRenderer::ClearAtlas() {
     }
 }
 
-bool UiRenderer::Pack(const Bitmap& picture, Region& out, bool upload) {
+bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
+    int x = 0;
+    int y = 0;
+    if (!Place(picture.Width(), picture.Height(), out, x, y)) {
+        return false;
+    }
+    // The margin repeats the picture's edge pixels, as clamping to its edge would.
+    UploadBlock(picture.EdgeExtended(kMargin, kMargin, AlignedUp(picture.Width() + 2 * kMargin),
+                                     AlignedUp(picture.Height() + 2 * kMargin)),
+                x, y);
+    return true;
+}
+
+bool UiRenderer::Place(int width, int height, Region& out, int& x, int& y) {
     // Blocks start and end on the grid of the deepest mipmap, so each level of a block is made
     // from that block alone.
-    const int w = AlignedUp(picture.Width() + 2 * kMargin);
-    const int h = AlignedUp(picture.Height() + 2 * kMargin);
+    const int w = AlignedUp(width + 2 * kMargin);
+    const int h = AlignedUp(height + 2 * kMargin);
     if (shelfX_ + w > kAtlasSize) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_;
@@ -204,14 +220,12 @@ bool UiRenderer::Pack(const Bitmap& picture, Region& out, bool upload) {
     if (w > kAtlasSize || shelfY_ + h > kAtlasSize) {
         return false;
     }
-    if (upload) {
-        // The margin repeats the picture's edge pixels, as clamping to its edge would.
-        UploadBlock(picture.EdgeExtended(kMargin, kMargin, w, h), shelfX_, shelfY_);
-    }
+    x = shelfX_;
+    y = shelfY_;
     const float size = static_cast<float>(kAtlasSize);
     out.texture = atlas_;
     out.offset = glm::vec2(static_cast<float>(shelfX_ + kMargin), static_cast<float>(shelfY_ + kMargin)) / size;
-    out.scale = glm::vec2(static_cast<float>(picture.Width()), static_cast<float>(picture.Height())) / size;
+    out.scale = glm::vec2(static_cast<float>(width), static_cast<float>(height)) / size;
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;

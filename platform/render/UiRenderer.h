@@ -83,9 +83,11 @@ private:
     const Region* SpriteRegion(const std::string& sheet, int index);
     void ResetAtlas();
     void ClearAtlas();
-    // Packs a picture into the atlas with an edge-extended margin (uploaded with its mipmaps
-    // unless it is there already); false when it does not fit.
-    bool Pack(const Bitmap& picture, Region& out, bool upload = true);
+    // Packs a picture into the atlas with an edge-extended margin, uploaded with its mipmaps;
+    // false when it does not fit.
+    bool Pack(const Bitmap& picture, Region& out);
+    // Takes the next room for a width x height picture (its block's corner in x, y); false when full.
+    bool Place(int width, int height, Region& out, int& x, int& y);
     void UploadBlock(Bitmap block, int x, int y);
     void Flush(RenderStats& stats);
 
