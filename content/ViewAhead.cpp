@@ -14,11 +14,12 @@ float ViewAhead::Distance(const Camera& camera, const PlayerMove& body, float wi
     const glm::vec3 p = body.ThisTransform()->Position();
     const glm::vec3 ground(p.x, StaticValues::block_initOffset, p.z);
     const glm::vec3 heading = Heading(body);
+    const Camera::Projection picture = camera.ProjectionFor(width, height);
     float ahead = 0.0f;
-    if (!InPicture(camera, ground, width, height)) {
+    if (!InPicture(picture, camera.NearClip(), ground)) {
         return ahead;
     }
-    while (ahead < kLimit && InPicture(camera, ground + heading * (ahead + kStep), width, height)) {
+    while (ahead < kLimit && InPicture(picture, camera.NearClip(), ground + heading * (ahead + kStep))) {
         ahead += kStep;
     }
     return ahead;
@@ -32,9 +33,9 @@ glm::vec3 ViewAhead::Heading(const PlayerMove& body) {
     return glm::vec3(0.0f, 0.0f, v.z >= 0.0f ? 1.0f : -1.0f);
 }
 
-bool ViewAhead::InPicture(const Camera& camera, const glm::vec3& world, float width, float height) {
-    const glm::vec3 at = camera.WorldToScreenPoint(world, width, height);
-    return at.z > camera.NearClip() && at.x >= 0.0f && at.y >= 0.0f && at.x <= width && at.y <= height;
+bool ViewAhead::InPicture(const Camera::Projection& picture, float nearClip, const glm::vec3& world) {
+    const glm::vec3 at = picture.ToScreen(world);
+    return at.z > nearClip && at.x >= 0.0f && at.y >= 0.0f && at.x <= picture.width && at.y <= picture.height;
 }
 
 }  // namespace arena

@@ -2,9 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Camera.h"
+
 namespace arena {
 
-class Camera;
 class PlayerMove;
 
 // How much floor a person sees ahead of a body: from the point of the floor
@@ -19,8 +20,8 @@ public:
     static float Distance(const Camera& camera, const PlayerMove& body, float width, float height);
     // The axis of the body's heading as a unit vector on the floor (+X when it stands still).
     static glm::vec3 Heading(const PlayerMove& body);
-    // Whether a world point is in the picture of a screen of that size (in front of the camera).
-    static bool InPicture(const Camera& camera, const glm::vec3& world, float width, float height);
+    // Whether a world point is in the picture (in front of the near plane).
+    static bool InPicture(const Camera::Projection& picture, float nearClip, const glm::vec3& world);
 };
 
 }  // namespace arena

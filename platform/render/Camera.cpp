@@ -47,13 +47,21 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float width, float height) const {
-    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix(width / std::max(height, 1.0f)) * view;
-    const float depth = -view.z;
-    if (std::abs(clip.w) < 1e-6f) {
+    return ProjectionFor(width, height).ToScreen(world);
+}
+
+Camera::Projection Camera::ProjectionFor(float width, float height) const {
+    return Projection{ViewMatrix(), ProjectionMatrix(width / std::max(height, 1.0f)), width, height};
+}
+
+glm::vec3 Camera::Projection::ToScreen(const glm::vec3& world) const {
+    const glm::vec4 inView = view * glm::vec4(world, 1.0f);
+    const glm::vec4 inClip = clip * inView;
+    const float depth = -inView.z;
+    if (std::abs(inClip.w) < 1e-6f) {
         return glm::vec3(0.0f, 0.0f, depth);
     }
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const glm::vec2 ndc = glm::vec2(inClip) / inClip.w;
     return glm::vec3((ndc.x * 0.5f + 0.5f) * width, (ndc.y * 0.5f + 0.5f) * height, depth);
 }
 

@@ -38,6 +38,17 @@ public:
     glm::mat4 ProjectionMatrix(float aspect) const;
     // A world point in picture pixels (x right, y up from the bottom left) and its distance along the view; z < 0 is behind.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, float width, float height) const;
+    // Both matrices of one picture size, taken once to place many points while the camera
+    // stands still (each WorldToScreenPoint call builds them anew).
+    struct Projection {
+        glm::mat4 view;
+        glm::mat4 clip;
+        float width;
+        float height;
+        // The same as WorldToScreenPoint, to the bit.
+        glm::vec3 ToScreen(const glm::vec3& world) const;
+    };
+    Projection ProjectionFor(float width, float height) const;
 
     // The camera the scene is drawn through: the first enabled one on an active
     // object tagged "MainCamera", else the first enabled one at all; null when none.
