@@ -11,6 +11,9 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (runtime_ != nullptr) {
+        runtime_->RefreshTicking(this);
+    }
     Runtime* rt = Runtime::Current();
     if (rt == nullptr || owner_ == nullptr || destroyed_ || !owner_->ActiveInHierarchy() || !awakened_) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -7,6 +8,7 @@ namespace arena {
 
 class GameObject;
 class Collider;
+class Runtime;
 
 // A behaviour attached to a GameObject, which owns it. The engine calls the
 // lifecycle hooks below; game code never calls them itself. Override them in
@@ -70,8 +72,11 @@ private:
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroyed_ = false;
+    bool ticking_ = false;  // in the runtime's tick lists of its mask: started and enabled
     unsigned tickMask_ = 0;
-    int listIndex_[4] = {-1, -1, -1, -1};  // slots in the runtime's lists
+    int allIndex_ = -1;           // slot in the runtime's list of every component
+    uint64_t order_ = 0;          // registration order, the order the ticks run in
+    Runtime* runtime_ = nullptr;  // the runtime it is registered with
 };
 
 template <class T>

@@ -14,6 +14,10 @@
 namespace arena {
 namespace {
 
+// Room for the match scene's components (the floor alone has 1264 tiles, any of which may be
+// moving), so play never grows the lists.
+constexpr size_t kReservedComponents = 2048;
+
 long HeapInUse() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     const struct mallinfo2 info = mallinfo2();
@@ -30,8 +34,9 @@ Runtime::Runtime()
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       previous_(current_) {
     current_ = this;
-    for (auto& list : lists_) {
-        list.reserve(1024);
+    all_.reserve(kReservedComponents);
+    for (auto& list : ticking_) {
+        list.reserve(kReservedComponents);
     }
     pendingStart_.reserve(256);
     destroyQueue_.reserve(64);
@@ -178,33 +183,70 @@ void Runtime::EndBuild(GameObject* root) {
 }
 
 void Runtime::Register(Component* c) {
-    auto add = [&](ListId id) {
-        c->listIndex_[id] = static_cast<int>(lists_[id].size());
-        lists_[id].push_back(c);
-    };
-    add(kAll);
-    if (c->tickMask_ & GameObject::kUpdate) {
-        add(kUpdate);
-    }
-    if (c->tickMask_ & GameObject::kFixedUpdate) {
-        add(kFixed);
-    }
-    if (c->tickMask_ & GameObject::kLateUpdate) {
-        add(kLate);
-    }
+    c->runtime_ = this;
+    c->order_ = nextOrder_++;
+    c->allIndex_ = static_cast<int>(all_.size());
+    all_.push_back(c);
 }
 
 void Runtime::Unregister(Component* c) {
-    for (int id = 0; id < 4; ++id) {
-        const int index = c->listIndex_[id];
-        if (index >= 0 && index < static_cast<int>(lists_[id].size()) && lists_[id][index] == c) {
-            lists_[id][index] = nullptr;
-            listsDirty_ = true;
-        }
-        c->listIndex_[id] = -1;
+    const int index = c->allIndex_;
+    if (index >= 0 && index < static_cast<int>(all_.size()) && all_[static_cast<size_t>(index)] == c) {
+        all_[static_cast<size_t>(index)] = nullptr;
+        listsDirty_ = true;
     }
+    c->allIndex_ = -1;
+    RefreshTicking(c);
+    c->runtime_ = nullptr;
     pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
     invokes_.CancelAll(c);
+}
+
+void Runtime::RefreshTicking(Component* c) {
+    const bool wanted = c->started_ && c->enabled_ && !c->destroyed_ && c->allIndex_ >= 0;
+    if (wanted == c->ticking_) {
+        return;
+    }
+    c->ticking_ = wanted;
+    const unsigned mask = c->tickMask_;
+    const TickList ids[kTickLists] = {kUpdate, kFixed, kLate};
+    const unsigned bits[kTickLists] = {GameObject::kUpdate, GameObject::kFixedUpdate, GameObject::kLateUpdate};
+    for (int i = 0; i < kTickLists; ++i) {
+        if ((mask & bits[i]) == 0) {
+            continue;
+        }
+        wanted ? AddTicking(ids[i], c) : RemoveTicking(ids[i], c);
+    }
+}
+
+// A component back in a list takes the slot it left if that is still there. Otherwise it
+// goes in at its place in registration order; a tick walking the list then still reaches
+// it exactly when it is further on than the one ticking now, as if it had never left.
+void Runtime::AddTicking(TickList id, Component* c) {
+    std::vector<TickSlot>& list = ticking_[id];
+    if (list.empty() || list.back().order < c->order_) {
+        list.push_back({c->order_, c});
+        return;
+    }
+    const auto at = std::lower_bound(list.begin(), list.end(), c->order_, SlotBefore);
+    if (at != list.end() && at->order == c->order_) {
+        at->component = c;
+        return;
+    }
+    const int index = static_cast<int>(at - list.begin());
+    list.insert(at, {c->order_, c});
+    if (tickCursor_[id] >= index) {
+        tickCursor_[id]++;
+    }
+}
+
+void Runtime::RemoveTicking(TickList id, Component* c) {
+    std::vector<TickSlot>& list = ticking_[id];
+    const auto at = std::lower_bound(list.begin(), list.end(), c->order_, SlotBefore);
+    if (at != list.end() && at->component == c) {
+        at->component = nullptr;
+        ticksDirty_ = true;
+    }
 }
 
 void Runtime::AwakeAndEnable(Component* c) {
@@ -322,6 +364,7 @@ void Runtime::RunStarts() {
             continue;
         }
         c->started_ = true;
+        RefreshTicking(c);
         c->Start();
     }
     // Components that are switched off leave the list; OnEnable puts them back.
@@ -330,12 +373,16 @@ void Runtime::RunStarts() {
                         pendingStart_.end());
 }
 
-void Runtime::Tick(ListId id) {
-    std::vector<Component*>& list = lists_[id];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c == nullptr || !c->enabled_ || !c->started_ || !c->owner_->ActiveInHierarchy()) {
+// The list may change under the walk: the calls switch components on and off, and the
+// cursor follows slots put in before it. The size is read every step, as a component
+// switched back on may land at the end.
+void Runtime::Tick(TickList id) {
+    std::vector<TickSlot>& list = ticking_[id];
+    int& cursor = tickCursor_[id];
+    const int outer = cursor;
+    for (cursor = 0; cursor < static_cast<int>(list.size()); ++cursor) {
+        Component* c = list[static_cast<size_t>(cursor)].component;
+        if (c == nullptr || !c->owner_->ActiveInHierarchy()) {
             continue;
         }
         switch (id) {
@@ -348,22 +395,30 @@ void Runtime::Tick(ListId id) {
             case kLate:
                 c->LateUpdate();
                 break;
-            case kAll:
+            case kTickLists:
                 break;
         }
     }
+    cursor = outer;
 }
 
 void Runtime::CompactLists() {
-    if (!listsDirty_) {
+    // Not while a tick walks a list (a component's call may ask for a collection).
+    if (tickCursor_[kUpdate] >= 0 || tickCursor_[kFixed] >= 0 || tickCursor_[kLate] >= 0) {
         return;
     }
-    listsDirty_ = false;
-    for (int id = 0; id < 4; ++id) {
-        auto& list = lists_[id];
-        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-        for (size_t i = 0; i < list.size(); ++i) {
-            list[i]->listIndex_[id] = static_cast<int>(i);
+    if (listsDirty_) {
+        listsDirty_ = false;
+        all_.erase(std::remove(all_.begin(), all_.end(), nullptr), all_.end());
+        for (size_t i = 0; i < all_.size(); ++i) {
+            all_[i]->allIndex_ = static_cast<int>(i);
+        }
+    }
+    if (ticksDirty_) {
+        ticksDirty_ = false;
+        for (auto& list : ticking_) {
+            list.erase(std::remove_if(list.begin(), list.end(), [](const TickSlot& s) { return s.component == nullptr; }),
+                       list.end());
         }
     }
 }
@@ -449,9 +504,9 @@ void Runtime::EndFrameWork() {
 }
 
 void Runtime::NotifyQuit() {
-    const size_t count = lists_[kAll].size();
+    const size_t count = all_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = lists_[kAll][i];
+        Component* c = all_[i];
         if (c != nullptr && c->awakened_ && !c->destroyed_) {
             c->OnApplicationQuit();
         }
@@ -459,9 +514,9 @@ void Runtime::NotifyQuit() {
 }
 
 void Runtime::NotifyFocus(bool focused) {
-    const size_t count = lists_[kAll].size();
+    const size_t count = all_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = lists_[kAll][i];
+        Component* c = all_[i];
         if (c != nullptr && c->IsActiveAndEnabled() && c->awakened_) {
             c->OnApplicationFocus(focused);
         }

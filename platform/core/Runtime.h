@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,10 +106,22 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Time;
-    enum ListId { kAll = 0, kUpdate = 1, kFixed = 2, kLate = 3 };
+    enum TickList { kUpdate = 0, kFixed = 1, kLate = 2, kTickLists = 3 };
+    // A slot of a tick list. A component leaving the list leaves its slot empty until the
+    // frame's end, with its order kept, so the lists stay sorted while a tick walks them.
+    struct TickSlot {
+        uint64_t order;
+        Component* component;
+    };
+    static bool SlotBefore(const TickSlot& slot, uint64_t order) { return slot.order < order; }
 
     void Register(Component* component);
     void Unregister(Component* component);
+    // Puts a component into its tick lists or takes it out, after its started, enabled or
+    // destroyed flag changed.
+    void RefreshTicking(Component* component);
+    void AddTicking(TickList id, Component* component);
+    void RemoveTicking(TickList id, Component* component);
     void Activate(GameObject* object);
     void Deactivate(GameObject* object);
     void AwakeAndEnable(Component* component);
@@ -119,7 +132,7 @@ private:
     void TearDown(GameObject* object);
     void RunStarts();
     void GameTick(float delta, float unscaled);
-    void Tick(ListId list);
+    void Tick(TickList list);
     void CompactLists();
     void ProcessSceneLoads();
     void SwapScene(const std::string& name);
@@ -155,9 +168,16 @@ private:
     int nextHook_ = 1;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::vector<Component*> lists_[4];
+    // Every registered component, for quit and focus notices.
+    std::vector<Component*> all_;
+    // The started, enabled components of each tick, in registration order; resting ones
+    // (most of the floor's tiles) are not walked at all.
+    std::vector<TickSlot> ticking_[kTickLists];
+    int tickCursor_[kTickLists] = {-1, -1, -1};  // the slot a tick is at, -1 between ticks
+    uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStart_;
-    bool listsDirty_ = false;
+    bool listsDirty_ = false;  // all_ has empty slots
+    bool ticksDirty_ = false;  // a tick list has empty slots
     std::vector<PendingDestroy> destroyQueue_;
     InvokeScheduler invokes_;
     double fixedAccumulator_ = 0.0;

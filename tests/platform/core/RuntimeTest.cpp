@@ -81,6 +81,51 @@ TEST_F(RuntimeTest, LifecycleRunsInOrderAndTicksFollowTheFlags) {
                                                  "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Notes its updates; the first one also runs a given action.
+class Ticker : public Component {
+public:
+    std::function<void()> once;
+    void Update() override {
+        gEvents.push_back(Owner()->Name());
+        if (once) {
+            std::function<void()> action;
+            action.swap(once);
+            action();
+        }
+    }
+};
+
+// Ticks run in the order components were registered. One that a tick switches on is reached
+// in that tick exactly when its place is still ahead; one switched off or hidden ahead is
+// not; one added during the tick starts before the next.
+TEST_F(RuntimeTest, ComponentsSwitchedDuringATickAreReachedOnlyWhenStillAhead) {
+    std::vector<Ticker*> t;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        t.push_back(GameObject::Create(name)->AddComponent<Ticker>());
+    }
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+    t[0]->SetEnabled(false);
+    t[3]->SetEnabled(false);
+    rt.Frame(Runtime::kLongestTick);  // the frame's end drops their slots
+
+    t[1]->once = [&] {
+        t[0]->SetEnabled(true);  // behind: from the next tick on
+        t[3]->SetEnabled(true);  // ahead
+        t[2]->SetEnabled(false);
+        t[4]->SetEnabled(false);
+        t[4]->SetEnabled(true);
+        t[5]->Owner()->SetActive(false);
+        GameObject::Create("g")->AddComponent<Ticker>();
+    };
+    gEvents.clear();
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"b", "d", "e"}));
+    gEvents.clear();
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a", "b", "d", "e", "g"}));
+}
+
 TEST_F(RuntimeTest, InactiveObjectsAwakeWhenFirstActivated) {
     GameObject* parent = GameObject::Create("parent");
     parent->SetActive(false);
