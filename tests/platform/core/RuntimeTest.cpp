@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/InvokeScheduler.h"
 #include "platform/core/Notices.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Runtime.h"
@@ -441,6 +442,61 @@ TEST_F(InvokeTest, CallsCountGameTimeUnderTheTimeScale) {
     EXPECT_TRUE(timer->pings.empty());
     Run(0.2);
     EXPECT_EQ(timer->pings.size(), 1u);
+}
+
+// Many calls at few distinct times, half of them cancelled (enough to make the scheduler
+// clear its queue of them) and one added from inside a call: they run earliest first, ties
+// in the order they were scheduled, each once.
+TEST(InvokeScheduler, CallsRunEarliestFirstAndTiesInTheOrderScheduled) {
+    InvokeScheduler scheduler;
+    Component kept;
+    Component dropped;
+    std::vector<int> ran;
+    std::vector<std::pair<double, int>> expected;
+    constexpr int kCalls = 300;
+    for (int i = 0; i < kCalls; ++i) {
+        const double due = static_cast<double>((i * 7919) % 13) * 0.1;
+        Component* target = i % 2 == 0 ? &kept : &dropped;
+        scheduler.Add(target, i % 4 == 1 ? "drop" : "keep", due, -1.0f, nullptr, [&ran, i] { ran.push_back(i); });
+        if (i % 4 != 1) {
+            expected.emplace_back(due, i);
+        }
+    }
+    scheduler.Cancel(&dropped, "drop");
+    EXPECT_EQ(scheduler.PendingCount(), static_cast<int>(expected.size()));
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A call at the sixth time step schedules one more then: it runs after every earlier-scheduled tie.
+    const double sixth = 6 * 0.1;
+    bool added = false;
+    scheduler.Add(&kept, "late", sixth, -1.0f, nullptr, [&] {
+        ran.push_back(-1);
+        if (!added) {
+            added = true;
+            scheduler.Add(&kept, "echo", sixth, -1.0f, nullptr, [&ran] { ran.push_back(-2); });
+        }
+    });
+
+    std::vector<int> wanted;
+    for (const auto& [due, i] : expected) {
+        if (due > 0.65) {
+            break;
+        }
+        wanted.push_back(i);
+    }
+    wanted.push_back(-1);
+    wanted.push_back(-2);
+    scheduler.RunDue(0.65);
+    EXPECT_EQ(ran, wanted);
+
+    for (const auto& [due, i] : expected) {
+        if (due > 0.65) {
+            wanted.push_back(i);
+        }
+    }
+    scheduler.RunDue(2.0);
+    EXPECT_EQ(ran, wanted);
+    EXPECT_EQ(scheduler.PendingCount(), 0);
 }
 
 TEST_F(InvokeTest, DestroyedComponentsLoseTheirCalls) {
