@@ -25,6 +25,13 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetTicksResting(bool resting) {
+    ticksResting_ = resting;
+    if (runtime_ != nullptr) {
+        runtime_->RefreshTicking(this);
+    }
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ != nullptr && owner_->ActiveInHierarchy();
 }

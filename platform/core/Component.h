@@ -32,6 +32,16 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // A component with nothing to do until something calls on it may leave the frame's ticks
+    // while it waits, staying enabled (no OnDisable). Waking puts it back in its place: a
+    // tick under way still reaches it if its turn has not come. OnEnable wakes it too.
+    void RestTicks() { SetTicksResting(true); }
+    void WakeTicks() {
+        if (ticksResting_) {
+            SetTicksResting(false);
+        }
+    }
+    bool TicksResting() const { return ticksResting_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -65,6 +75,7 @@ private:
     friend class Runtime;
     using Method = void (Component::*)();
     void Schedule(std::string_view name, float delay, float rate, Method method);
+    void SetTicksResting(bool resting);
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -72,7 +83,8 @@ private:
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool destroyed_ = false;
-    bool ticking_ = false;  // in the runtime's tick lists of its mask: started and enabled
+    bool ticksResting_ = false;
+    bool ticking_ = false;  // in the runtime's tick lists of its mask: started, enabled, not resting
     unsigned tickMask_ = 0;
     int allIndex_ = -1;           // slot in the runtime's list of every component
     uint64_t order_ = 0;          // registration order, the order the ticks run in

@@ -203,7 +203,7 @@ void Runtime::Unregister(Component* c) {
 }
 
 void Runtime::RefreshTicking(Component* c) {
-    const bool wanted = c->started_ && c->enabled_ && !c->destroyed_ && c->allIndex_ >= 0;
+    const bool wanted = c->started_ && c->enabled_ && !c->destroyed_ && !c->ticksResting_ && c->allIndex_ >= 0;
     if (wanted == c->ticking_) {
         return;
     }
@@ -258,6 +258,10 @@ void Runtime::AwakeAndEnable(Component* c) {
         return;
     }
     c->enableNotified_ = true;
+    if (c->ticksResting_) {
+        c->ticksResting_ = false;
+        RefreshTicking(c);
+    }
     c->OnEnable();
     if (!c->started_) {
         pendingStart_.push_back(c);

@@ -148,6 +148,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
+    WakeTicks();
     paused_ = false;
     // Wherever the object was moved while not playing, emission starts from here:
     // a trail that respawns elsewhere must not draw a streak across the arena.
@@ -162,6 +163,7 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
+    WakeTicks();  // a paused system stopped without clearing moves its particles on
     playing_ = false;
     paused_ = false;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) {
@@ -189,6 +191,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    WakeTicks();
     Settle();
     const glm::vec3 here = EmitterPosition();
     const EmitterStep emitter = EmitterFor(here, here, 0.0f);
@@ -216,15 +219,18 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::LateUpdate() {
+    // The same idle test as Advance's: nothing moves until Play, Emit or Stop, which wake the
+    // system, so it leaves the ticks meanwhile (most effects wait in pools).
+    if (Resting() && owed_ == 0.0f) {
+        RestTicks();
+        return;
+    }
     const float deltaTime = Time::DeltaTime();
     if (ParticleWorld::Drawn()) {
         Simulate(deltaTime);
         return;
     }
-    // The same idle tests as Advance's; the emitter's path is kept while time is owed.
-    if (Resting() && owed_ == 0.0f) {
-        return;
-    }
+    // The emitter's path is kept while time is owed.
     if (paused_ || !(deltaTime > 0.0f)) {
         if (owed_ == 0.0f) {
             lastPosition_ = EmitterPosition();

@@ -127,6 +127,31 @@ TEST_F(RuntimeTest, ComponentsSwitchedDuringATickAreReachedOnlyWhenStillAhead) {
     EXPECT_EQ(gEvents, (std::vector<std::string>{"a", "b", "d", "e", "g"}));
 }
 
+// A resting component stays enabled but gets no ticks until woken; woken by one ticking
+// before it, it gets that very tick; switching it off and on wakes it.
+TEST_F(RuntimeTest, ARestingComponentSkipsTicksUntilWoken) {
+    Ticker* waker = GameObject::Create("waker")->AddComponent<Ticker>();
+    Ticker* sleeper = GameObject::Create("sleeper")->AddComponent<Ticker>();
+    rt.Frame(Runtime::kLongestTick);
+    sleeper->RestTicks();
+    gEvents.clear();
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"waker"}));
+    EXPECT_TRUE(sleeper->Enabled());
+
+    waker->once = [&] { sleeper->WakeTicks(); };
+    gEvents.clear();
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"waker", "sleeper"}));
+
+    sleeper->RestTicks();
+    sleeper->SetEnabled(false);
+    sleeper->SetEnabled(true);
+    gEvents.clear();
+    rt.Frame(Runtime::kLongestTick);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"waker", "sleeper"}));
+}
+
 TEST_F(RuntimeTest, InactiveObjectsAwakeWhenFirstActivated) {
     GameObject* parent = GameObject::Create("parent");
     parent->SetActive(false);

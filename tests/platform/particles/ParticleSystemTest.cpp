@@ -261,6 +261,28 @@ TEST_F(ParticleFamilyTest, StopEndsEmissionAndLetsParticlesLiveOut) {
     EXPECT_FALSE(root->IsAlive());
 }
 
+// A paused or finished system waits out of the frame's ticks; whatever sets it going again
+// brings it back, or its particles would hang in the air.
+TEST_F(ParticleFamilyTest, SystemsWaitingOutOfTheTicksMoveAgainWhenStoppedOrGivenParticles) {
+    Make(1.5f);
+    root->Pause();
+    RunFor(rt, 0.5f);
+    for (ParticleSystem* s : All()) {
+        EXPECT_TRUE(s->TicksResting()) << s->Owner()->Name();
+    }
+    root->Stop();
+    RunFor(rt, 1.6f);
+    for (ParticleSystem* s : All()) {
+        EXPECT_EQ(s->ParticleCount(), 0) << s->Owner()->Name() << " lived out after the stop";
+        EXPECT_TRUE(s->IsStopped()) << s->Owner()->Name();
+    }
+    RunFor(rt, 0.1f);
+    ASSERT_TRUE(grandchild->TicksResting());
+    grandchild->Emit(3);
+    RunFor(rt, 1.6f);
+    EXPECT_EQ(grandchild->ParticleCount(), 0) << "emitted particles live out too";
+}
+
 TEST_F(ParticleFamilyTest, StopAndClearEmptiesAndClearKeepsPlaying) {
     Make(10.0f);
     root->Clear();
