@@ -31,28 +31,28 @@ uniform vec3 uEye;
 // Where each member of a draw group is this frame; its vertices carry the member in aUv.x.
 uniform mat4 uParts[MAX_PARTS];
 #endif
-out vec4 vColor;
-out float vHeight;
-out vec3 vLight;
+// A software renderer keeps every input of the pixel shader for every triangle it has binned
+// until the frame is drawn, so what the material gives is folded in here and the pixels get
+// as few inputs as the look needs (each one more was megabytes at phone resolution).
+out vec4 vBase;      // the material's tint times the vertex colour
+out vec4 vGradient;  // the vertical gradient at this height
+out vec3 vLight;     // light on the surface, weighed by the material's lighting
 out vec3 vSpecular;
-flat out vec4 vTint;
-flat out vec4 vUp;
-flat out vec4 vBottom;
-flat out vec4 vEmission;
+flat out vec4 vGlow;  // emission, and in alpha how much it shines
 void main() {
     int slot = int(aSlot + 0.5) * 4;
-    vTint = uMaterials[slot];
-    vUp = uMaterials[slot + 1];
-    vBottom = uMaterials[slot + 2];
-    vEmission = uMaterials[slot + 3];
+    vec4 tint = uMaterials[slot];
+    vec4 up = uMaterials[slot + 1];
+    vec4 bottom = uMaterials[slot + 2];
+    vec4 emission = uMaterials[slot + 3];
 #if JOINED
     mat4 model = uParts[int(aUv.x + 0.5)];
 #else
     mat4 model = aModel;
 #endif
     vec4 world = model * vec4(aPosition, 1.0);
-    vColor = aColor;
-    vHeight = clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0);
+    vBase = tint * aColor;
+    vGradient = mix(bottom, up, clamp((aPosition.y - uHeightRange.x) * uHeightRange.y, 0.0, 1.0));
     vLight = vec3(1.0);
     vSpecular = vec3(0.0);
 #if TIER >= 1
@@ -67,39 +67,40 @@ void main() {
     vec3 halfway = normalize(uLightDir + toEye);
     vSpecular = uLightColor * pow(max(dot(n, halfway), 0.0), 48.0) * 0.25;
 #endif
+    // A surface lit only in part ("_Lighting" below 1) keeps that much of its own colour.
+    vLight = mix(vec3(1.0), vLight, emission.a);
+    vSpecular *= emission.a;
 #endif
+    vGlow = vec4(emission.rgb, max(emission.r, max(emission.g, emission.b)));
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kSceneFragment = R"(
 precision mediump float;
-in vec4 vColor;
-in float vHeight;
+in vec4 vBase;
+in vec4 vGradient;
 in vec3 vLight;
 in vec3 vSpecular;
-flat in vec4 vTint;
-flat in vec4 vUp;
-flat in vec4 vBottom;
-flat in vec4 vEmission;
+flat in vec4 vGlow;
 uniform float uGlow;
 out vec4 fragColor;
 void main() {
-    vec4 base = vTint * vColor;
+    vec4 base = vBase;
 #if GRADIENT
-    base *= mix(vBottom, vUp, vHeight);
+    base *= vGradient;
 #endif
     vec3 colour = base.rgb;
 #if TIER >= 1
-    colour = mix(base.rgb, base.rgb * vLight + vSpecular, vEmission.a);
+    colour = base.rgb * vLight + vSpecular;
 #endif
     // The picture is 8 bits a channel, so what a surface gives off (its emission) is kept in
     // the alpha channel for the bloom to find. Sunlight on a bright colour is not light of its
     // own: counted, it made the whole floor glow white under the bloom.
     float shine = 0.0;
 #if EMISSION
-    colour += vEmission.rgb;
-    shine = max(vEmission.r, max(vEmission.g, vEmission.b));
+    colour += vGlow.rgb;
+    shine = vGlow.a;
 #endif
     fragColor = vec4(colour, mix(1.0, clamp(shine, 0.0, 1.0), uGlow));
 }
