@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +44,7 @@
 #include "platform/storage/DataDirectory.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -63,11 +63,7 @@ double ThreadCpuSeconds() {
 class MatchRig {
 public:
     MatchRig() {
-        folder_ = (std::filesystem::temp_directory_path() / ("arena-bench-match-" + std::to_string(::getpid())))
-                      .string();
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        DataDirectory::Set(folder_);
+        DataDirectory::Set(folder_.Path());
         Log::SetFile(DataDirectory::File("arena.log"));
         // Every sound made before the clock runs, as the game's worker does at start-up.
         SoundBank::Shared().MakeInBackground();
@@ -98,8 +94,6 @@ public:
     ~MatchRig() {
         session_.reset();
         runtime_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     struct Figures {
@@ -163,7 +157,7 @@ public:
     }
 
 private:
-    std::string folder_;
+    test::TempDir folder_;  // the run's own data folder, removed at the end
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<AutoplaySession> session_;
 };

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace arena {
 namespace {
@@ -19,9 +20,8 @@ TEST(AssetsTest, ExplicitFolderThenEnvironmentThenFallbacks) {
 
     const char* saved = std::getenv("ARENA_ASSETS");
     const std::string savedValue = saved != nullptr ? saved : "";
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const fs::path dir = fs::temp_directory_path() / ("arena-assets-" + std::to_string(stamp));
-    fs::create_directories(dir);
+    const test::TempDir folder;
+    const fs::path dir = folder.Path();
 
     setenv("ARENA_ASSETS", dir.c_str(), 1);
     Assets::SetDir("");
@@ -39,7 +39,6 @@ TEST(AssetsTest, ExplicitFolderThenEnvironmentThenFallbacks) {
         unsetenv("ARENA_ASSETS");
     }
     Assets::SetDir("");
-    fs::remove_all(dir);
 }
 
 }  // namespace

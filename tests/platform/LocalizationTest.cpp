@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 namespace arena {
@@ -24,20 +24,16 @@ namespace fs = std::filesystem;
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = fs::temp_directory_path() / ("arena-i18n-" + std::to_string(stamp));
         fs::create_directories(dir_ / "i18n");
         Write("en", R"({"Best": "Best", "menu.play": "Play", "Gold": "Gold"})");
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
     }
     void Write(const std::string& language, const std::string& text) {
         std::ofstream(dir_ / "i18n" / (language + ".json"), std::ios::binary) << text;
     }
     std::string Dir() const { return dir_.string(); }
 
-    fs::path dir_;
+    const test::TempDir folder_;
+    const fs::path dir_ = folder_.Path();
     Runtime run_;  // the tables a test loads end with its run
 };
 

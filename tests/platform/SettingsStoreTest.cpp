@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "platform/core/Notices.h"
 #include "platform/core/Runtime.h"
 #include "platform/storage/DataDirectory.h"
+#include "support/TempDir.h"
 
 namespace arena {
 namespace {
@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 // Each test is a run of its own: the store it opens ends with its runtime.
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        dir_ = fs::temp_directory_path() / ("arena-settings-" + std::to_string(stamp));
-        fs::create_directories(dir_);
-        path_ = (dir_ / "settings.json").string();
-        run_.emplace();
-    }
-    void TearDown() override {
-        run_.reset();
-        fs::remove_all(dir_);
-    }
     // The next start of the game: a new run that reads the file afresh.
     void Reopen() {
         run_.reset();
@@ -49,9 +38,10 @@ protected:
         return text.str();
     }
 
-    fs::path dir_;
-    std::string path_;
-    std::optional<Runtime> run_;
+    const test::TempDir folder_;
+    const fs::path dir_ = folder_.Path();
+    const std::string path_ = (dir_ / "settings.json").string();
+    std::optional<Runtime> run_{std::in_place};  // made after the folder, so it ends first
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveReopening) {
