@@ -55,11 +55,16 @@ bool OpaqueOrder(const DrawItem& a, const DrawItem& b) {
     return a.depth < b.depth;
 }
 
+// Back to front; at equal depth in the order gathered. A sort that keeps order by itself
+// (stable_sort) takes a buffer from the heap every frame.
 bool TransparentOrder(const DrawItem& a, const DrawItem& b) {
     if (a.material->RenderQueue() != b.material->RenderQueue()) {
         return a.material->RenderQueue() < b.material->RenderQueue();
     }
-    return a.depth > b.depth;
+    if (a.depth != b.depth) {
+        return a.depth > b.depth;
+    }
+    return a.gathered < b.gathered;
 }
 
 }  // namespace
@@ -113,7 +118,10 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
         (material->Transparent() ? transparent_ : opaque_).push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), OpaqueOrder);
-    std::stable_sort(transparent_.begin(), transparent_.end(), TransparentOrder);
+    for (size_t i = 0; i < transparent_.size(); ++i) {
+        transparent_[i].gathered = static_cast<uint32_t>(i);
+    }
+    std::sort(transparent_.begin(), transparent_.end(), TransparentOrder);
 }
 
 void DrawList::AddShadow(const MeshRenderer& renderer, const glm::mat4& model, const GroundQuery& ground) {

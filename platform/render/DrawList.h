@@ -20,6 +20,7 @@ struct DrawItem {
     glm::mat4 model;
     float depth;  // distance from the camera along the view
     const DrawGroup* group = nullptr;  // set: mesh is the group's joined mesh, placed by the group
+    uint32_t gathered = 0;              // place among the transparent items as gathered
 };
 
 // One blob shadow: a soft dark disc lying on the ground.

@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/DrawGroup.h"
+#include "support/AllocationCounter.h"
 
 namespace arena {
 namespace {
@@ -99,6 +101,36 @@ TEST_F(DrawGroupRender, MembersThatDoNotDrawOrDifferAreLeftOutOfTheJoinedDraw) {
         EXPECT_EQ(joined.Bytes(), Capture(160, 90).Bytes()) << c.what;
         Clear();
     }
+}
+
+// Once the first frames have made their buffers, a frame of a group, tiles of two looks, a
+// see-through pane, blob shadows and bloom takes nothing from the heap.
+TEST_F(DrawGroupRender, SteadyFramesAllocateNothing) {
+    Build();
+    JoinAll();
+    camera->Owner()->AddComponent<Bloom>();
+    members[0]->SetCastsBlobShadow(true);
+    const MeshPtr tile = MeshBuilder::Box(glm::vec3(1.0f));
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec4 colour = i % 2 == 0 ? glm::vec4(0.9f, 0.9f, 1.0f, 1.0f) : glm::vec4(0.6f, 0.5f, 1.0f, 1.0f);
+        AddRenderer("tile", tile, Material::Create(ShaderKind::Lit, colour),
+                    glm::vec3(static_cast<float>(i) - 2.5f, -1.5f, 0.0f));
+    }
+    auto pane = Material::Create(ShaderKind::Unlit, glm::vec4(1.0f, 1.0f, 1.0f, 0.4f));
+    pane->SetBlend(BlendMode::Alpha);
+    AddRenderer("pane", MeshBuilder::Plane(glm::vec2(2.0f)), pane, glm::vec3(0.0f, 0.0f, -1.5f))
+        ->Owner()
+        ->SetRotation(glm::angleAxis(-1.57f, glm::vec3(1.0f, 0.0f, 0.0f)));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(system->RenderOffscreen(160, 90));
+    }
+    ASSERT_TRUE(system->LastFrame().bloom);
+    test::AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) {
+        members[1]->Owner()->SetPosition(glm::vec3(0.0f, 0.1f * static_cast<float>(i), 0.0f));
+        system->RenderOffscreen(160, 90);
+    }
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 TEST(DrawGroup, AFullGroupTurnsNewMembersAway) {
