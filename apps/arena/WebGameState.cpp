@@ -59,7 +59,10 @@ nlohmann::json Human() {
     }
     const arena::PlayerMove* body = roster->playerMoves[0];
     const glm::vec3 at = body->ThisTransform()->Position();
-    return {{"input", {body->Input().x, body->Input().y}}, {"position", {at.x, at.y, at.z}}, {"falling", body->isFall}};
+    return {{"input", {body->Input().x, body->Input().y}},
+            {"heading", {body->Heading().x, body->Heading().y}},
+            {"position", {at.x, at.y, at.z}},
+            {"falling", body->isFall}};
 }
 
 }  // namespace

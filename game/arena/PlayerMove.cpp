@@ -58,8 +58,15 @@ void PlayerMove::Awake() {
     }
 }
 
+// Frames can come several times per physics tick (a fast display): a steer is kept until a tick
+// has taken it, so that a flick lifted before the next tick still turns the body.
 void PlayerMove::SetInput(glm::vec2 input) {
-    InputData = input;
+    if (input.x != 0.0f || input.y != 0.0f) {
+        InputData = input;
+        inputUnread = true;
+    } else if (!inputUnread) {
+        InputData = input;
+    }
 }
 
 // ---- physics tick: vertical speed, steering, lane keeping -------------------
@@ -75,6 +82,7 @@ void PlayerMove::FixedUpdate() {
         moveX = InputData.x;
         moveZ = InputData.y;
     }
+    inputUnread = false;
     if (moveX != 0.0f) {
         const glm::vec3 p = thisTransform->Position();
         transZ = AlignLane(p.z, transZ, moveZ_offset, moveZ_target, moveZ_velocity);

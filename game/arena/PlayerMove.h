@@ -59,6 +59,8 @@ public:
     GameObject* ThisTransform() const { return thisTransform; }
     // Read-only views for the camera, the roster and tests.
     glm::vec2 Input() const { return InputData; }
+    // The way the body keeps going: the last steer a physics tick took.
+    glm::vec2 Heading() const { return glm::vec2(moveX, moveZ); }
     int CurrentSize() const { return current_size; }
     float Speed() const { return new_speed; }
     bool IsJumping() const { return isJump; }
@@ -79,6 +81,7 @@ private:
     int SkinNumber() const;
 
     glm::vec2 InputData{0.0f};
+    bool inputUnread = false;  // a steer no physics tick has taken yet
     Rigidbody* rb = nullptr;
     GameObject* thisTransform = nullptr;
     std::vector<SphereCollider*> col_spheres;  // 0 contact, 1 magnet field, 2 inner sphere

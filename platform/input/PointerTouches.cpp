@@ -36,6 +36,7 @@ void PointerTouches::Down(int fingerId, glm::vec2 position) {
     }
     Pending p;
     p.fingerId = fingerId;
+    p.downPosition = position;
     p.position = position;
     fingers_.push_back(p);
 }
@@ -69,26 +70,54 @@ void PointerTouches::CancelAll() {
     }
 }
 
+bool PointerTouches::AnyDown() const {
+    return std::any_of(fingers_.begin(), fingers_.end(), [](const Pending& f) { return !f.released && !f.canceled; });
+}
+
+bool PointerTouches::Report(Pending& f, TouchContact& c) {
+    c.fingerId = f.fingerId;
+    c.canceled = f.canceled;
+    if (f.canceled) {
+        c.position = f.position;
+        return false;
+    }
+    if (!f.polled) {
+        // A tap between two polls keeps its release (it begins, then ends in the next frame);
+        // a finger that travelled first shows where it went down.
+        const bool travelled = f.position != f.downPosition;
+        f.polled = true;
+        f.polledPosition = f.downPosition;
+        c.position = f.downPosition;
+        c.released = f.released && !travelled;
+        return !c.released;
+    }
+    if (f.released && f.position != f.polledPosition) {
+        f.polledPosition = f.position;
+        c.position = f.position;  // the last stretch of travel now, the lift at the next poll
+        return true;
+    }
+    f.polledPosition = f.position;
+    c.position = f.position;
+    c.released = f.released;
+    return !f.released;
+}
+
 void PointerTouches::Poll(std::vector<TouchContact>& contacts) {
     // One contact per finger and poll: a finger lifted and pressed again
-    // between two polls reports its second press at the next poll.
+    // between two polls reports its second press at a later poll.
     std::vector<Pending> later;
     std::vector<int> reported;
-    for (const auto& f : fingers_) {
+    for (auto& f : fingers_) {
         if (std::find(reported.begin(), reported.end(), f.fingerId) != reported.end()) {
             later.push_back(f);
             continue;
         }
         reported.push_back(f.fingerId);
         TouchContact c;
-        c.fingerId = f.fingerId;
-        c.position = f.position;
-        c.released = f.released;
-        c.canceled = f.canceled;
-        contacts.push_back(c);
-        if (!f.released && !f.canceled) {
+        if (Report(f, c)) {
             later.push_back(f);
         }
+        contacts.push_back(c);
     }
     fingers_.swap(later);
 }

@@ -31,16 +31,25 @@ public:
     // Every finger is taken away (the window lost focus).
     void CancelAll();
 
+    // A finger's press, its travel and its lift reach the game in polls of their own: on a slow
+    // frame a whole swipe can happen between two polls, and a swipe seen only as a press and a
+    // lift at the same place, or a travel seen only together with the lift, would be lost.
     void Poll(std::vector<TouchContact>& contacts) override;
+    // True while any finger is down (pressed and not yet lifted or taken away).
+    bool AnyDown() const;
 
 private:
     struct Pending {
         int fingerId = 0;
+        glm::vec2 downPosition{0.0f};
         glm::vec2 position{0.0f};
-        bool down = true;
+        glm::vec2 polledPosition{0.0f};  // where the last poll saw it
+        bool polled = false;             // its press has been reported
         bool released = false;
         bool canceled = false;
     };
+    // What one poll reports of a finger; false when the finger is done with after it.
+    static bool Report(Pending& f, TouchContact& c);
     Pending* Find(int fingerId);
 
     std::vector<Pending> fingers_;

@@ -9,14 +9,23 @@
 'use strict';
 const assert = require('assert');
 const path = require('path');
-const { kScreens, open, firstFrame, state, waitFor, screen, button, tap, swipe } = require('./page');
+const { kWidth, kHeight, kScreens, open, firstFrame, state, waitFor, screen, button, tap, swipe } = require('./page');
 
 const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
 
-async function steering(page, previous) {
-  const now = await waitFor(page, 'the body to turn',
-    (s) => s.human && (s.human.input[0] !== previous[0] || s.human.input[1] !== previous[1]), 5000);
-  return now.human.input;
+// The body's heading once it goes the way of `want` (signs of x and z); fails after 5 s with the
+// heading it keeps instead.
+async function turned(page, name, want) {
+  const now = await waitFor(page, `the body to turn ${name}`, (s) => s.human &&
+    Math.sign(s.human.heading[0]) === want[0] && Math.sign(s.human.heading[1]) === want[1], 5000);
+  return now.human.heading;
+}
+
+async function animationFrames(page, count) {
+  await page.evaluate((n) => new Promise((done) => {
+    const next = () => (--n > 0 ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }), count);
 }
 
 function playButton(now) {
@@ -125,17 +134,27 @@ async function playThrough() {
     now = await waitFor(page, 'the match clock', (s) => s.clock > 0 && s.human && !s.human.falling, 60000);
 
     const matchFrame = await frameCount(page);
-    // Opposite swipes give opposite directions, a perpendicular one a perpendicular direction.
-    await swipe(page, cdp, 120, 0, 3);
-    const right = await steering(page, now.human.input);
-    await swipe(page, cdp, -120, 0, 4);
-    const left = await steering(page, right);
-    await swipe(page, cdp, 0, -120, 5);
-    const up = await steering(page, left);
-    const dot = (a, b) => a[0] * b[0] + a[1] * b[1];
-    assert.ok(dot(right, left) < 0, `left turns against right: ${right} then ${left}`);
-    assert.ok(Math.abs(dot(left, up)) < 1e-3 && (up[0] !== 0 || up[1] !== 0), `up is across: ${left} then ${up}`);
-
+    // Each swipe turns the body its way (read from the way the body keeps going, which stays
+    // after the finger is lifted). The first goes against the start direction when that is right.
+    const kSwipes = { right: [120, 0, [1, 0]], left: [-120, 0, [-1, 0]], up: [0, -120, [0, 1]] };
+    const startsRight = Math.sign(now.human.heading[0]) === 1;
+    const order = startsRight ? ['left', 'right', 'up'] : ['right', 'left', 'up'];
+    for (let i = 0; i < order.length; i++) {
+      const [dx, dy, want] = kSwipes[order[i]];
+      // The page changes size halfway through the second (a phone's toolbar going, or the
+      // picture's quality stepping down), with frames before and after the change, so that the
+      // press is read at one size and the rest of the travel at the other: it still reads level.
+      const midway = i !== 1 ? null : async () => {
+        await animationFrames(page, 2);
+        await page.setViewportSize({ width: 459, height: 816 });
+        await animationFrames(page, 2);
+      };
+      await swipe(page, cdp, dx, dy, 3 + i, midway);
+      const heading = await turned(page, order[i], want);
+      await animationFrames(page, 3);
+      assert.deepStrictEqual((await state(page)).human.heading, heading, `the ${order[i]} swipe stays ${heading}`);
+      if (midway) await page.setViewportSize({ width: kWidth, height: kHeight });
+    }
 
     await page.waitForTimeout(kMatchSeconds * 1000);
     long = await longFrames(page, menuFrame, matchFrame);

@@ -404,6 +404,14 @@ void WebApp::Resize() {
     if (context_ == 0) {
         return;
     }
+    // A finger's positions must stay in one scale from its press to its lift: a swipe whose press
+    // was read at one size and its travel at another turns the wrong way. The picture changes size
+    // (a quality step, a rotated phone) once every finger is up.
+    if (touches_ != nullptr && touches_->AnyDown()) {
+        resizeOwed_ = true;
+        return;
+    }
+    resizeOwed_ = false;
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -420,6 +428,7 @@ void WebApp::Resize() {
         height_ = height;
         emscripten_set_canvas_element_size(kCanvas, width, height);
         render_->SetOutputSize(width, height);
+        arena_web_quality_step(quality_.Step(), width_, height_);
     }
     Screen::SetSize(width, height);
     const auto px = [ratio](double css) { return static_cast<float>(css * ratio); };
@@ -454,7 +463,7 @@ bool WebApp::Step() {
     if (context_ == 0) {
         return false;
     }
-    if (frames_ % 30 == 0) {
+    if (frames_ % 30 == 0 || resizeOwed_) {
         Resize();  // some browsers change the viewport (toolbars, insets) without a resize event
     }
     swipes_.Step(*touches_);
@@ -489,9 +498,10 @@ void WebApp::FollowPace(double intervalMs) {
     render_->SetMsaaLimit(level.msaaLimit);
     Resize();
     quality_.Restart();
+    const std::string size = std::to_string(width_) + "x" + std::to_string(height_);
     Log::Line("Web: frames come late for the display (over " + std::to_string(std::lround(target)) +
               " ms); the picture is now drawn " + (level.msaaLimit == 1 ? "without multisampling at " : "at ") +
-              std::to_string(width_) + "x" + std::to_string(height_));
+              (resizeOwed_ ? "a new size once the fingers are up (now " + size + ")" : size));
     arena_web_quality_step(quality_.Step(), width_, height_);
 }
 

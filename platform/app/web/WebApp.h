@@ -103,6 +103,7 @@ private:
     double lastFrame_ = 0.0;
     double lastCost_ = 0.0;  // the game's own work in the last frame (ms)
     bool hidden_ = false;
+    bool resizeOwed_ = false;  // a size change waits for every finger to be up
     bool textBox_ = false;  // the page's text box has the keyboard
     bool editedLastFrame_ = false;
     long textBoxOpened_ = 0;  // the frame it opened

@@ -49,6 +49,23 @@ TEST(SwipeSteering, LShapedDragTurnsTheBodyAndASlowDragKeepsItGoing) {
     EXPECT_NEAR(Velocity().x, -45.0f, 1e-2f) << "lifting the finger changes nothing";
 }
 
+// A flick on a fast display: frames far shorter than a physics tick, and the finger lifted in the
+// frame after the swipe is seen. The turn waits for the next tick instead of going with the finger.
+TEST(SwipeSteering, AFlickBetweenTwoPhysicsTicksStillTurnsTheBody) {
+    constexpr float kFastFrame = 1.0f / 240.0f;
+    BodyArena arena;
+    BodyArena::Start(0, BodyArena::OnTile(10, 14), glm::vec2(0.0f, 45.0f));
+    arena.game.Frames(8, kFastFrame);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const float x = attempt % 2 == 0 ? 460.0f : 340.0f;
+        const float want = attempt % 2 == 0 ? 45.0f : -45.0f;
+        arena.touches->Press(0, {400.0f, 400.0f}).DragTo(0, {x, 400.0f}, 1).Release(0);
+        arena.game.Frames(12, kFastFrame);
+        EXPECT_NEAR(Velocity().x, want, 1e-2f) << "flick " << attempt;
+        EXPECT_NEAR(Velocity().z, 0.0f, 1e-2f) << "flick " << attempt;
+    }
+}
+
 TEST(SwipeSteering, FingerStillRestingAfterASwipeGivesTheFirstDirectionAtTheStart) {
     BodyArena arena;
     PlayerMove* body = BodyArena::Body(0);

@@ -109,5 +109,32 @@ TEST_F(TouchInputTest, PointerEventsBetweenFramesKeepEveryPhase) {
     FrameExpect({}, 7);
 }
 
+// On a slow frame a whole swipe (press, travel, lift) can fall between two polls, or the travel
+// can arrive together with the lift; the game still sees where the finger went down, then its
+// travel as a move, then the lift, each in a frame of its own.
+TEST_F(TouchInputTest, PointerSwipesBetweenFramesKeepTheirTravel) {
+    auto* finger = input->SetSource(std::make_unique<PointerTouches>());
+    finger->Down(3, {100, 400});
+    finger->Move(3, {130, 400});
+    finger->Move(3, {220, 400});
+    finger->Up(3, {220, 400});
+    EXPECT_FALSE(finger->AnyDown());
+    FrameExpect({{3, TouchPhase::Began, {100, 400}, {0, 0}}}, 0);
+    FrameExpect({{3, TouchPhase::Moved, {220, 400}, {120, 0}}}, 1);
+    FrameExpect({{3, TouchPhase::Ended, {220, 400}, {0, 0}}}, 2);
+    FrameExpect({}, 3);
+
+    finger->Down(4, {300, 400});
+    EXPECT_TRUE(finger->AnyDown());
+    FrameExpect({{4, TouchPhase::Began, {300, 400}, {0, 0}}}, 4);
+    finger->Move(4, {250, 400});
+    finger->Up(4, {180, 400});
+    FrameExpect({{4, TouchPhase::Moved, {180, 400}, {-120, 0}}}, 5);
+    // Pressed again before the lift was reported: the new press waits for the next frame.
+    finger->Down(4, {50, 50});
+    FrameExpect({{4, TouchPhase::Ended, {180, 400}, {0, 0}}}, 6);
+    FrameExpect({{4, TouchPhase::Began, {50, 50}, {0, 0}}}, 7);
+}
+
 }  // namespace
 }  // namespace arena
