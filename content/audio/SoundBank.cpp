@@ -140,7 +140,11 @@ const std::shared_ptr<const AudioClip>& SoundBank::Clip(std::size_t sound) const
 
 void SoundBank::Deliver(std::size_t sound, AudioClip::Pcm pcm) {
     if (sound < effects_.size() && !effects_[sound]->IsReady()) {
+        const bool fits = pcm.size() == effects_[sound]->Frames() * static_cast<std::size_t>(effects_[sound]->Channels());
         *delivered_[sound] = std::move(pcm);
+        if (fits) {
+            effects_[sound]->Samples();  // takes the delivered samples, so the clip is ready
+        }
     } else if (sound >= effects_.size() && sound < delivered_.size()) {
         const std::size_t track = sound - effects_.size();
         if (gains_[track].wait_for(std::chrono::seconds(0)) == std::future_status::deferred) {

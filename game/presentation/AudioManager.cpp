@@ -17,6 +17,18 @@ void AudioManager::Awake() {
     }
 }
 
+void AudioManager::Start() {
+    if (sound == nullptr) {
+        return;
+    }
+    for (const ClipPtr& clip : UIClip) {
+        sound->Preload(clip);
+    }
+    for (const ClipPtr& clip : {GemClip, BoomClip, MagnetClip, PowerUpClip, BlockRestClip}) {
+        sound->Preload(clip);
+    }
+}
+
 void AudioManager::PlayUI(int32_t id) {
     if (id < 0 || id >= static_cast<int32_t>(UIClip.size()) || UIClip[static_cast<size_t>(id)] == nullptr) {
         ProgrammerError("AudioManager: no interface sound " + std::to_string(id));

@@ -33,6 +33,8 @@ public:
     ClipPtr BlockRestClip;               // scene data
 
     void Awake() override;
+    // Every clip goes to the sound device ahead of its first play, so no sound's upload costs a frame.
+    void Start() override;
 
     // Interface sound id (0 select, 1 close) once on the flat source; other ids are logged and ignored.
     void PlayUI(int32_t id);

@@ -49,6 +49,12 @@ AudioSystem* AudioSource::System() {
     return system_;
 }
 
+void AudioSource::Preload(const std::shared_ptr<const AudioClip>& clip) {
+    if (AudioSystem* system = System(); system != nullptr) {
+        system->Preload(clip);
+    }
+}
+
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }

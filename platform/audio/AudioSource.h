@@ -63,6 +63,8 @@ public:
     void Play();
     // Plays clip once at volumeScale times the source volume, on top of whatever plays.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // The clip will be played here: the device gets it ahead of its first play (AudioSystem::Preload).
+    void Preload(const std::shared_ptr<const AudioClip>& clip);
     // Stops the clip and every one-shot of this source.
     void Stop();
     // Holds everything this source plays; UnPause continues it.

@@ -102,6 +102,7 @@ void AudioSystem::CloseDevice() {
         }
     }
     DeleteUploads();
+    preloads_.clear();
     device_.reset();
     backend_ = AudioBackend::Silent;
 }
@@ -450,6 +451,43 @@ unsigned AudioSystem::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
     return buffer;
 }
 
+bool AudioSystem::Uploaded(const AudioClip* clip) const {
+    for (const Upload& upload : uploads_) {
+        if (upload.key == clip && !upload.clip.expired()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AudioSystem::Preload(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip == nullptr || clip->IsStreamed() || device_ == nullptr || Uploaded(clip.get())) {
+        return;
+    }
+    for (const auto& waiting : preloads_) {
+        if (waiting.lock() == clip) {
+            return;
+        }
+    }
+    preloads_.push_back(clip);
+}
+
+void AudioSystem::UploadOnePreload() {
+    for (size_t i = 0; i < preloads_.size(); ++i) {
+        const std::shared_ptr<const AudioClip> clip = preloads_[i].lock();
+        if (clip != nullptr && !clip->IsReady()) {
+            continue;
+        }
+        preloads_.erase(preloads_.begin() + static_cast<long>(i));
+        if (clip != nullptr && device_ != nullptr && !Uploaded(clip.get())) {
+            device_->MakeCurrent();
+            BufferOf(clip);
+            return;
+        }
+        --i;
+    }
+}
+
 // --- Streamed clips ----------------------------------------------------------------------
 
 bool AudioSystem::UsesWorker() const {
@@ -700,6 +738,7 @@ void AudioSystem::Resume() {
 void AudioSystem::OnFrameEnd() {
     const double elapsed = paused_ ? 0.0 : static_cast<double>(Time::UnscaledDeltaTime());
     SyncVoices(elapsed);
+    UploadOnePreload();
     CaptureFrame();
 }
 

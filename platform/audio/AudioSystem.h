@@ -83,6 +83,14 @@ public:
     long VoicesStolen() const { return stolen_; }
     long SoundsDropped() const { return dropped_; }
 
+    // Hands a clip to the device ahead of its first play: uploading a clip can take a frame's
+    // time (the browser's copies every sample), so preloaded clips go up one a frame, at the end
+    // of frames, once their samples are made (a clip still being made waits its turn). Streamed
+    // clips and a game without a device need nothing. The clip is not kept alive by this.
+    void Preload(const std::shared_ptr<const AudioClip>& clip);
+    // Clips preloaded but not on the device yet.
+    int PreloadsWaiting() const { return static_cast<int>(preloads_.size()); }
+
     void OnFrameEnd() override;
     long Trim() override;
 
@@ -133,6 +141,8 @@ private:
     void ApplyVoice(Voice& voice, const AudioMix::Ear& ear);
     void SyncVoices(double elapsedSeconds);
     unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
+    bool Uploaded(const AudioClip* clip) const;
+    void UploadOnePreload();
     bool UsesWorker() const;
     void BindStream(Voice& voice);
     void DropStream(Voice& voice);
@@ -150,6 +160,7 @@ private:
     std::vector<int> active_;
     std::vector<int> free_;
     std::vector<Upload> uploads_;
+    std::vector<std::weak_ptr<const AudioClip>> preloads_;
     std::unique_ptr<StreamWorker> worker_;
     bool streamsHeld_ = false;
     long serial_ = 0;

@@ -64,6 +64,9 @@ TEST(SoundBankTest, DeliveredSamplesOfTheRightLengthAreTakenAsTheyAre) {
 
     bank.Deliver(gem, AudioClip::Pcm(gemLength, 1234));
     bank.Deliver(boom, AudioClip::Pcm(3, 1234));  // not the clip's length: made as usual
+    // Taken at once, so the sound device can have it before its first play.
+    EXPECT_TRUE(bank.Effect(SoundEffects::Id::GemChime)->IsReady());
+    EXPECT_FALSE(bank.Effect(SoundEffects::Id::FallBoom)->IsReady());
     EXPECT_EQ(bank.Effect(SoundEffects::Id::GemChime)->Samples(), AudioClip::Pcm(gemLength, 1234));
     EXPECT_EQ(bank.Effect(SoundEffects::Id::FallBoom)->Samples(), SoundBank::Make(boom));
     bank.Deliver(gem, AudioClip::Pcm(gemLength, 7));  // too late: the clip keeps its samples

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <cmath>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,40 @@ TEST_F(AudioSystemTest, ClipsNobodyHoldsLeaveTheDeviceOnTrim) {
         s->Stop();
     }
     EXPECT_EQ(audio->Trim(), static_cast<long>(0.05f * kRate) * 2);
+}
+
+// Preloaded clips reach the device one a frame, a clip still being made once it is made, and
+// play like any other; clips nobody holds any more are dropped from the queue.
+TEST_F(AudioSystemTest, PreloadedClipsGoToTheDeviceOneAFrameOnceMade) {
+    AudioSource* s = Source({0, 0, 0}, 0.0f);
+    std::vector<std::shared_ptr<const AudioClip>> clips = {Tone(0.05f), Tone(0.1f), Tone(0.02f)};
+    std::promise<AudioClip::Pcm> made;
+    auto later = AudioClip::CreateDeferred("later", 441, 1, kRate, made.get_future().share());
+    auto dropped = Tone(0.2f);
+    for (const auto& clip : {later, clips[0], clips[1], clips[0], dropped, clips[2]}) {
+        s->Preload(clip);
+    }
+    EXPECT_EQ(audio->PreloadsWaiting(), 5);  // the same clip twice is one
+    dropped.reset();
+    std::vector<int> waiting;
+    for (int frame = 0; frame < 4; ++frame) {
+        rt.Frame(1.0f / 60.0f);
+        waiting.push_back(audio->PreloadsWaiting());
+    }
+    EXPECT_EQ(waiting, (std::vector<int>{4, 3, 1, 1}));  // the dropped one goes without a frame of its own
+    made.set_value(AudioClip::Pcm(441, 1000));
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_EQ(audio->PreloadsWaiting(), 0);
+
+    s->PlayOneShot(clips[1]);
+    EXPECT_GT(Rms(audio->RenderSamples(2205)).left, 0.05);
+    for (int i = 0; i < AudioSource::kHistorySize; ++i) {
+        s->Stop();
+    }
+    clips.clear();
+    later.reset();
+    EXPECT_EQ(audio->Trim(), (static_cast<long>(0.05f * kRate) + static_cast<long>(0.1f * kRate) +
+                              static_cast<long>(0.02f * kRate) + 441) * 2);
 }
 
 TEST(AudioSystemWarmTest, PlayingOnAWarmSystemAllocatesNothing) {
