@@ -11,6 +11,10 @@ namespace {
 constexpr float kTileSide = 1.94f;     // a thin dark seam between neighbours reads as a grid
 constexpr float kTileDepth = 1.0f;
 constexpr float kTileRounding = 0.14f;
+// One step round each edge: with the normals bent along it, it shades as round as more steps at a
+// phone's size, and the floor is most of a match frame's triangles (over a thousand tiles in view:
+// a software renderer spent well over half its frame on them at two steps).
+constexpr int kTileRoundingSteps = 1;
 
 // Keeps only the triangles whose corners all lie on the far side of the XZ plane (z >= 0).
 MeshPtr HalfAlongZ(const Mesh& source) {
@@ -31,7 +35,7 @@ MeshPtr HalfAlongZ(const Mesh& source) {
 }  // namespace
 
 MeshPtr FloorModels::Tile() {
-    const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, 2);
+    const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, kTileRoundingSteps);
     auto tile = std::make_shared<Mesh>();
     tile->Append(*slab, glm::translate(glm::mat4(1.0f), {0.0f, -kTileDepth * 0.5f, 0.0f}));
     tile->Changed();
