@@ -444,19 +444,21 @@ bool ScreenshotTour::Boot() {
     render_ = systems.render;
     render_->SetAutoRender(false);
     ShadowGround::Attach(*render_);
-    offscreen_ = std::make_unique<OffscreenRenderer>(*render_);
-    if (!offscreen_->Available()) {
-        std::fprintf(stderr,
-                     "arena: the pictures need an OpenGL ES 3.0 context on the offscreen video driver "
-                     "(Mesa's EGL); none could be made here\n");
-        return false;
-    }
+    // The context opens while the arena is built: nothing is drawn before the first picture.
+    offscreen_ = std::make_unique<OffscreenRenderer>(*render_, OffscreenRenderer::Opening::InBackground);
     // The pictures come from the same OpenGL ES 3.0 renderer a phone's window uses, so the game
     // chooses its quality as it would there (High and bloom on a fresh profile).
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     SceneCatalog::RegisterAll(*runtime_);
     runtime_->LoadScene("start");
-    return WaitUntil([] { return MainMenu::Instance() != nullptr; }, 10.0, "the arena scene");
+    const bool built = WaitUntil([] { return MainMenu::Instance() != nullptr; }, 10.0, "the arena scene");
+    if (!offscreen_->Wait()) {
+        std::fprintf(stderr,
+                     "arena: the pictures need an OpenGL ES 3.0 context on the offscreen video driver "
+                     "(Mesa's EGL); none could be made here\n");
+        return false;
+    }
+    return built;
 }
 
 int ScreenshotTour::Play(const Stop& stop) {

@@ -24,7 +24,7 @@ bool HasViewer() {
         return false;
     }
     const RenderSystem* render = runtime->GetSystem<RenderSystem>();
-    return render != nullptr && render->HasGl();
+    return render != nullptr && render->WillDraw();
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ void SponsoredClip::Awake() {
     if (but_skip != nullptr) {
         but_skip->onClick.AddListener([this] { Skip(); });
     }
-    // The front end opens its window before the first scene, so whether anybody watches is known
-    // now.
+    // The front end opens its window (or starts opening it) before the first scene, so whether
+    // anybody watches is known now.
     if (HasViewer()) {
         Install();
     }

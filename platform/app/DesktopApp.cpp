@@ -100,6 +100,7 @@ void DesktopApp::StartOpening(const GlContext::Options& options) {
     Screen::SetSize(width, height);
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     AttachTouches();
+    render_->SetGlOpening(true);
     opening_ = std::async(std::launch::async, [options] {
         std::unique_ptr<GlContext> context = GlContext::OpenStarted(options);
         if (context != nullptr) {
@@ -111,6 +112,7 @@ void DesktopApp::StartOpening(const GlContext::Options& options) {
 
 bool DesktopApp::FinishOpening() {
     std::unique_ptr<GlContext> context = opening_.get();
+    render_->SetGlOpening(false);
     return Attach(std::move(context));
 }
 

@@ -8,7 +8,7 @@
 
 namespace arena {
 
-OffscreenRenderer::OffscreenRenderer(RenderSystem& system) : system_(system) {
+OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening) : system_(system) {
     GlContext::Options options;
     options.title = "Arena (offscreen)";
     options.width = 16;
@@ -16,7 +16,34 @@ OffscreenRenderer::OffscreenRenderer(RenderSystem& system) : system_(system) {
     options.visible = false;
     options.offscreen = true;
     options.resizable = false;
-    context_ = GlContext::Create(options);
+    if (opening == Opening::Now) {
+        Attach(GlContext::Create(options));
+        return;
+    }
+    system_.SetGlOpening(true);
+    opening_ = std::async(std::launch::async, [options] {
+        std::unique_ptr<GlContext> context = GlContext::Create(options);
+        if (context != nullptr) {
+            context->Release();  // for the thread that waits for it
+        }
+        return context;
+    });
+}
+
+bool OffscreenRenderer::Wait() {
+    if (opening_.valid()) {
+        std::unique_ptr<GlContext> context = opening_.get();
+        system_.SetGlOpening(false);
+        if (context != nullptr && !context->MakeCurrent()) {
+            context.reset();
+        }
+        Attach(std::move(context));
+    }
+    return available_;
+}
+
+void OffscreenRenderer::Attach(std::unique_ptr<GlContext> context) {
+    context_ = std::move(context);
     if (context_ == nullptr) {
         Log::Line("Offscreen rendering is not available here; pictures cannot be taken");
         return;
@@ -28,13 +55,16 @@ OffscreenRenderer::OffscreenRenderer(RenderSystem& system) : system_(system) {
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
+    if (opening_.valid()) {
+        opening_.get().reset();
+    }
     if (available_) {
         system_.DetachGl();
     }
 }
 
 bool OffscreenRenderer::Capture(int width, int height, Bitmap& out) {
-    return available_ && system_.RenderToImage(width, height, out);
+    return Wait() && system_.RenderToImage(width, height, out);
 }
 
 bool OffscreenRenderer::CapturePng(int width, int height, const std::string& path) {

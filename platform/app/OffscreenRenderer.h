@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -15,13 +16,18 @@ class RenderSystem;
 // detaches the context again when destroyed.
 class OffscreenRenderer {
 public:
-    explicit OffscreenRenderer(RenderSystem& system);
+    // Now: the context is made here. InBackground: it opens on a thread of its own (loading the
+    // GL driver is slow) and Wait attaches it; until then the system must not render.
+    enum class Opening { Now, InBackground };
+    explicit OffscreenRenderer(RenderSystem& system, Opening opening = Opening::Now);
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
     ~OffscreenRenderer();
 
     // A context exists and the system renders through it (otherwise the reason was logged).
     bool Available() const { return available_; }
+    // Waits for a context opening in the background and attaches it; then as Available.
+    bool Wait();
     // Renders the current scene into a width x height picture.
     bool Capture(int width, int height, Bitmap& out);
     // Renders and writes a PNG; false (logged) when either step fails.
@@ -29,7 +35,10 @@ public:
 
 private:
     RenderSystem& system_;
+    void Attach(std::unique_ptr<GlContext> context);
+
     std::unique_ptr<GlContext> context_;
+    std::future<std::unique_ptr<GlContext>> opening_;
     bool available_ = false;
 };
 

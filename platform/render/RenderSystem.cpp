@@ -33,6 +33,7 @@ bool RenderSystem::AttachGl(GlApi::ProcLoader loader) {
         return false;
     }
     gl_ = std::move(renderer);
+    glOpening_ = false;
     Canvas::SetDrawn(true);  // so the frame before the first drawn one lays its canvases out
     return true;
 }

@@ -29,6 +29,11 @@ public:
     // Frees every GL object; call with the context still current, before destroying it.
     void DetachGl();
     bool HasGl() const { return gl_ != nullptr; }
+    // A front end opening its context on another thread says so while it does, so what is built
+    // meanwhile knows it will be drawn (AttachGl ends it; set false again if the open fails).
+    void SetGlOpening(bool opening) { glOpening_ = opening; }
+    // Attached, or about to be.
+    bool WillDraw() const { return gl_ != nullptr || glOpening_; }
 
     // The size of the window's drawable area; frames then go to the window's framebuffer.
     void SetOutputSize(int width, int height);
@@ -82,6 +87,8 @@ private:
     void Record(int width, int height);
 
     std::unique_ptr<GlRenderer> gl_;
+
+    bool glOpening_ = false;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<RenderOverlay*> overlays_;
     mutable RenderStats stats_;

@@ -152,10 +152,13 @@ TEST_F(DesktopAppTest, FocusChangesReachTheGameAndQuitStops) {
 class GlSeen : public Component {
 public:
     std::vector<bool> gl;  // per frame: whether GL was there while it ran
+    std::vector<bool> willDraw;  // and whether it was known to be coming (scene builders ask)
     std::vector<int> widths;
     void Update() override {
         if (gl.size() < static_cast<size_t>(Time::FrameCount())) {
-            gl.push_back(Runtime::Current()->GetSystem<RenderSystem>()->HasGl());
+            const RenderSystem* render = Runtime::Current()->GetSystem<RenderSystem>();
+            gl.push_back(render->HasGl());
+            willDraw.push_back(render->WillDraw());
             widths.push_back(Screen::Width());
         }
     }
@@ -177,6 +180,7 @@ TEST_F(DesktopAppOpeningTest, FirstFrameRunsWhileTheWindowOpensAndTheNextDraws) 
         drawn.push_back(app->Renderer()->LastFrame().gpu);
     }
     EXPECT_EQ(seen->gl, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(seen->willDraw, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(drawn, (std::vector<bool>{false, true, true})) << "the first frame has no picture";
     EXPECT_EQ(seen->widths, (std::vector<int>{300, 300, 300}));
     EXPECT_EQ(Screen::Height(), 500);
