@@ -22,7 +22,7 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 
 }  // namespace
 
-const GpuMesh& GlMeshCache::Bind(const Mesh& mesh, long frame) {
+GpuMesh& GlMeshCache::Bind(const Mesh& mesh, long frame) {
     GpuMesh& gpu = meshes_[mesh.Id()];
     if (gpu.vao == 0 || gpu.version != mesh.Version()) {
         Upload(mesh, gpu);

@@ -18,6 +18,9 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     uint32_t version = 0;
     long lastUsedFrame = 0;
+    // Where in the renderer's instance buffer the vertex array last read its instances (a mesh
+    // drawn at the same place frame after frame needs no new pointers); SIZE_MAX: nowhere yet.
+    size_t instancesAt = SIZE_MAX;
 };
 
 // Uploads meshes on first use and again when their version changes; frees
@@ -29,7 +32,7 @@ public:
 
     void Init(const GlApi& gl) { gl_ = &gl; }
     // The GPU copy of mesh, current for this frame; its vertex array is left bound.
-    const GpuMesh& Bind(const Mesh& mesh, long frame);
+    GpuMesh& Bind(const Mesh& mesh, long frame);
     // Frees copies unused since before frame - maxAge; returns the bytes released (estimated).
     long Prune(long frame, long maxAge);
     void Release();

@@ -211,27 +211,36 @@ void GlRenderer::DrawCalls(const std::vector<DrawItem>& items, const std::vector
             gl_.UniformMatrix4fv(program->parts, DrawGroup::kMaxMembers, GL_FALSE,
                                  &item.group->Placements()[0][0][0]);
         }
-        const GpuMesh& gpu = meshes_.Bind(*item.mesh, renderCount_);
+        GpuMesh& gpu = meshes_.Bind(*item.mesh, renderCount_);
         const float extent = item.mesh->BoundsMax().y - item.mesh->BoundsMin().y;
         if (extent > 1e-6f) {
             gl_.Uniform2f(program->heightRange, item.mesh->BoundsMin().y, 1.0f / extent);
         } else {
             gl_.Uniform2f(program->heightRange, item.mesh->BoundsMin().y - 1.0f, 1.0f);
         }
-        gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const size_t offset = call.instance * sizeof(Instance);
-        for (GLuint column = 0; column < 4; ++column) {
-            gl_.VertexAttribPointer(GlMeshCache::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                    reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
-        }
-        gl_.VertexAttribPointer(GlMeshCache::kSlot, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                reinterpret_cast<const void*>(offset + offsetof(Instance, slot)));
+        PointAtInstances(gpu, call.instance * sizeof(Instance));
         const auto count = static_cast<GLsizei>(call.count);
         gl_.DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.drawCalls++;
         stats.batches++;
         stats.triangles += static_cast<long>(gpu.indexCount / 3) * count;
     }
+}
+
+// The vertex array keeps its pointers into the instance buffer from frame to frame (the buffer
+// keeps its name when its data is replaced), so they are set only when the place changes.
+void GlRenderer::PointAtInstances(GpuMesh& gpu, size_t offset) {
+    if (gpu.instancesAt == offset) {
+        return;
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 4; ++column) {
+        gl_.VertexAttribPointer(GlMeshCache::kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
+    }
+    gl_.VertexAttribPointer(GlMeshCache::kSlot, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset + offsetof(Instance, slot)));
+    gpu.instancesAt = offset;
 }
 
 void GlRenderer::DrawShadows(const std::vector<ShadowItem>& shadows, RenderStats& stats) {

@@ -80,6 +80,7 @@ private:
     // The slot of material in call, added when new; -1 when the call has no room for another.
     int Slot(const Material& material, SceneCall& call);
     void DrawCalls(const std::vector<DrawItem>& items, const std::vector<SceneCall>& calls, RenderStats& stats);
+    void PointAtInstances(GpuMesh& gpu, size_t offset);
     void DrawShadows(const std::vector<ShadowItem>& shadows, RenderStats& stats);
     void SetMaterials(const SceneProgram& program, const SceneCall& call);
     void SetBlend(BlendMode blend);
