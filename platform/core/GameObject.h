@@ -70,9 +70,14 @@ public:
     int SiblingIndex() const;
     void SetParent(GameObject* parent);
     // The one listener told of this object's placement, layer and parent changes (null for
-    // none); it must stay alive until replaced or the object goes.
+    // none); it must stay alive until replaced or the object goes. The tag is the listener's own
+    // (where it keeps the object), so that it finds its record without a search.
     PlacementListener* Listener() const { return listener_; }
-    void SetListener(PlacementListener* listener) { listener_ = listener; }
+    int ListenerTag() const { return listenerTag_; }
+    void SetListener(PlacementListener* listener, int tag = 0) {
+        listener_ = listener;
+        listenerTag_ = tag;
+    }
     // Counts the parent changes of every object, so what is derived from the hierarchy can be
     // kept until it changes.
     static uint64_t ParentChanges();
@@ -187,6 +192,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // set with worldDirty_, cleared by WorldToLocal alone
     PlacementListener* listener_ = nullptr;
+    int listenerTag_ = 0;
 };
 
 template <class T>

@@ -67,14 +67,16 @@ void TransformWatch::Forget(const GameObject* object) {
 }
 
 void TransformWatch::PlacementSet(GameObject* object) {
-    auto found = index_.find(object);
-    if (found == index_.end()) {
+    // Every object the watch listens to carries the index of its node (set again by a rebuild).
+    const int index = object->ListenerTag();
+    if (index < 0 || static_cast<size_t>(index) >= nodes_.size() ||
+        nodes_[static_cast<size_t>(index)].object != object) {
         return;
     }
-    Node& n = nodes_[static_cast<size_t>(found->second)];
+    Node& n = nodes_[static_cast<size_t>(index)];
     if (!n.listed) {
         n.listed = true;
-        changed_.push_back(found->second);
+        changed_.push_back(index);
     }
 }
 
@@ -151,7 +153,7 @@ int TransformWatch::NodeFor(GameObject* object, bool fromRebuild) {
     }
     nodes_.push_back(n);
     index_.emplace(object, index);
-    object->SetListener(this);
+    object->SetListener(this, index);
     if (n.visitOnce) {
         nodes_.back().listed = true;
         changed_.push_back(index);

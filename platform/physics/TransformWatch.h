@@ -88,13 +88,17 @@ private:
     std::vector<int> pending_;  // changed_ as it was before a rebuild
     bool dirty_ = false;
     uint32_t stamp_ = 0;
+    uint64_t parentChangesSeen_ = 0;
 };
 
 template <class Visit>
 void TransformWatch::Scan(Visit&& visit) {
-    if (!dirty_ && ParentsChanged()) {
+    // Only a parent change anywhere since the last scan can have moved a listed object.
+    const uint64_t parentChanges = GameObject::ParentChanges();
+    if (!dirty_ && parentChanges != parentChangesSeen_ && ParentsChanged()) {
         dirty_ = true;
     }
+    parentChangesSeen_ = parentChanges;
     if (dirty_) {
         Rebuild();
     }
