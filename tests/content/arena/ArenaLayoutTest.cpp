@@ -241,6 +241,7 @@ TEST(ArenaLayout, ProgramStopsAtStartOnABrokenLayout) {
 // the question is asked in a fresh one, over an assets folder without the arena's files.
 TEST(ArenaLayoutDeathTest, AskingForTheGamesLayoutAfterAFailedReadIsTheProgramsSlip) {
     ARENA_SKIP_WITHOUT_PROCESSES();
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string what = "ARENA LAYOUT asked for although it cannot be read";
     const auto askWithoutFiles = [] {
@@ -259,6 +260,7 @@ TEST(ArenaLayoutDeathTest, AskingForTheGamesLayoutAfterAFailedReadIsTheProgramsS
 #else
     EXPECT_DEATH(askWithoutFiles(), what);
 #endif
+#endif  // GTEST_HAS_DEATH_TEST
 }
 
 }  // namespace
