@@ -1,0 +1,105 @@
+// What a match frame asks of WebGL, as the page's own calls show it: every call of the game's
+// WebGL2 context is counted per animation frame, with the bytes it hands over (buffer and texture
+// uploads) and the time the call itself takes in the page (calls that wait for the GPU process,
+// such as getError or readPixels, show up here). Prints the per-frame medians of a match at
+// 540 x 960 (calls, bytes uploaded, time in calls) and per kind of call its count, mean time and bytes.
+// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS]   (needs tests/web's npm packages)
+'use strict';
+const path = require('path');
+const page_ = require('../../tests/web/page');
+
+const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
+const matchSeconds = Number(process.argv[3] || 5);
+
+// Runs in the page before its scripts: wraps every method of WebGL2RenderingContext.
+function instrument() {
+  const proto = WebGL2RenderingContext.prototype;
+  const frame = { calls: {}, ms: {}, sent: {}, bytes: 0, count: 0 };
+  const frames = [];
+  let recording = false;
+  const sizeOf = (name, args) => {
+    for (const a of args) {
+      if (a && a.byteLength !== undefined) {
+        // bufferSubData(target, offset, data, srcOffset, length) and friends may send part of a view.
+        if (name === 'bufferData' || name === 'bufferSubData') {
+          const last = args.length >= 5 ? args[4] : 0;
+          if (last > 0) return last * (a.BYTES_PER_ELEMENT || 1);
+        }
+        return a.byteLength;
+      }
+    }
+    return 0;
+  };
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const d = Object.getOwnPropertyDescriptor(proto, name);
+    if (typeof d.value !== 'function' || name === 'constructor') continue;
+    const original = d.value;
+    proto[name] = function (...args) {
+      if (!recording) return original.apply(this, args);
+      const t = performance.now();
+      const result = original.apply(this, args);
+      frame.ms[name] = (frame.ms[name] || 0) + performance.now() - t;
+      frame.calls[name] = (frame.calls[name] || 0) + 1;
+      frame.count++;
+      if (/bufferData|bufferSubData|texImage|texSubImage/.test(name)) {
+        const bytes = sizeOf(name, args);
+        frame.bytes += bytes;
+        frame.sent[name] = (frame.sent[name] || 0) + bytes;
+      }
+      return result;
+    };
+  }
+  const tick = () => {
+    if (recording) {
+      frames.push({ calls: { ...frame.calls }, ms: { ...frame.ms }, sent: { ...frame.sent }, bytes: frame.bytes, count: frame.count });
+    }
+    frame.calls = {}; frame.ms = {}; frame.sent = {}; frame.bytes = 0; frame.count = 0;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  window.arenaGlProfile = {
+    start() { recording = true; frames.length = 0; },
+    stop() { recording = false; return frames.slice(1); },
+  };
+}
+
+async function run() {
+  const { kScreens, open, firstFrame, waitFor, screen, button, tap, median } = page_;
+  const { context, page, cdp, url, close } = await open(bin);
+  try {
+    await context.addInitScript(instrument);
+    await page.goto(url);
+    await firstFrame(page);
+    let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'), 60000);
+    await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
+    now = await waitFor(page, 'the menu', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
+    await tap(cdp, screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name)), 2);
+    await waitFor(page, 'the match clock', (s) => s.clock > 0, 60000);
+    await page.evaluate(() => window.arenaGlProfile.start());
+    await page.waitForTimeout(matchSeconds * 1000);
+    const frames = await page.evaluate(() => window.arenaGlProfile.stop());
+    const drawn = frames.filter((f) => f.count > 0);
+    const names = new Set(drawn.flatMap((f) => Object.keys(f.calls)));
+    const rows = [...names].map((name) => ({
+      name,
+      calls: median(drawn.map((f) => f.calls[name] || 0)),
+      // A page's clock is too coarse for one call: the mean over the frames says more.
+      ms: drawn.reduce((sum, f) => sum + (f.ms[name] || 0), 0) / drawn.length,
+      bytes: median(drawn.map((f) => f.sent[name] || 0)),
+    })).sort((a, b) => b.calls - a.calls);
+    const totalMs = drawn.map((f) => Object.values(f.ms).reduce((a, b) => a + b, 0));
+    console.log(`glcalls: ${drawn.length} match frames: calls median ${median(drawn.map((f) => f.count))}, ` +
+      `bytes uploaded median ${median(drawn.map((f) => f.bytes))}, time in calls median ${median(totalMs).toFixed(2)} ms`);
+    for (const r of rows.filter((row) => row.calls > 0)) {
+      console.log(`  ${r.name.padEnd(28)} ${String(r.calls).padStart(5)} calls  ${r.ms.toFixed(3)} ms` +
+        (r.bytes > 0 ? `  ${r.bytes} bytes` : ''));
+    }
+  } finally {
+    await close();
+  }
+}
+
+run().catch((error) => {
+  console.error(`glcalls: FAILED ${error.stack || error}`);
+  process.exit(1);
+});
