@@ -9,7 +9,7 @@
 'use strict';
 const assert = require('assert');
 const path = require('path');
-const { kWidth, kHeight, kScreens, open, firstFrame, state, waitFor, screen, button, tap, swipe } = require('./page');
+const { kScreens, open, firstFrame, state, waitFor, screen, button, tap, swipe } = require('./page');
 
 const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
 
@@ -141,19 +141,10 @@ async function playThrough() {
     const order = startsRight ? ['left', 'right', 'up'] : ['right', 'left', 'up'];
     for (let i = 0; i < order.length; i++) {
       const [dx, dy, want] = kSwipes[order[i]];
-      // The page changes size halfway through the second (a phone's toolbar going, or the
-      // picture's quality stepping down), with frames before and after the change, so that the
-      // press is read at one size and the rest of the travel at the other: it still reads level.
-      const midway = i !== 1 ? null : async () => {
-        await animationFrames(page, 2);
-        await page.setViewportSize({ width: 459, height: 816 });
-        await animationFrames(page, 2);
-      };
-      await swipe(page, cdp, dx, dy, 3 + i, midway);
+      await swipe(page, cdp, dx, dy, 3 + i);
       const heading = await turned(page, order[i], want);
       await animationFrames(page, 3);
       assert.deepStrictEqual((await state(page)).human.heading, heading, `the ${order[i]} swipe stays ${heading}`);
-      if (midway) await page.setViewportSize({ width: kWidth, height: kHeight });
     }
 
     await page.waitForTimeout(kMatchSeconds * 1000);

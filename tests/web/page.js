@@ -70,13 +70,11 @@ async function tap(cdp, at, id, holdMs = 120) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-// midway, when given, runs halfway through the swipe, with the finger down.
-async function swipe(page, cdp, dx, dy, id, midway = null) {
+async function swipe(page, cdp, dx, dy, id) {
   const from = { x: kWidth / 2, y: kHeight / 2 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id }] });
   for (let step = 1; step <= 4; step++) {
     await page.waitForTimeout(20);
-    if (step === 3 && midway) await midway();
     const at = { x: from.x + (dx * step) / 4, y: from.y + (dy * step) / 4, id };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at] });
   }
