@@ -73,6 +73,7 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class InvokeScheduler;
     using Method = void (Component::*)();
     void Schedule(std::string_view name, float delay, float rate, Method method);
     void SetTicksResting(bool resting);
@@ -89,6 +90,7 @@ private:
     int allIndex_ = -1;           // slot in the runtime's list of every component
     uint64_t order_ = 0;          // registration order, the order the ticks run in
     Runtime* runtime_ = nullptr;  // the runtime it is registered with
+    int pendingCalls_ = 0;        // its delayed calls in the runtime's scheduler
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -18,69 +19,78 @@ constexpr float kMinRate = 0.0001f;
 
 InvokeScheduler::InvokeScheduler() {
     entries_.reserve(kReservedEntries);
-    free_.reserve(kReservedEntries);
-    // Stale items are at most as many as live ones before the queue is rebuilt.
-    queue_.reserve(2 * kReservedEntries);
+    heap_.reserve(kReservedEntries);
 }
 
 bool InvokeScheduler::SameName(const Entry& e, std::string_view name) {
     return std::string_view(e.name.data()) == name;
 }
 
-// std heap functions keep the largest first; "larger" here is later, so the top is the earliest.
-bool InvokeScheduler::Later(const Queued& a, const Queued& b) {
-    return a.due > b.due || (a.due == b.due && a.order > b.order);
+bool InvokeScheduler::Before(int a, int b) const {
+    const Entry& x = entries_[static_cast<size_t>(a)];
+    const Entry& y = entries_[static_cast<size_t>(b)];
+    return x.due < y.due || (x.due == y.due && x.order < y.order);
 }
 
-bool InvokeScheduler::Current(const Queued& q) const {
-    const Entry& e = entries_[static_cast<size_t>(q.slot)];
-    return e.live && e.order == q.order;
+void InvokeScheduler::Place(int heapAt, int entry) {
+    heap_[static_cast<size_t>(heapAt)] = entry;
+    entries_[static_cast<size_t>(entry)].heapAt = heapAt;
 }
 
-void InvokeScheduler::Queue(int slot) {
-    const Entry& e = entries_[static_cast<size_t>(slot)];
-    queue_.push_back({e.due, e.order, slot});
-    std::push_heap(queue_.begin(), queue_.end(), Later);
-}
-
-void InvokeScheduler::Release(int slot, bool queued) {
-    Entry& e = entries_[static_cast<size_t>(slot)];
-    e.live = false;
-    e.target = nullptr;
-    e.call = nullptr;
-    free_.push_back(slot);
-    if (!queued) {
-        return;
-    }
-    stale_++;
-    // Cancelled calls far ahead would pile up in the queue until their time.
-    if (stale_ > 64 && stale_ * 2 > queue_.size()) {
-        RebuildQueue();
-    }
-}
-
-void InvokeScheduler::RebuildQueue() {
-    queue_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].live) {
-            queue_.push_back({entries_[i].due, entries_[i].order, static_cast<int>(i)});
+void InvokeScheduler::SiftUp(int heapAt) {
+    const int entry = heap_[static_cast<size_t>(heapAt)];
+    while (heapAt > 0) {
+        const int parent = (heapAt - 1) / 2;
+        if (!Before(entry, heap_[static_cast<size_t>(parent)])) {
+            break;
         }
+        Place(heapAt, heap_[static_cast<size_t>(parent)]);
+        heapAt = parent;
     }
-    std::make_heap(queue_.begin(), queue_.end(), Later);
-    stale_ = 0;
+    Place(heapAt, entry);
+}
+
+void InvokeScheduler::SiftDown(int heapAt) {
+    const int size = static_cast<int>(heap_.size());
+    const int entry = heap_[static_cast<size_t>(heapAt)];
+    for (;;) {
+        int child = 2 * heapAt + 1;
+        if (child >= size) {
+            break;
+        }
+        if (child + 1 < size && Before(heap_[static_cast<size_t>(child + 1)], heap_[static_cast<size_t>(child)])) {
+            child++;
+        }
+        if (!Before(heap_[static_cast<size_t>(child)], entry)) {
+            break;
+        }
+        Place(heapAt, heap_[static_cast<size_t>(child)]);
+        heapAt = child;
+    }
+    Place(heapAt, entry);
+}
+
+void InvokeScheduler::Erase(size_t i) {
+    const int at = entries_[i].heapAt;
+    const int last = heap_.back();
+    heap_.pop_back();
+    if (at < static_cast<int>(heap_.size())) {
+        Place(at, last);
+        SiftDown(at);
+        SiftUp(entries_[static_cast<size_t>(last)].heapAt);
+    }
+    entries_[i].target->pendingCalls_--;
+    const size_t back = entries_.size() - 1;
+    if (i != back) {
+        entries_[i] = std::move(entries_[back]);
+        heap_[static_cast<size_t>(entries_[i].heapAt)] = static_cast<int>(i);
+    }
+    entries_.pop_back();
 }
 
 void InvokeScheduler::Add(Component* target, std::string_view name, double due, float rate,
                           Method method, std::function<void()> call) {
-    int slot = 0;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<int>(entries_.size());
-        entries_.emplace_back();
-    }
-    Entry& e = entries_[static_cast<size_t>(slot)];
+    Entry e;
     e.target = target;
     const size_t n = std::min(name.size(), e.name.size() - 1);
     if (n < name.size()) {
@@ -94,54 +104,57 @@ void InvokeScheduler::Add(Component* target, std::string_view name, double due, 
     e.due = due;
     e.rate = rate < 0.0f ? -1.0f : std::max(rate, kMinRate);
     e.order = nextOrder_++;
-    e.live = true;
     e.method = method;
     e.call = std::move(call);
-    Queue(slot);
+    target->pendingCalls_++;
+    entries_.push_back(std::move(e));
+    heap_.push_back(static_cast<int>(entries_.size() - 1));
+    SiftUp(static_cast<int>(heap_.size() - 1));
 }
 
+// Most components have nothing pending: they are answered without a look at the list.
 void InvokeScheduler::Cancel(const Component* target, std::string_view name) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].live && entries_[i].target == target && SameName(entries_[i], name)) {
-            Release(static_cast<int>(i), true);
+    for (size_t i = 0; i < entries_.size() && target->pendingCalls_ > 0;) {
+        if (entries_[i].target == target && SameName(entries_[i], name)) {
+            Erase(i);
+        } else {
+            ++i;
         }
     }
 }
 
 void InvokeScheduler::CancelAll(const Component* target) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].live && entries_[i].target == target) {
-            Release(static_cast<int>(i), true);
+    for (size_t i = 0; i < entries_.size() && target->pendingCalls_ > 0;) {
+        if (entries_[i].target == target) {
+            Erase(i);
+        } else {
+            ++i;
         }
     }
 }
 
 bool InvokeScheduler::IsPending(const Component* target, std::string_view name) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.live && e.target == target && SameName(e, name); });
+    return target->pendingCalls_ > 0 &&
+           std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.target == target && SameName(e, name); });
 }
 
 bool InvokeScheduler::IsPending(const Component* target) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.live && e.target == target; });
+    return target->pendingCalls_ > 0 &&
+           std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.target == target; });
 }
 
 void InvokeScheduler::RunDue(double now) {
-    int calls = 0;
-    while (!queue_.empty() && queue_.front().due <= now) {
-        const Queued top = queue_.front();
-        std::pop_heap(queue_.begin(), queue_.end(), Later);
-        queue_.pop_back();
-        if (!Current(top)) {
-            stale_--;
-            continue;
+    for (int calls = 0; !heap_.empty(); ++calls) {
+        const size_t top = static_cast<size_t>(heap_.front());
+        Entry& due = entries_[top];
+        if (due.due > now) {
+            return;
         }
-        if (calls++ == kMaxCallsPerFrame) {
-            queue_.push_back(top);
-            std::push_heap(queue_.begin(), queue_.end(), Later);
+        if (calls == kMaxCallsPerFrame) {
             Log::Line("INVOKE too many calls in one frame; the rest wait for the next frame");
             return;
         }
-        Entry& due = entries_[static_cast<size_t>(top.slot)];
         Component* target = due.target;
         const Method method = due.method;
         std::function<void()> call;
@@ -149,10 +162,10 @@ void InvokeScheduler::RunDue(double now) {
             due.due += due.rate;
             due.order = nextOrder_++;
             call = due.call;  // a copy: the entry stays for the next repeat
-            Queue(top.slot);
+            SiftDown(0);
         } else {
             call = std::move(due.call);
-            Release(top.slot, false);
+            Erase(top);
         }
         // The call may add or cancel entries; nothing above is used after it.
         if (method != nullptr) {
@@ -164,23 +177,16 @@ void InvokeScheduler::RunDue(double now) {
 }
 
 long InvokeScheduler::Trim() {
-    const size_t before = entries_.capacity() * sizeof(Entry) + free_.capacity() * sizeof(int) +
-                          queue_.capacity() * sizeof(Queued);
+    const size_t before = entries_.capacity() * sizeof(Entry) + heap_.capacity() * sizeof(int);
     std::vector<Entry> compact;
-    compact.reserve(std::max(kReservedEntries, static_cast<size_t>(PendingCount())));
-    for (Entry& e : entries_) {
-        if (e.live) {
-            compact.push_back(std::move(e));
-        }
-    }
+    compact.reserve(std::max(kReservedEntries, entries_.size()));
+    std::move(entries_.begin(), entries_.end(), std::back_inserter(compact));
     entries_.swap(compact);
-    std::vector<int>().swap(free_);
-    free_.reserve(kReservedEntries);
-    std::vector<Queued>().swap(queue_);
-    queue_.reserve(2 * std::max(kReservedEntries, entries_.size()));
-    RebuildQueue();
-    const size_t after = entries_.capacity() * sizeof(Entry) + free_.capacity() * sizeof(int) +
-                         queue_.capacity() * sizeof(Queued);
+    std::vector<int> heap;
+    heap.reserve(std::max(kReservedEntries, heap_.size()));
+    heap.assign(heap_.begin(), heap_.end());
+    heap_.swap(heap);
+    const size_t after = entries_.capacity() * sizeof(Entry) + heap_.capacity() * sizeof(int);
     return static_cast<long>(before - std::min(before, after));
 }
 

@@ -27,7 +27,7 @@ public:
     bool IsPending(const Component* target) const;
     // Runs every call due at or before now, earliest first (ties in order of scheduling).
     void RunDue(double now);
-    int PendingCount() const { return static_cast<int>(entries_.size() - free_.size()); }
+    int PendingCount() const { return static_cast<int>(entries_.size()); }
     // Gives back spare capacity; returns the bytes released.
     long Trim();
 
@@ -38,32 +38,24 @@ private:
         double due = 0.0;
         float rate = -1.0f;
         uint64_t order = 0;
-        bool live = false;
+        int heapAt = -1;  // its place in heap_
         Method method = nullptr;
         std::function<void()> call;
     };
-    // The queue holds the due time and order a slot had when queued; a slot cancelled or
-    // rescheduled since then no longer matches, and its item is dropped when it comes up.
-    struct Queued {
-        double due;
-        uint64_t order;
-        int slot;
-    };
     static bool SameName(const Entry& e, std::string_view name);
-    static bool Later(const Queued& a, const Queued& b);
-    bool Current(const Queued& q) const;
-    void Queue(int slot);
-    // Frees a slot; queued: its item is still in the queue and turns stale.
-    void Release(int slot, bool queued);
-    void RebuildQueue();
+    // Earlier due time first, ties in scheduling order.
+    bool Before(int a, int b) const;
+    void Place(int heapAt, int entry);
+    void SiftUp(int heapAt);
+    void SiftDown(int heapAt);
+    // Drops entry i: out of the heap, and the last entry moves into its slot.
+    void Erase(size_t i);
 
     // Room for a full match's pending calls (a timer per tile, player and effect at the
     // busiest moment), so play does not grow the lists.
     static constexpr size_t kReservedEntries = 1024;
-    std::vector<Entry> entries_;  // slots; a released one waits in free_ for the next call
-    std::vector<int> free_;
-    std::vector<Queued> queue_;   // a min-heap on (due, order)
-    size_t stale_ = 0;            // items in queue_ whose slot moved on
+    std::vector<Entry> entries_;  // the pending calls, in no order
+    std::vector<int> heap_;       // indices into entries_, a binary min-heap on (due, order)
     uint64_t nextOrder_ = 0;
 };
 

@@ -46,8 +46,10 @@ private:
         static const size_t slot = NextSlot();
         return slot;
     }
+    // Kept out of line: Get is read on every tick, and the first-use path inlined into it
+    // made each call save and restore half the registers.
     template <class T>
-    T& Make(size_t slot);
+    [[gnu::noinline]] T& Make(size_t slot);
 
     std::vector<std::unique_ptr<Block>> blocks_;
 };
