@@ -122,6 +122,12 @@ void TransformWatch::Scan(Visit&& visit) {
 template <class Visit>
 void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
     Node& n = nodes_[static_cast<size_t>(index)];
+    if (parentMoved && n.firstChild < 0 && !n.visitOnce && !AnyInWorld(n)) {
+        // Carried along with nothing to place: only its placement goes out of date. Its own values
+        // are compared when it is listed itself (later in this scan, or in another).
+        n.worldStale = true;
+        return;
+    }
     const GameObject* o = n.object;
     bool changed = parentMoved || n.visitOnce;
     n.visitOnce = false;
