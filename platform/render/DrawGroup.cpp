@@ -6,16 +6,13 @@
 
 namespace arena {
 
-bool DrawGroup::Add(MeshRenderer* renderer) {
-    if (std::find(members_.begin(), members_.end(), renderer) != members_.end()) {
-        return true;
+void DrawGroup::Add(MeshRenderer* renderer) {
+    if (std::find(members_.begin(), members_.end(), renderer) == members_.end()) {
+        members_.push_back(renderer);
     }
-    if (static_cast<int>(members_.size()) >= kMaxMembers) {
-        return false;
-    }
-    members_.push_back(renderer);
-    return true;
 }
+
+size_t DrawGroup::Joinable() const { return std::min(members_.size(), static_cast<size_t>(kMaxMembers)); }
 
 void DrawGroup::Remove(const MeshRenderer* renderer) {
     const auto found = std::find(members_.begin(), members_.end(), renderer);
@@ -42,8 +39,9 @@ bool DrawGroup::Place(const MeshRenderer& renderer, const glm::mat4& model, floa
     if (renderer.GetMaterial().get() != GroupMaterial()) {
         return false;
     }
-    const auto found = std::find(members_.begin(), members_.end(), &renderer);
-    if (found == members_.end()) {
+    const auto joinable = members_.begin() + static_cast<std::ptrdiff_t>(Joinable());
+    const auto found = std::find(members_.begin(), joinable, &renderer);
+    if (found == joinable) {
         return false;
     }
     placements_[static_cast<size_t>(found - members_.begin())] = model;
@@ -53,10 +51,10 @@ bool DrawGroup::Place(const MeshRenderer& renderer, const glm::mat4& model, floa
 }
 
 bool DrawGroup::JoinedIsCurrent() const {
-    if (!everJoined_ || joinedFrom_.size() != members_.size()) {
+    if (!everJoined_ || joinedFrom_.size() != Joinable()) {
         return false;
     }
-    for (size_t i = 0; i < members_.size(); ++i) {
+    for (size_t i = 0; i < joinedFrom_.size(); ++i) {
         const Mesh* mesh = members_[i]->GetMesh().get();
         const Source now = mesh != nullptr ? Source{mesh->Id(), mesh->Version()} : Source{};
         if (now.mesh != joinedFrom_[i].mesh || now.version != joinedFrom_[i].version) {
@@ -74,7 +72,7 @@ void DrawGroup::Join() {
     joined_.Indices().clear();
     joined_.Changed();
     joinedFrom_.clear();
-    for (size_t i = 0; i < members_.size(); ++i) {
+    for (size_t i = 0; i < Joinable(); ++i) {
         const Mesh* mesh = members_[i]->GetMesh().get();
         joinedFrom_.push_back(mesh != nullptr ? Source{mesh->Id(), mesh->Version()} : Source{});
         if (mesh == nullptr) {

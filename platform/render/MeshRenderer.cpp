@@ -45,7 +45,10 @@ void MeshRenderer::SetGroup(std::shared_ptr<DrawGroup> group) {
     if (group_ != nullptr) {
         group_->Remove(this);
     }
-    group_ = group != nullptr && group->Add(this) ? std::move(group) : nullptr;
+    group_ = std::move(group);
+    if (group_ != nullptr) {
+        group_->Add(this);
+    }
 }
 
 glm::mat4 MeshRenderer::LocalToWorld() const {

@@ -45,7 +45,7 @@ public:
     void SetMergedAway(bool merged) { mergedAway_ = merged; }
 
     // Joins group, leaving any other: the group's members are drawn in one call (see DrawGroup).
-    // Null leaves; a full group is not joined and the renderer draws on its own.
+    // Null leaves.
     void SetGroup(std::shared_ptr<DrawGroup> group);
     DrawGroup* Group() const { return group_.get(); }
 

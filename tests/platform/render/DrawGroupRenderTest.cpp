@@ -133,22 +133,31 @@ TEST_F(DrawGroupRender, SteadyFramesAllocateNothing) {
     EXPECT_EQ(counter.Count(), 0);
 }
 
-TEST(DrawGroup, AFullGroupTurnsNewMembersAway) {
-    Runtime runtime;
-    const MaterialPtr material = Material::Create(ShaderKind::Lit, glm::vec4(1.0f));
-    auto group = std::make_shared<DrawGroup>();
-    std::vector<MeshRenderer*> renderers;
-    for (int i = 0; i <= DrawGroup::kMaxMembers; ++i) {
-        GameObject* object = GameObject::Create("body");
-        renderers.push_back(object->AddComponent<MeshRenderer>(MeshBuilder::Box(glm::vec3(1.0f)), material));
-        renderers.back()->SetGroup(group);
+// A body's new model joins while the old one waits to be destroyed at the end of the frame: with
+// every body replaced at once the group holds twice its room for a frame, and the new models
+// must draw together once the old ones are gone.
+TEST_F(DrawGroupRender, ModelsReplacedInOneFrameDrawTogetherOnceTheOldAreGone) {
+    camera = AddCamera(glm::vec3(0.0f, 2.0f, -14.0f), glm::vec3(0.0f), kSky);
+    material = Material::Create(ShaderKind::Lit, glm::vec4(0.9f, 0.5f, 0.2f, 1.0f));
+    const auto place = [](int i) { return glm::vec3(static_cast<float>(i) * 1.5f - 5.25f, 0.0f, 0.0f); };
+    for (int i = 0; i < DrawGroup::kMaxMembers; ++i) {
+        members.push_back(AddRenderer("old", MeshBuilder::Box(glm::vec3(1.0f)), material, place(i)));
     }
+    JoinAll();
+    Capture(160, 90);
+    ASSERT_EQ(system->LastFrame().batches, 1);
+    for (int i = 0; i < DrawGroup::kMaxMembers; ++i) {
+        GameObject::Destroy(members[static_cast<size_t>(i)]->Owner());
+        members[static_cast<size_t>(i)] = AddRenderer("new", MeshBuilder::Sphere(0.6f), material, place(i));
+        members[static_cast<size_t>(i)]->SetGroup(group);
+    }
+    EXPECT_EQ(group->MemberCount(), 2 * DrawGroup::kMaxMembers);
+    runtime.Frame(1.0f / 60.0f);
+    const Bitmap joined = Capture(160, 90);
     EXPECT_EQ(group->MemberCount(), DrawGroup::kMaxMembers);
-    EXPECT_EQ(renderers.back()->Group(), nullptr) << "the one too many draws on its own";
-    renderers.front()->SetGroup(nullptr);
-    EXPECT_EQ(group->MemberCount(), DrawGroup::kMaxMembers - 1);
-    renderers.back()->SetGroup(group);
-    EXPECT_EQ(renderers.back()->Group(), group.get());
+    EXPECT_EQ(system->LastFrame().batches, 1);
+    LeaveAll();
+    EXPECT_EQ(joined.Bytes(), Capture(160, 90).Bytes());
 }
 
 }  // namespace
