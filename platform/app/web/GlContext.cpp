@@ -23,6 +23,11 @@ void GlContext::DrawableSize(int& width, int& height) const {
 
 void GlContext::SwapBuffers() {}
 
+// No context is ever made here, so there is none to hand between threads.
+void GlContext::Release() {}
+
+bool GlContext::MakeCurrent() { return false; }
+
 bool GlContext::SetSwapInterval(int) { return false; }
 
 void* GlContext::ProcAddress(const char*) { return nullptr; }
