@@ -88,6 +88,7 @@ public:
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                  \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                        \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)               \
+    X(PFNGLTEXSTORAGE2DPROC, TexStorage2D, glTexStorage2D)                  \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)               \
     X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                           \
     X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                           \

@@ -118,11 +118,10 @@ void UiRenderer::ResetAtlas() {
     if (atlas_ == 0) {
         gl.GenTextures(1, &atlas_);
         gl.BindTexture(GL_TEXTURE_2D, atlas_);
-        // Every level we sample is made here and filled block by block as pictures are packed.
-        for (int level = 0; level <= kDeepestMipmap; ++level) {
-            gl.TexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kAtlasSize >> level, kAtlasSize >> level, 0, GL_RGBA,
-                          GL_UNSIGNED_BYTE, nullptr);
-        }
+        // Every level we sample is made here, all at once (level by level, the driver kept the
+        // first level's storage beside the whole chain's: 16 MB more), and filled block by
+        // block as pictures are packed.
+        gl.TexStorage2D(GL_TEXTURE_2D, kDeepestMipmap + 1, GL_RGBA8, kAtlasSize, kAtlasSize);
         ClearAtlas();
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
