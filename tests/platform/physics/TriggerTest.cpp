@@ -22,6 +22,45 @@ protected:
         t.log = t.object->AddComponent<EntryLog>();
         return t;
     }
+
+    // Sensors on kSensor meet only what is on kTarget, as a bot's landing sensor meets tiles.
+    static constexpr int kSensor = 20;
+    static constexpr int kTarget = 21;
+    void SensorsMeetOnlyTargets() {
+        for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
+            world->SetLayersCollide(kSensor, layer, layer == kTarget);
+        }
+    }
+
+    struct WideSensor {
+        Body body;
+        SphereCollider* sensor = nullptr;
+        EntryLog* log = nullptr;
+    };
+    // A sensor of radius 16 riding on a small body.
+    WideSensor MakeWideSensor(const glm::vec3& at) {
+        WideSensor w{MakeBody(at, 0.5f)};
+        GameObject* sensorObject = GameObject::Create("sensor", w.body.object);
+        sensorObject->SetLayer(kSensor);
+        w.sensor = sensorObject->AddComponent<SphereCollider>();
+        w.sensor->SetRadius(16.0f);
+        w.sensor->SetIsTrigger(true);
+        w.log = sensorObject->AddComponent<EntryLog>();
+        return w;
+    }
+};
+
+// The entries that testing every ball every step gives: one each time a ball goes from out to in.
+struct EntriesByHand {
+    explicit EntriesByHand(size_t balls) : count(balls, 0), inside(balls, false) {}
+    void See(size_t ball, bool now) {
+        if (now && !inside[ball]) {
+            ++count[ball];
+        }
+        inside[ball] = now;
+    }
+    std::vector<int> count;
+    std::vector<bool> inside;
 };
 
 TEST_F(TriggerTest, AnEntryIsReportedOncePerCrossingNotWhileStaying) {
@@ -174,11 +213,7 @@ TEST_F(TriggerTest, VolumesSwitchedOffWhileTheirObjectMovedComeBackInPlace) {
 // A trigger riding on a body stays out of Bullet while nothing there is on a layer it meets;
 // it must still be hit by rays, and must meet a volume that comes later.
 TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes) {
-    constexpr int kSensor = 20;
-    constexpr int kTarget = 21;
-    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
-        world->SetLayersCollide(kSensor, layer, layer == kTarget);
-    }
+    SensorsMeetOnlyTargets();
     Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
     GameObject* sensorObject = GameObject::Create("sensor", body.object);
     sensorObject->SetLayer(kSensor);
@@ -219,19 +254,12 @@ TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes
 // and then the sensor are switched off for a few steps. The expected entries come from testing
 // every ball each step.
 TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
-    constexpr int kSensor = 20;
-    constexpr int kTarget = 21;
     constexpr float kReach = 16.0f + 1.0f;
-    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
-        world->SetLayersCollide(kSensor, layer, layer == kTarget);
-    }
-    Body body = MakeBody({0.25f, 10.0f, 0.0f}, 0.5f);
-    GameObject* sensorObject = GameObject::Create("sensor", body.object);
-    sensorObject->SetLayer(kSensor);
-    auto* sensor = sensorObject->AddComponent<SphereCollider>();
-    sensor->SetRadius(16.0f);
-    sensor->SetIsTrigger(true);
-    auto* sensorLog = sensorObject->AddComponent<EntryLog>();
+    SensorsMeetOnlyTargets();
+    WideSensor wide = MakeWideSensor({0.25f, 10.0f, 0.0f});
+    GameObject* mover = wide.body.object;
+    SphereCollider* sensor = wide.sensor;
+    EntryLog* sensorLog = wide.log;
 
     std::vector<Tile> balls;
     std::vector<glm::vec3> homes;
@@ -252,14 +280,13 @@ TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
                balls.begin();
     };
 
-    std::vector<int> expected(balls.size(), 0);
-    std::vector<bool> inside(balls.size(), false);
+    EntriesByHand expected(balls.size());
     constexpr int kFrames = 160;
     for (int f = 0; f < kFrames; ++f) {
         // Out for 40 steps, standing, back, standing.
         const float out = static_cast<float>(std::clamp(f < 80 ? f : 120 - f, 0, 40));
         const glm::vec3 at(0.25f + 0.5f * out, 10.0f, 0.0f);
-        body.object->SetPosition(at);
+        mover->SetPosition(at);
         const float sunk = 0.79f * static_cast<float>(f % 30);
         for (size_t i = firstSinking; i < balls.size(); ++i) {
             balls[i].object->SetPosition(homes[i] - glm::vec3(0.0f, sunk, 0.0f));
@@ -271,11 +298,7 @@ TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
             const glm::vec3 center = balls[i].object->Position();
             const float distance = glm::length(center - at);
             ASSERT_GT(std::abs(distance - kReach), 0.01f) << "ball " << i << " frame " << f;
-            const bool now = sensorOn && balls[i].trigger->Enabled() && distance < kReach;
-            if (now && !inside[i]) {
-                ++expected[i];
-            }
-            inside[i] = now;
+            expected.See(i, sensorOn && balls[i].trigger->Enabled() && distance < kReach);
         }
         const size_t before = sensorLog->others.size();
         rt.Frame(kStep);
@@ -285,10 +308,10 @@ TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
         }
     }
     for (size_t i = 0; i < balls.size(); ++i) {
-        EXPECT_EQ(sensorLog->CountOf(balls[i].trigger), expected[i]) << "ball " << i;
+        EXPECT_EQ(sensorLog->CountOf(balls[i].trigger), expected.count[i]) << "ball " << i;
     }
-    EXPECT_GT(expected[switched], 1);
-    EXPECT_GT(expected[firstSinking], 1);
+    EXPECT_GT(expected.count[switched], 1);
+    EXPECT_GT(expected.count[firstSinking], 1);
 }
 
 // The same over a field, as a bot's landing sensor goes: it wanders across in every direction,
@@ -296,20 +319,13 @@ TEST_F(TriggerTest, AWideSensorReportsWhatTestingEveryBallEveryStepWould) {
 // and put back, or switched off and on, at times of their own, so some move while the sensor is
 // far from where it last looked.
 TEST_F(TriggerTest, AWideSensorWanderingOverAFieldReportsWhatTestingEveryBallEveryStepWould) {
-    constexpr int kSensor = 20;
-    constexpr int kTarget = 21;
     constexpr float kReach = 16.0f + 1.0f;
     constexpr int kSide = 25;
-    for (int layer = 0; layer < PhysicsWorld::kLayerCount; ++layer) {
-        world->SetLayersCollide(kSensor, layer, layer == kTarget);
-    }
-    Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
-    GameObject* sensorObject = GameObject::Create("sensor", body.object);
-    sensorObject->SetLayer(kSensor);
-    auto* sensor = sensorObject->AddComponent<SphereCollider>();
-    sensor->SetRadius(16.0f);
-    sensor->SetIsTrigger(true);
-    auto* sensorLog = sensorObject->AddComponent<EntryLog>();
+    SensorsMeetOnlyTargets();
+    WideSensor wide = MakeWideSensor({0.0f, 10.0f, 0.0f});
+    GameObject* mover = wide.body.object;
+    SphereCollider* sensor = wide.sensor;
+    EntryLog* sensorLog = wide.log;
 
     struct Ball {
         Tile tile;
@@ -329,8 +345,7 @@ TEST_F(TriggerTest, AWideSensorWanderingOverAFieldReportsWhatTestingEveryBallEve
             balls.push_back(b);
         }
     }
-    std::vector<int> expected(balls.size(), 0);
-    std::vector<bool> inside(balls.size(), false);
+    EntriesByHand expected(balls.size());
     std::vector<bool> borderline(balls.size(), false);
     for (int f = 0; f < 240; ++f) {
         const float t = static_cast<float>(f);
@@ -338,7 +353,7 @@ TEST_F(TriggerTest, AWideSensorWanderingOverAFieldReportsWhatTestingEveryBallEve
         const glm::vec3 at(14.0f * std::sin(0.051f * t) + 3.0f * std::sin(1.1f * t),
                            10.0f + 3.0f * std::sin(0.09f * t),
                            12.0f * std::sin(0.037f * t + 1.0f) + 3.0f * std::cos(0.83f * t));
-        body.object->SetPosition(at);
+        mover->SetPosition(at);
         const bool sensorOn = f < 150 || f >= 153;
         sensor->SetEnabled(sensorOn);
         for (size_t i = 0; i < balls.size(); ++i) {
@@ -349,19 +364,15 @@ TEST_F(TriggerTest, AWideSensorWanderingOverAFieldReportsWhatTestingEveryBallEve
             const float distance = glm::length(b.tile.object->Position() - at);
             // Too close to call here: the world's arithmetic decides.
             borderline[i] = borderline[i] || std::abs(distance - kReach) < 1e-3f;
-            const bool now = sensorOn && b.tile.trigger->Enabled() && distance < kReach;
-            if (now && !inside[i]) {
-                ++expected[i];
-            }
-            inside[i] = now;
+            expected.See(i, sensorOn && b.tile.trigger->Enabled() && distance < kReach);
         }
         rt.Frame(kStep);
     }
     int entries = 0;
     for (size_t i = 0; i < balls.size(); ++i) {
         if (!borderline[i]) {
-            EXPECT_EQ(sensorLog->CountOf(balls[i].tile.trigger), expected[i]) << "ball " << i;
-            entries += expected[i];
+            EXPECT_EQ(sensorLog->CountOf(balls[i].tile.trigger), expected.count[i]) << "ball " << i;
+            entries += expected.count[i];
         }
     }
     EXPECT_GT(entries, 1000);
