@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/SlotTable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GridRayWalk.h"
 
@@ -55,13 +56,7 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     }
     int slot = box->floorSlot_;
     if (slot < 0) {
-        if (!free_.empty()) {
-            slot = free_.back();
-            free_.pop_back();
-        } else {
-            slot = static_cast<int>(tops_.size());
-            tops_.emplace_back();
-        }
+        slot = TakeSlot(tops_, free_);
         box->floorSlot_ = slot;
         tops_[static_cast<size_t>(slot)].box = box;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/SlotTable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GridRayWalk.h"
 
@@ -60,13 +61,7 @@ void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, i
                         uint32_t mask) {
     int slot = ball->gridSlot_;
     if (slot < 0) {
-        if (!free_.empty()) {
-            slot = free_.back();
-            free_.pop_back();
-        } else {
-            slot = static_cast<int>(volumes_.size());
-            volumes_.emplace_back();
-        }
+        slot = TakeSlot(volumes_, free_);
         ball->gridSlot_ = slot;
         volumes_[static_cast<size_t>(slot)].ball = ball;
     }
