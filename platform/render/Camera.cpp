@@ -50,13 +50,27 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, float width, float 
     return ProjectionFor(width, height).ToScreen(world);
 }
 
+namespace {
+
+// The entries a perspective leaves zero in the rows of clip x, y and w, and its -1 taking -z into w.
+bool IsPerspective(const glm::mat4& m) {
+    return m[1][0] == 0.0f && m[2][0] == 0.0f && m[3][0] == 0.0f && m[0][1] == 0.0f && m[2][1] == 0.0f &&
+           m[3][1] == 0.0f && m[0][3] == 0.0f && m[1][3] == 0.0f && m[3][3] == 0.0f && m[2][3] == -1.0f;
+}
+
+}  // namespace
+
 Camera::Projection Camera::ProjectionFor(float width, float height) const {
-    return Projection{ViewMatrix(), ProjectionMatrix(width / std::max(height, 1.0f)), width, height};
+    const glm::mat4 clip = ProjectionMatrix(width / std::max(height, 1.0f));
+    return Projection{ViewMatrix(), clip, width, height, IsPerspective(clip)};
 }
 
 glm::vec3 Camera::Projection::ToScreen(const glm::vec3& world) const {
     const glm::vec4 inView = view * glm::vec4(world, 1.0f);
-    const glm::vec4 inClip = clip * inView;
+    // The full product only adds products with those zeros, which change no bit of x, y or
+    // w (at most the sign of a zero), so a perspective takes three operations instead of 28.
+    const glm::vec4 inClip = perspective ? glm::vec4(clip[0][0] * inView.x, clip[1][1] * inView.y, 0.0f, -inView.z)
+                                         : clip * inView;
     const float depth = -inView.z;
     if (std::abs(inClip.w) < 1e-6f) {
         return glm::vec3(0.0f, 0.0f, depth);

@@ -45,6 +45,7 @@ public:
         glm::mat4 clip;
         float width;
         float height;
+        bool perspective;  // clip has a perspective's zeros: it only scales x and y, and w is -z
         // The same as WorldToScreenPoint, to the bit.
         glm::vec3 ToScreen(const glm::vec3& world) const;
     };
