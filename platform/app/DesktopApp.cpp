@@ -44,6 +44,14 @@ bool OnADisplay() {
     return !invisible || (asked != nullptr && driver != nullptr && std::strcmp(asked, driver) == 0);
 }
 
+// SDL's X11 and Wayland back ends make a window on any thread; Cocoa and Win32 tie a window (and
+// its events) to the thread that made it, so there the window opens before the first frame.
+#if defined(__APPLE__) || defined(_WIN32)
+constexpr bool kWindowMayOpenOffTheMainThread = false;
+#else
+constexpr bool kWindowMayOpenOffTheMainThread = true;
+#endif
+
 }  // namespace
 
 DesktopApp::DesktopApp(Runtime& runtime) : runtime_(runtime) {}
@@ -76,7 +84,7 @@ bool DesktopApp::Open(const Settings& settings) {
     lastFrame_ = Seconds();
     nextFrame_ = lastFrame_;
     quit_ = false;
-    if (settings.firstFrameWhileOpening) {
+    if (settings.firstFrameWhileOpening && kWindowMayOpenOffTheMainThread) {
         StartOpening(options);
         return true;
     }
