@@ -109,6 +109,12 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
         const DrawItem item{renderer->GetMesh().get(), renderer->GetMaterial().get(), model, depth};
         (item.material->Transparent() ? transparent_ : opaque_).push_back(item);
     }
+    AddGroups();
+    Sort();
+}
+
+// After every renderer: a group's item stands for all of its members placed this frame.
+void DrawList::AddGroups() {
     for (DrawGroup* group : groups_) {
         const Material* material = group->GroupMaterial();
         if (group->PlacedCount() == 0 || material == nullptr) {
@@ -117,6 +123,9 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
         const DrawItem item{&group->Joined(), material, glm::mat4(1.0f), group->NearestDepth(), group};
         (material->Transparent() ? transparent_ : opaque_).push_back(item);
     }
+}
+
+void DrawList::Sort() {
     std::sort(opaque_.begin(), opaque_.end(), OpaqueOrder);
     for (size_t i = 0; i < transparent_.size(); ++i) {
         transparent_[i].gathered = static_cast<uint32_t>(i);

@@ -54,6 +54,8 @@ public:
 
 private:
     void AddShadow(const MeshRenderer& renderer, const glm::mat4& model, const GroundQuery& ground);
+    void AddGroups();
+    void Sort();
 
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
