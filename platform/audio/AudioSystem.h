@@ -75,7 +75,6 @@ public:
     // core, and the music only starts once its first chunk is made. Nothing to hold where
     // chunks are made on the frame (the loopback device, builds without threads).
     void HoldStreams(bool held);
-    bool StreamsHeld() const { return streamsHeld_; }
 
     // Voices sounding now, the fixed limit, and sounds that had to give way or were dropped.
     int ActiveVoices() const { return static_cast<int>(active_.size()); }
