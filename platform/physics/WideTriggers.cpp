@@ -165,6 +165,14 @@ void WideTriggers::Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& gr
         }
         ClassifyAtAnchor(s, slot, q, grid, tracker);
     }
+    ReadNewStrips(s, q, old, whole, grid, tracker);
+}
+
+// The balls of the grown bounds that were not in the old ones: all of them when the bounds are
+// read whole or the two do not overlap.
+void WideTriggers::ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole, TriggerGrid& grid,
+                                 TriggerTracker& tracker) {
+    const Box fresh = s.box;
     const bool overlapping =
         fresh.x0 <= old.x1 && fresh.x1 >= old.x0 && fresh.z0 <= old.z1 && fresh.z1 >= old.z0;
     if (whole || !overlapping) {

@@ -96,6 +96,8 @@ private:
     void TakeRemovals(Sensor& s, const TriggerGrid& grid);
     void Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker);
     void Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& grid, TriggerTracker& tracker);
+    void ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole, TriggerGrid& grid,
+                       TriggerTracker& tracker);
     void ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid,
                    TriggerTracker& tracker);
     // Tests the ball, and puts it on the rim or takes it off by its distance from the anchor.
