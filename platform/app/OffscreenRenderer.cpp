@@ -2,6 +2,7 @@
 
 #include "platform/app/GlContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -16,7 +17,8 @@ OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening) : sy
     options.visible = false;
     options.offscreen = true;
     options.resizable = false;
-    if (opening == Opening::Now) {
+    // Without threads (the browser build) an opening in the background would never run.
+    if (opening == Opening::Now || !Threads::kAvailable) {
         Attach(GlContext::Create(options));
         return;
     }
