@@ -65,11 +65,6 @@ public:
     MatchRig() {
         DataDirectory::Set(folder_.Path());
         Log::SetFile(DataDirectory::File("arena.log"));
-        // Every sound made before the clock runs, as the game's worker does at start-up.
-        SoundBank::Shared().MakeInBackground();
-        while (!SoundBank::Shared().Ready()) {
-            usleep(1000);
-        }
         ArenaOptions options;
         options.headless = true;
         options.autoplay = true;
@@ -82,6 +77,11 @@ public:
         StandardSystems::Settings settings;  // silent audio, as --headless plays
         settings.scriptedTouches = true;
         ScriptedTouches* touches = StandardSystems::AddTo(*runtime_, settings).touches;
+        // The sounds the run can play, made before the clock runs, as --headless starts them.
+        const SoundBank::Sounds sounds = ArenaLauncher::MakeSounds(*runtime_);
+        while (!SoundBank::Shared().Ready(sounds)) {
+            usleep(1000);
+        }
         SceneCatalog::RegisterAll(*runtime_);
         session_ = std::make_unique<AutoplaySession>(options, touches, nullptr);
         runtime_->LoadScene("start");

@@ -247,6 +247,14 @@ void ArenaLauncher::ConfigureRun(Runtime& runtime, const ArenaOptions& options) 
     }
 }
 
+SoundBank::Sounds ArenaLauncher::MakeSounds(Runtime& runtime) {
+    const AudioSystem* audio = runtime.GetSystem<AudioSystem>();
+    const bool heard = audio != nullptr && audio->Backend() != AudioBackend::Silent;
+    const SoundBank::Sounds sounds = heard ? SoundBank::Sounds::All : SoundBank::Sounds::EffectsOnly;
+    SoundBank::Shared().MakeInBackground(sounds);
+    return sounds;
+}
+
 int ArenaLauncher::Run(const ArenaOptions& given) {
     if (!given.screenshots.empty()) {
         return ScreenshotTour::Run(given);
@@ -268,7 +276,7 @@ int ArenaLauncher::Run(const ArenaOptions& given) {
             return 0;
         }
     } else {
-        SoundBank::Shared().MakeInBackground();  // a window starts it once its menu is drawn
+        MakeSounds(game->runtime);  // a window starts them once its menu is drawn
         HeadlessApp::Run(game->runtime, game->run);
     }
     return game->session != nullptr && game->session->Stuck() ? 4 : 0;

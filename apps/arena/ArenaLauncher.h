@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apps/arena/ArenaOptions.h"
+#include "content/audio/SoundBank.h"
 
 namespace arena {
 
@@ -25,6 +26,10 @@ public:
     // tables, the random seed, the settings store of the data folder and the device clock.
     // Call it right after making the runtime, before its systems and the first scene.
     static void ConfigureRun(Runtime& runtime, const ArenaOptions& options);
+    // Starts the sound bank's worker on what this run can sound: every sound, or the effects
+    // alone when its audio system is silent (no track is ever heard there, so measuring the
+    // music would only take CPU from the match). Returns what it asked for.
+    static SoundBank::Sounds MakeSounds(Runtime& runtime);
     // Runs the game until it quits; returns the process exit code.
     static int Run(const ArenaOptions& options);
 };

@@ -153,27 +153,37 @@ void SoundBank::Deliver(std::size_t sound, AudioClip::Pcm pcm) {
     }
 }
 
-void SoundBank::MakeInBackground() {
+void SoundBank::MakeInBackground(Sounds sounds) {
+    const bool withMusic = sounds == Sounds::All;
     if (!Threads::kAvailable) {
-        // Whoever can make them away from the frames gets them all, effects first; what is
+        // Whoever can make them away from the frames gets them, effects first; what is
         // needed before it arrives is made when first needed.
-        if (Maker() && !asked_) {
+        if (Maker() && (!asked_ || (withMusic && !musicAsked_))) {
             asked_ = true;
-            Maker()(delivered_.size());
+            musicAsked_ = musicAsked_ || withMusic;
+            Maker()(musicAsked_ ? delivered_.size() : effects_.size());
         }
         return;
     }
-    if (!worker_.joinable()) {
-        worker_ = std::thread(&SoundBank::MakeAll, this);
+    if (worker_.joinable() && (musicAsked_ || !withMusic)) {
+        return;
     }
+    if (worker_.joinable()) {
+        worker_.join();  // the effects' worker: some milliseconds at most
+    }
+    musicAsked_ = withMusic;
+    worker_ = std::thread(&SoundBank::MakeAll, this, withMusic);
 }
 
-void SoundBank::MakeAll() {
+void SoundBank::MakeAll(bool withMusic) {
     for (const auto& clip : effects_) {
         if (stop_.load()) {
             return;
         }
         clip->Samples();
+    }
+    if (!withMusic) {
+        return;
     }
     for (const auto& gain : gains_) {
         if (stop_.load()) {
@@ -194,11 +204,14 @@ const std::shared_ptr<const AudioClip>& SoundBank::Effect(SoundEffects::Id id) c
     return effects_[static_cast<size_t>(id)];
 }
 
-bool SoundBank::Ready() const {
+bool SoundBank::Ready(Sounds sounds) const {
     for (const auto& clip : effects_) {
         if (!clip->IsReady()) {
             return false;
         }
+    }
+    if (sounds == Sounds::EffectsOnly) {
+        return true;
     }
     for (const auto& gain : gains_) {
         if (gain.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {

@@ -19,11 +19,17 @@ namespace arena {
 // play; what a track needs before it can play is its level, measured by
 // playing it through once (about half a second). MakeInBackground starts one
 // worker thread that makes the effects (some milliseconds) and then measures
-// the tracks, so the game finds them ready. A sound asked for before the
-// worker reaches it is made there and then, on the asking thread.
+// the tracks, so the game finds them ready; a run that can never sound a
+// track (a silent headless one) asks for the effects alone, which spares the
+// worker seconds of CPU that would otherwise share the core with the match.
+// A sound asked for before the worker reaches it is made there and then, on
+// the asking thread.
 // The bank owns the worker; the clips are shared and outlive the bank.
 class SoundBank {
 public:
+    // What a worker makes: every sound, or the effects without the tracks' levels.
+    enum class Sounds { All, EffectsOnly };
+
     SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
@@ -33,9 +39,10 @@ public:
     // The bank of the running game, made on first use and kept until the program ends.
     static SoundBank& Shared();
 
-    // Starts making every sound on a worker thread (once; later calls do nothing). The game
+    // Starts making the sounds on a worker thread (once; a later call that asks for no more
+    // does nothing, one that adds the music starts a worker for it after the first). The game
     // calls it at start-up; tests leave it, so no thread works behind their backs.
-    void MakeInBackground();
+    void MakeInBackground(Sounds sounds = Sounds::All);
 
     // Interface sounds by id: 0 select, 1 close (nullptr for any other id).
     std::shared_ptr<const AudioClip> Ui(int id) const;
@@ -57,11 +64,11 @@ public:
     // not of the sound's length (a track's: two samples holding a finite positive gain).
     void Deliver(std::size_t sound, AudioClip::Pcm pcm);
 
-    // True once every effect is made and every track's level known.
-    bool Ready() const;
+    // True once every effect is made and, for All, every track's level known.
+    bool Ready(Sounds sounds = Sounds::All) const;
 
 private:
-    void MakeAll();
+    void MakeAll(bool withMusic);
     static std::function<void(std::size_t)>& Maker();
     const std::shared_ptr<const AudioClip>& Clip(std::size_t sound) const;
 
@@ -70,6 +77,7 @@ private:
     std::vector<std::shared_future<float>> gains_;  // the tracks' levels, measured on first use
     std::vector<std::shared_ptr<AudioClip::Pcm>> delivered_;  // by sound number, filled by Deliver
     bool asked_ = false;
+    bool musicAsked_ = false;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 };

@@ -101,6 +101,19 @@ TEST(SoundBankTest, TheWorkerMakesTheEffectsFirstThenMeasuresTheMusic) {
     ASSERT_TRUE(Eventually([&] { return bank.Ready(); })) << "the tracks' levels are measured";
 }
 
+TEST(SoundBankTest, AWorkerForTheEffectsAloneLeavesTheMusicUntilItIsAskedFor) {
+    if (!Threads::kAvailable) {
+        GTEST_SKIP() << "no threads in the wasm build (the browser makes the music in a web worker)";
+    }
+    SoundBank bank;
+    bank.MakeInBackground(SoundBank::Sounds::EffectsOnly);
+    ASSERT_TRUE(Eventually([&] { return bank.Ready(SoundBank::Sounds::EffectsOnly); }));
+    EXPECT_FALSE(bank.Ready()) << "no track's level is measured for a silent run";
+    bank.MakeInBackground(SoundBank::Sounds::EffectsOnly);  // asks for nothing new
+    bank.MakeInBackground();
+    ASSERT_TRUE(Eventually([&] { return bank.Ready(); })) << "asking for the music later measures it";
+}
+
 TEST(SoundBankTest, ABankThatGoesAwayEarlyLeavesNoClipWaitingForEver) {
     std::shared_ptr<const AudioClip> lastTrack;
     {
