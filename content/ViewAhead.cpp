@@ -13,16 +13,32 @@ namespace arena {
 float ViewAhead::Distance(const Camera& camera, const PlayerMove& body, float width, float height) {
     const glm::vec3 p = body.ThisTransform()->Position();
     const glm::vec3 ground(p.x, StaticValues::block_initOffset, p.z);
-    const glm::vec3 heading = Heading(body);
-    const Camera::Projection picture = camera.ProjectionFor(width, height);
-    float ahead = 0.0f;
-    if (!InPicture(picture, camera.NearClip(), ground)) {
-        return ahead;
+    return Reach(camera.ProjectionFor(width, height), camera.NearClip(), ground, Heading(body));
+}
+
+// The picture is convex and a straight line meets it in one stretch, so the probes along the
+// line are in the picture up to one of them and out after it: halving the probes between the
+// last one known in and the first known out finds the stretch's end in nine probes instead of
+// up to 360, with the same probe points and the same answer as walking them one by one.
+float ViewAhead::Reach(const Camera::Projection& picture, float nearClip, const glm::vec3& ground,
+                       const glm::vec3& heading) {
+    const auto in = [&](int probe) {
+        return InPicture(picture, nearClip, ground + heading * (static_cast<float>(probe) * kStep));
+    };
+    if (!in(0)) {
+        return 0.0f;
     }
-    while (ahead < kLimit && InPicture(picture, camera.NearClip(), ground + heading * (ahead + kStep))) {
-        ahead += kStep;
+    constexpr int kProbes = static_cast<int>(kLimit / kStep);
+    if (in(kProbes)) {
+        return kLimit;
     }
-    return ahead;
+    int inside = 0;
+    int outside = kProbes;
+    while (outside - inside > 1) {
+        const int mid = inside + (outside - inside) / 2;
+        (in(mid) ? inside : outside) = mid;
+    }
+    return static_cast<float>(inside) * kStep;
 }
 
 glm::vec3 ViewAhead::Heading(const PlayerMove& body) {
