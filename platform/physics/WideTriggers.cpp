@@ -22,10 +22,8 @@ WideTriggers::WideTriggers() {
     sensors_.resize(kMostSensors);
     for (Sensor& s : sensors_) {
         s.near.reserve(1024);
-        s.rim.reserve(1024);
         s.flags.reserve(kSlotRoom);
         s.nearAt.reserve(kSlotRoom);
-        s.rimAt.reserve(kSlotRoom);
     }
     carried_.reserve(64);
 }
@@ -54,8 +52,8 @@ void WideTriggers::Clear(Sensor& s) {
         s.flags[static_cast<size_t>(n.slot)] = 0;
     }
     s.near.clear();
-    s.rim.clear();
     s.box = Box{};
+    s.path = 0.0;
 }
 
 void WideTriggers::Fit(Sensor& s, const TriggerGrid& grid) {
@@ -63,7 +61,6 @@ void WideTriggers::Fit(Sensor& s, const TriggerGrid& grid) {
     if (s.flags.size() < slots) {
         s.flags.resize(slots, 0);
         s.nearAt.resize(slots, -1);
-        s.rimAt.resize(slots, -1);
     }
 }
 
@@ -79,11 +76,13 @@ bool WideTriggers::Meet(Collider* mover, const btVector3& origin, float own,
     const bool followed = s->step == step - 1;
     s->step = step;
     if (followed) {
+        s->path += static_cast<double>((origin - s->last).length());
         TakeRemovals(*s, grid);
     } else {
         Clear(*s);  // it met nothing last step: every overlap now is an entry
     }
-    const bool same = followed && !s->stale && s->changes == grid.Changes() && s->own == own &&
+    s->last = origin;
+    const bool same = followed && s->changes == grid.Changes() && s->own == own &&
                       s->layer == layer && s->mask == mask;
     if (same && (origin - s->anchor).length() < kSkin) {
         Follow(*s, q, grid, tracker);
@@ -118,19 +117,9 @@ void WideTriggers::Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerT
             }
             AddNear(s, slot, grid);
         }
-        Classify(s, slot, q, grid, tracker);
+        TestNow(s, slot);
     }
-    // A ball keeps what it was at the anchoring (or when placed, nearer than that) until the sensor
-    // has gone as far as the ball was from the rim; once tested farther out, what it is holds only
-    // there, and it is tested every step.
-    const float travel = (q.origin - s.anchor).length();
-    for (RimBall& r : s.rim) {
-        if (travel < r.slack - kSlack) {
-            continue;
-        }
-        r.slack = -kSkin;
-        Set(s, r.slot, Overlaps(grid, r.slot, q), q, grid, tracker);
-    }
+    TestDue(s, q, grid, tracker);
 }
 
 void WideTriggers::Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& grid,
@@ -138,108 +127,104 @@ void WideTriggers::Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& gr
     const Box old = s.box;
     const Box fresh = GrownBounds(q);
     s.changes = grid.Changes();
-    s.stale = false;
     s.own = q.own;
     s.layer = q.layer;
     s.mask = q.mask;
     s.anchor = q.origin;
     s.box = fresh;
-    if (!whole) {
+    if (whole) {
+        // A new radius, layer or mask: no ball's last test holds.
+        for (const NearBall& n : s.near) {
+            TestNow(s, n.slot);
+        }
+    } else {
         // Placed since the last step, anywhere: kept if the new bounds hold it.
         for (const int slot : grid.Moved()) {
-            if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0 && Meets(grid, slot, q)) {
+            if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0) {
+                if (!Meets(grid, slot, q)) {
+                    continue;
+                }
                 AddNear(s, slot, grid);
             }
+            TestNow(s, slot);
         }
     }
-    for (const RimBall& r : s.rim) {
-        s.flags[static_cast<size_t>(r.slot)] &= static_cast<uint8_t>(~kRim);
-    }
-    s.rim.clear();
     // From the back, so that a ball dropped is replaced by one already looked at.
     for (size_t i = s.near.size(); i-- > 0;) {
         const int slot = s.near[i].slot;
         if (!Meets(grid, slot, q) || !InBox(grid, slot, fresh)) {
             DropNear(s, slot);  // out of reach: no longer overlapping
-            continue;
         }
-        ClassifyAtAnchor(s, slot, q, grid, tracker);
     }
-    ReadNewStrips(s, q, old, whole, grid, tracker);
+    ReadNewStrips(s, q, old, whole, grid);
+    TestDue(s, q, grid, tracker);
 }
 
 // The balls of the grown bounds that were not in the old ones: all of them when the bounds are
 // read whole or the two do not overlap.
-void WideTriggers::ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole, TriggerGrid& grid,
-                                 TriggerTracker& tracker) {
+void WideTriggers::ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole,
+                                 TriggerGrid& grid) {
     const Box fresh = s.box;
     const bool overlapping =
         fresh.x0 <= old.x1 && fresh.x1 >= old.x0 && fresh.z0 <= old.z1 && fresh.z1 >= old.z0;
     if (whole || !overlapping) {
-        ReadStrip(s, q, fresh, grid, tracker);
+        ReadStrip(s, q, fresh, grid);
         return;
     }
     // Every ball in the new bounds but not the old overlaps one of these.
     if (fresh.x1 > old.x1) {
-        ReadStrip(s, q, {old.x1, fresh.x1, fresh.z0, fresh.z1}, grid, tracker);
+        ReadStrip(s, q, {old.x1, fresh.x1, fresh.z0, fresh.z1}, grid);
     }
     if (fresh.x0 < old.x0) {
-        ReadStrip(s, q, {fresh.x0, old.x0, fresh.z0, fresh.z1}, grid, tracker);
+        ReadStrip(s, q, {fresh.x0, old.x0, fresh.z0, fresh.z1}, grid);
     }
     if (fresh.z1 > old.z1) {
-        ReadStrip(s, q, {fresh.x0, fresh.x1, old.z1, fresh.z1}, grid, tracker);
+        ReadStrip(s, q, {fresh.x0, fresh.x1, old.z1, fresh.z1}, grid);
     }
     if (fresh.z0 < old.z0) {
-        ReadStrip(s, q, {fresh.x0, fresh.x1, fresh.z0, old.z0}, grid, tracker);
+        ReadStrip(s, q, {fresh.x0, fresh.x1, fresh.z0, old.z0}, grid);
     }
 }
 
-void WideTriggers::ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid,
-                             TriggerTracker& tracker) {
+void WideTriggers::ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid) {
     constexpr float kAnyHeight = std::numeric_limits<float>::infinity();
+    // A new ball is due at once (AddNear); TestDue tests it.
     grid.Near(glm::vec3(strip.x0, -kAnyHeight, strip.z0), glm::vec3(strip.x1, kAnyHeight, strip.z1),
               q.layer, q.mask, [&](Collider* ball, const glm::vec3&, float) {
                   const int slot = TriggerGrid::SlotOf(ball);
                   if ((s.flags[static_cast<size_t>(slot)] & kNear) == 0) {
                       AddNear(s, slot, grid);
-                      ClassifyAtAnchor(s, slot, q, grid, tracker);
                   }
               });
 }
 
-void WideTriggers::Classify(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
-                            TriggerTracker& tracker) {
-    Set(s, slot, Overlaps(grid, slot, q), q, grid, tracker);
-    KeepOnRim(s, slot, Slack(grid, slot, s));
-}
-
-void WideTriggers::ClassifyAtAnchor(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
-                                    TriggerTracker& tracker) {
-    // Standing at the anchor, the overlap test and the distance from the rim share one distance.
-    const TriggerGrid::Volume& v = grid.At(slot);
-    const btScalar squared = (ToBt(v.center) - q.origin).length2();
-    const btScalar reach = q.own + v.radius;
-    Set(s, slot, squared < reach * reach && Overlaps(grid, slot, q), q, grid, tracker);
-    KeepOnRim(s, slot, std::abs(btSqrt(squared) - (s.own + v.radius)));
-}
-
-void WideTriggers::KeepOnRim(Sensor& s, int slot, float slack) {
-    if (slack <= kSkin + kSlack) {
-        SetRim(s, slot, slack);
-    } else {
-        DropRim(s, slot);
+void WideTriggers::TestDue(Sensor& s, const Query& q, const TriggerGrid& grid,
+                           TriggerTracker& tracker) {
+    // Since a ball's test the sensor has gone at most the path gone since, so the ball is still
+    // at least its distance from the rim then, less that, off the rim: it cannot have crossed
+    // before the path reaches its due. kSlack covers the rounding.
+    const double now = s.path + kSlack;
+    for (NearBall& n : s.near) {
+        if (n.due > now) {
+            continue;
+        }
+        const TriggerGrid::Volume& v = grid.At(n.slot);
+        // The overlap test and the distance from the rim share one distance.
+        const btScalar squared = (ToBt(v.center) - q.origin).length2();
+        const btScalar reach = q.own + v.radius;
+        Set(s, n.slot, squared < reach * reach && Overlaps(grid, n.slot, q), q, grid, tracker);
+        n.due = s.path + static_cast<double>(std::abs(btSqrt(squared) - reach));
     }
 }
 
 void WideTriggers::AddNear(Sensor& s, int slot, const TriggerGrid& grid) {
     const size_t at = static_cast<size_t>(slot);
     s.nearAt[at] = static_cast<int>(s.near.size());
-    s.near.push_back({slot, grid.At(slot).ball->id_});
+    s.near.push_back({slot, grid.At(slot).ball->id_, -std::numeric_limits<double>::infinity()});
     s.flags[at] = kNear;
 }
 
 void WideTriggers::DropNear(Sensor& s, int slot) {
-    DropRim(s, slot);
     const size_t at = static_cast<size_t>(s.nearAt[static_cast<size_t>(slot)]);
     s.near[at] = s.near.back();
     s.nearAt[static_cast<size_t>(s.near[at].slot)] = static_cast<int>(at);
@@ -247,27 +232,9 @@ void WideTriggers::DropNear(Sensor& s, int slot) {
     s.flags[static_cast<size_t>(slot)] = 0;
 }
 
-void WideTriggers::SetRim(Sensor& s, int slot, float slack) {
-    const size_t at = static_cast<size_t>(slot);
-    if ((s.flags[at] & kRim) != 0) {
-        s.rim[static_cast<size_t>(s.rimAt[at])].slack = slack;
-        return;
-    }
-    s.rimAt[at] = static_cast<int>(s.rim.size());
-    s.rim.push_back({slot, slack});
-    s.flags[at] |= kRim;
-}
-
-void WideTriggers::DropRim(Sensor& s, int slot) {
-    const size_t at = static_cast<size_t>(slot);
-    if ((s.flags[at] & kRim) == 0) {
-        return;
-    }
-    const size_t place = static_cast<size_t>(s.rimAt[at]);
-    s.rim[place] = s.rim.back();
-    s.rimAt[static_cast<size_t>(s.rim[place].slot)] = static_cast<int>(place);
-    s.rim.pop_back();
-    s.flags[at] &= static_cast<uint8_t>(~kRim);
+void WideTriggers::TestNow(Sensor& s, int slot) {
+    s.near[static_cast<size_t>(s.nearAt[static_cast<size_t>(slot)])].due =
+        -std::numeric_limits<double>::infinity();
 }
 
 WideTriggers::Box WideTriggers::GrownBounds(const Query& q) {
@@ -322,12 +289,6 @@ bool WideTriggers::WasIn(const Sensor& s, int slot, const TriggerGrid& grid) con
     }
     return !carried_.empty() &&
            std::find(carried_.begin(), carried_.end(), grid.At(slot).ball->id_) != carried_.end();
-}
-
-float WideTriggers::Slack(const TriggerGrid& grid, int slot, const Sensor& s) {
-    const TriggerGrid::Volume& v = grid.At(slot);
-    const float distance = (ToBt(v.center) - s.anchor).length();
-    return std::abs(distance - (s.own + v.radius));
 }
 
 void WideTriggers::Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,

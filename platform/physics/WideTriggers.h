@@ -15,15 +15,16 @@ class TriggerTracker;
 // some two hundred of the grid's balls) kept from step to step. Asking the grid again each step
 // would test every ball under the sensor; here the sensor remembers the balls around it (those
 // in its bounds grown by kSkin on the ground plane, at any height) and where it stood when it
-// last looked (its anchor).
+// last read the grid (its anchor).
 //
-// While it stays within kSkin of the anchor only balls whose distance from the anchor lay within
-// kSkin of its rim can cross it, and each of those no sooner than the sensor has gone as far as
-// the ball was from the rim; those are tested, and the balls placed again (a restored tile's).
-// Once it has gone kSkin it anchors again where it is: the balls it remembers are tested afresh
-// and only the strips its grown bounds newly cover are read from the grid. Balls taken away leave
-// its overlaps; refiltered layers, a gap of a step or a new radius, layer or mask read the whole
-// of its grown bounds again.
+// Each ball it remembers carries how far along its path the sensor may go before the ball can
+// cross its rim: when a ball is tested, its distance from the rim is added to the path gone so
+// far. The sensor never stands farther from where it tested a ball than the path it went since,
+// so an untested ball keeps what it was; only the balls that fall due and the balls placed again
+// (a restored tile's) are tested. Once it is kSkin from the anchor it anchors again where it is:
+// the balls out of its grown bounds are dropped and only the strips its grown bounds newly cover
+// are read from the grid. Balls taken away leave its overlaps; refiltered layers, a gap of a step
+// or a new radius, layer or mask test everything again and read the whole of its grown bounds.
 //
 // The test of a ball is the grid query's own, so the overlaps, and the entries the tracker is
 // told of, are the same as asking every step. The tracker puts a step's entries in order, so none
@@ -50,16 +51,12 @@ private:
     static constexpr size_t kMostSensors = 32;
 
     // What a sensor knows of a grid slot.
-    enum : uint8_t { kNear = 1, kIn = 2, kRim = 4 };
+    enum : uint8_t { kNear = 1, kIn = 2 };
     struct NearBall {
         int slot = 0;
         uint32_t id = 0;
-    };
-    struct RimBall {
-        int slot = 0;
-        // How far the sensor may go from the anchor before the ball can cross its rim; below zero
-        // once the sensor went that far and tested it.
-        float slack = 0.0f;
+        // The sensor's path (Sensor::path) at which the ball may cross its rim: it is tested then.
+        double due = 0.0;
     };
     struct Box {
         float x0 = 0.0f, x1 = -1.0f, z0 = 0.0f, z1 = -1.0f;
@@ -68,17 +65,18 @@ private:
         uint32_t id = 0;  // 0: free
         long step = -2;   // when it last met the grid
         uint32_t changes = 0;
-        bool stale = false;  // an overlap was forgotten: read everything again
         float own = 0.0f;
         int layer = 0;
         uint32_t mask = 0;
         btVector3 anchor{0.0f, 0.0f, 0.0f};  // where it last anchored
-        Box box;                             // its bounds then, grown by kSkin
+        btVector3 last{0.0f, 0.0f, 0.0f};    // where it met the grid last
+        // How far it went, step by step, since it switched on; in double, so that a sensor on for
+        // a whole match still adds up its steps far finer than kSlack.
+        double path = 0.0;
+        Box box;                     // its bounds at the anchor, grown by kSkin
         std::vector<NearBall> near;  // every ball in box (and a few that left it)
-        std::vector<RimBall> rim;
         std::vector<uint8_t> flags;  // by grid slot
         std::vector<int> nearAt;     // by grid slot: its place in near, while kNear
-        std::vector<int> rimAt;      // by grid slot: its place in rim, while kRim
     };
     struct Query {
         Collider* mover;
@@ -96,28 +94,19 @@ private:
     void TakeRemovals(Sensor& s, const TriggerGrid& grid);
     void Follow(Sensor& s, const Query& q, TriggerGrid& grid, TriggerTracker& tracker);
     void Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& grid, TriggerTracker& tracker);
-    void ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole, TriggerGrid& grid,
-                       TriggerTracker& tracker);
-    void ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid,
-                   TriggerTracker& tracker);
-    // Tests the ball, and puts it on the rim or takes it off by its distance from the anchor.
-    void Classify(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
-                  TriggerTracker& tracker);
-    // The same when the sensor stands at its anchor.
-    void ClassifyAtAnchor(Sensor& s, int slot, const Query& q, const TriggerGrid& grid,
-                          TriggerTracker& tracker);
-    static void KeepOnRim(Sensor& s, int slot, float slack);  // or takes it off
+    void ReadNewStrips(Sensor& s, const Query& q, const Box& old, bool whole, TriggerGrid& grid);
+    void ReadStrip(Sensor& s, const Query& q, const Box& strip, TriggerGrid& grid);
+    // Tests every ball that fell due, and sets when each of them falls due again.
+    void TestDue(Sensor& s, const Query& q, const TriggerGrid& grid, TriggerTracker& tracker);
     void AddNear(Sensor& s, int slot, const TriggerGrid& grid);
     static void DropNear(Sensor& s, int slot);
-    static void SetRim(Sensor& s, int slot, float slack);
-    static void DropRim(Sensor& s, int slot);
+    static void TestNow(Sensor& s, int slot);  // its last test no longer holds
     static Box GrownBounds(const Query& q);
     static bool Meets(const TriggerGrid& grid, int slot, const Query& q);
     static bool InBox(const TriggerGrid& grid, int slot, const Box& box);
     static bool Overlaps(const TriggerGrid& grid, int slot, const Query& q);
     static bool PlacedAgain(const TriggerGrid& grid, uint32_t id);
     bool WasIn(const Sensor& s, int slot, const TriggerGrid& grid) const;
-    static float Slack(const TriggerGrid& grid, int slot, const Sensor& s);
     void Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,
              TriggerTracker& tracker);
 
