@@ -70,6 +70,7 @@ private:
     friend class FloorGrid;
     friend class TriggerGrid;
     friend class WideTriggers;
+    friend class TriggerBoxes;
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* attached_ = nullptr;
@@ -92,6 +93,7 @@ private:
     bool onFloor_ = false;       // its volume is the floor grid's box (then not in Bullet)
     int gridSlot_ = -1;          // index among the trigger grid's balls (then not in Bullet)
     bool dormant_ = false;       // a trigger on a body kept out of Bullet: nothing there it meets
+    int boxSlot_ = -1;           // index among the static trigger boxes met directly (then not in Bullet)
     glm::vec3 boundsMin_{0.0f};  // the loose bounds the broadphase has for a static volume
     glm::vec3 boundsMax_{0.0f};
     glm::vec3 lastMin_{0.0f};  // its exact lower corner when the loose bounds were last set

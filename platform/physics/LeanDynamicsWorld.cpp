@@ -62,10 +62,30 @@ void LeanDynamicsWorld::RemoveMoving(btCollisionObject* object) {
     loose_.pop_back();
 }
 
+void LeanDynamicsWorld::SetIndexed(btCollisionObject* object, bool indexed) {
+    const int index = moving_.findLinearSearch(object);
+    if (index == moving_.size() || loose_[index].indexed == indexed) {
+        return;
+    }
+    loose_[index].indexed = indexed;
+    if (indexed) {
+        loose_[index].set = false;  // set afresh at the next update
+    }
+}
+
+void LeanDynamicsWorld::RefreshBounds(btCollisionObject* object) {
+    const int index = moving_.findLinearSearch(object);
+    if (index < moving_.size() && !loose_[index].indexed &&
+        object->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+        updateSingleAabb(object);
+    }
+}
+
 void LeanDynamicsWorld::updateAabbs() {
     for (int i = 0; i < moving_.size(); ++i) {
         // A body with no solid volume has nothing to meet or be hit by: its bounds can stay.
-        if (moving_[i]->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+        if (loose_[i].indexed &&
+            moving_[i]->getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
             UpdateLoose(moving_[i], loose_[i]);
         }
     }

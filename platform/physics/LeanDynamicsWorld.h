@@ -27,6 +27,11 @@ public:
     void AddMoving(btCollisionObject* object);
     void RemoveMoving(btCollisionObject* object);
     int MovingCount() const { return moving_.size(); }
+    // Whether a moving object's bounds in the broadphase follow it every step (so at first). One
+    // that nothing in the broadphase meets may go without: its bounds stay where they were until
+    // RefreshBounds, which a ray that may hit it calls first.
+    void SetIndexed(btCollisionObject* object, bool indexed);
+    void RefreshBounds(btCollisionObject* object);
     // Called once a step between the solver and the integration, when the bodies' velocities hold
     // gravity and Bullet's contacts: the owner's own contacts change them there.
     using SolvedHook = void (*)(void* owner, btScalar step);
@@ -53,6 +58,7 @@ private:
         btVector3 high;
         btVector3 lastLow;  // the tight low corner when the bounds were set last
         bool set = false;
+        bool indexed = true;
     };
     void UpdateLoose(btCollisionObject* object, Loose& loose);
 

@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SpeculativeShape.h"
 #include "platform/physics/TransformWatch.h"
+#include "platform/physics/TriggerBoxes.h"
 #include "platform/physics/TriggerGrid.h"
 #include "platform/physics/TriggerTracker.h"
 #include "platform/physics/WideTriggers.h"
@@ -132,7 +133,8 @@ PhysicsWorld::PhysicsWorld()
       tracker_(std::make_unique<TriggerTracker>()),
       wide_(std::make_unique<WideTriggers>()),
       floor_(std::make_unique<FloorGrid>()),
-      grid_(std::make_unique<TriggerGrid>()) {
+      grid_(std::make_unique<TriggerGrid>()),
+      boxes_(std::make_unique<TriggerBoxes>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Pairs whose bounds parted are dropped at once rather than a tenth per step, so the
@@ -176,6 +178,14 @@ PhysicsWorld::~PhysicsWorld() {
         ball->world_ = nullptr;
         ball->gridSlot_ = -1;
     });
+    for (Collider* box : boxes_->Boxes()) {
+        box->inWorld_ = false;
+        box->registered_ = false;
+        box->world_ = nullptr;
+    }
+    while (boxes_->Count() > 0) {
+        boxes_->Remove(boxes_->Boxes().back());
+    }
     btCollisionObjectArray& objects = bt_->world.getCollisionObjectArray();
     while (objects.size() > 0) {
         btCollisionObject* object = objects[objects.size() - 1];
@@ -241,7 +251,8 @@ void PhysicsWorld::SetContactDistance(float distance) {
 }
 
 int PhysicsWorld::CollisionObjectCount() const {
-    return bt_->world.getNumCollisionObjects() + grid_->Count() + dormantCount_ + floorCount_;
+    return bt_->world.getNumCollisionObjects() + grid_->Count() + dormantCount_ + floorCount_ +
+           boxes_->Count();
 }
 
 int PhysicsWorld::GroupOf(int layer, bool moving) const {
@@ -275,6 +286,7 @@ void PhysicsWorld::RefilterAll() {
 void PhysicsWorld::Refilter(Collider* collider) {
     // Only volumes whose filter the change touched go out and back in.
     if (!collider->inWorld_ || collider->gridSlot_ >= 0 || collider->onFloor_ || collider->dormant_ ||
+        collider->boxSlot_ >= 0 ||
         collider->object_->getBroadphaseHandle()->m_collisionFilterMask ==
             MaskOf(collider->filteredLayer_)) {
         return;
@@ -434,8 +446,8 @@ void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
         PlaceInGrid(collider);
         return;
     }
-    if (collider->onFloor_) {
-        return;  // the floor grid took the move when the box was placed
+    if (collider->onFloor_ || collider->boxSlot_ >= 0) {
+        return;  // the floor grid took the move when the box was placed; trigger boxes have no bounds
     }
     btCollisionObject* object = collider->object_.get();
     btVector3 low;
@@ -467,6 +479,11 @@ bool PhysicsWorld::IsGridBall(const Collider* collider) {
            collider->shape_->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
 }
 
+bool PhysicsWorld::IsTriggerBox(const Collider* collider) {
+    return collider->attached_ == nullptr && collider->isTrigger_ && collider->shape_ != nullptr &&
+           collider->shape_->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 void PhysicsWorld::PlaceInGrid(Collider* collider) {
     const btCollisionObject* object = collider->object_.get();
     const float radius = static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
@@ -480,6 +497,10 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
     collider->filteredLayer_ = layer;
     if (IsGridBall(collider)) {
         PlaceInGrid(collider);
+        collider->inWorld_ = true;
+        return;
+    }
+    if (IsTriggerBox(collider) && boxes_->Add(collider)) {
         collider->inWorld_ = true;
         return;
     }
@@ -515,6 +536,14 @@ void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
 
 void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     if (!collider->inWorld_) {
+        return;
+    }
+    if (collider->boxSlot_ >= 0) {
+        boxes_->Remove(collider);
+        collider->inWorld_ = false;
+        if (forget) {
+            ForgetOverlaps(collider->id_);
+        }
         return;
     }
     if (collider->gridSlot_ >= 0 || collider->onFloor_) {
@@ -599,6 +628,23 @@ void PhysicsWorld::WakeOrRestRiders() {
                 trigger->dormant_ = true;
                 ++dormantCount_;
             }
+        }
+        IndexBody(body);
+    }
+}
+
+void PhysicsWorld::IndexBody(Rigidbody* body) {
+    // A body whose solids meet nothing Bullet holds (an arena's balls meet the floor, the pickups
+    // and the fall volume, all met directly) needs no bounds in its broadphase, whose update was
+    // most of a body's Bullet step. Rays that may hit it set them first.
+    const bool needed = !body->solids_.empty() && RiderMeetsBullet(body->filteredLayer_);
+    bt_->world.SetIndexed(body->body_.get(), needed);
+}
+
+void PhysicsWorld::RefreshBodyBounds(uint32_t layerMask) {
+    for (Rigidbody* body : bodies_) {
+        if (!body->solids_.empty() && (layerMask & (1u << ValidLayer(body->filteredLayer_))) != 0) {
+            bt_->world.RefreshBounds(body->body_.get());
         }
     }
 }
@@ -808,6 +854,7 @@ void PhysicsWorld::AddBodyToBullet(Rigidbody* body) {
     // A body without a solid collider meets nothing, but its riders still do.
     bt_->world.addRigidBody(b, GroupOf(layer, true), body->solids_.empty() ? 0 : MaskOf(layer));
     bt_->world.AddMoving(b);
+    IndexBody(body);
     for (Collider* solid : body->solids_) {
         solid->inWorld_ = true;
     }
@@ -1047,7 +1094,7 @@ void PhysicsWorld::PushOut(Rigidbody* body) {
 }
 
 void PhysicsWorld::MeetGrid() {
-    if (grid_->Count() == 0 && floorCount_ == 0) {
+    if (grid_->Count() == 0 && floorCount_ == 0 && boxes_->Count() == 0) {
         return;
     }
     for (Rigidbody* body : bodies_) {
@@ -1087,6 +1134,9 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
     const int valid = ValidLayer(layer);
     if (mover->isTrigger_ && MeetsFloor(valid)) {
         MeetFloor(mover, at, valid, ToGlm(low), ToGlm(high));
+    }
+    if (boxes_->Count() > 0) {
+        MeetBoxes(mover, at, valid);
     }
     if (grid_->Count() == 0) {
         return;
@@ -1139,6 +1189,26 @@ void PhysicsWorld::MeetFloor(Collider* trigger, const btTransform& at, int layer
                  });
 }
 
+void PhysicsWorld::MeetBoxes(Collider* mover, const btTransform& at, int layer) {
+    const btCollisionShape* shape = mover->shape_.get();
+    const bool ball = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const uint32_t mask = static_cast<uint32_t>(MaskOf(layer));
+    for (Collider* box : boxes_->Boxes()) {
+        if ((mask & (1u << ValidLayer(box->filteredLayer_))) == 0) {
+            continue;
+        }
+        const bool inside =
+            ball ? TriggerBoxes::BallInside(box, ToGlm(at.getOrigin()),
+                                            static_cast<const btSphereShape*>(shape)->getRadius())
+                 : TriggerBoxes::BoxInside(
+                       box, at,
+                       ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+        if (inside) {
+            tracker_->AddOverlap(mover, box);
+        }
+    }
+}
+
 bool PhysicsWorld::RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
                                uint32_t layerMask, RaycastHit* hit) const {
     bool found = false;
@@ -1165,32 +1235,8 @@ bool PhysicsWorld::RayOnRiders(const glm::vec3& origin, const glm::vec3& directi
                 }
             } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 const glm::vec3 half = ToGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
-                if (glm::any(glm::greaterThan(glm::abs(from), half))) {
-                    float enter = 0.0f;
-                    float leave = reach;
-                    int axisIn = -1;
-                    for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
-                        if (std::abs(along[axis]) < 1e-12f) {
-                            if (std::abs(from[axis]) > half[axis]) {
-                                leave = -1.0f;
-                            }
-                            continue;
-                        }
-                        float a = (-half[axis] - from[axis]) / along[axis];
-                        float z = (half[axis] - from[axis]) / along[axis];
-                        if (a > z) {
-                            std::swap(a, z);
-                        }
-                        if (a > enter) {
-                            enter = a;
-                            axisIn = axis;
-                        }
-                        leave = std::min(leave, z);
-                    }
-                    if (axisIn >= 0 && enter <= leave) {
-                        t = enter;
-                        normal[axisIn] = along[axisIn] > 0.0f ? -1.0f : 1.0f;
-                    }
+                if (!TriggerBoxes::RayIntoBox(from, along, half, reach, &t, &normal)) {
+                    t = -1.0f;
                 }
             }
             if (t >= 0.0f && t < nearest) {
@@ -1254,6 +1300,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         return false;
     }
     SyncFromScene();
+    RefreshBodyBounds(layerMask);
     const float reach = std::min(maxDistance, kLongestRay);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * (reach / length));
@@ -1280,6 +1327,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         closer(dormantCount_ > 0 &&
                RayOnRiders(origin, unit, found ? nearest.distance : reach, layerMask, &other));
         closer(grid_->Raycast(origin, unit, found ? nearest.distance : reach, layerMask, &other));
+        closer(boxes_->Count() > 0 &&
+               boxes_->Raycast(origin, unit, found ? nearest.distance : reach, layerMask, &other));
     }
     if (found && hit != nullptr) {
         *hit = nearest;

@@ -20,6 +20,7 @@ class FloorGrid;
 struct FloorContact;
 class TransformWatch;
 class TriggerGrid;
+class TriggerBoxes;
 class WideTriggers;
 class TriggerTracker;
 struct Placement;
@@ -103,9 +104,12 @@ private:
     void RefreshStaticBounds(Collider* collider);
     void AddToBullet(Collider* collider, int layer);
     static bool IsGridBall(const Collider* collider);
+    static bool IsTriggerBox(const Collider* collider);
     bool RiderMeetsBullet(int layer) const;
     void CountInBullet(int layer, int change);
     void WakeOrRestRiders();
+    void IndexBody(Rigidbody* body);
+    void RefreshBodyBounds(uint32_t layerMask);
     bool RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
                      uint32_t layerMask, RaycastHit* hit) const;
     void PlaceInGrid(Collider* collider);
@@ -138,6 +142,7 @@ private:
     void MeetGrid(Collider* mover, const btTransform& at, int layer);
     void MeetFloor(Collider* trigger, const btTransform& at, int layer, const glm::vec3& low,
                    const glm::vec3& high);
+    void MeetBoxes(Collider* mover, const btTransform& at, int layer);
     // Bodies against the floor grid's boxes, between Bullet's solver and its integration.
     static void MeetFloor(void* world, float step);
     void MeetFloor(float step);
@@ -164,6 +169,7 @@ private:
     std::unique_ptr<WideTriggers> wide_;  // the wide sensors' overlaps, kept between steps
     std::unique_ptr<FloorGrid> floor_;
     std::unique_ptr<TriggerGrid> grid_;  // static trigger balls, kept out of Bullet
+    std::unique_ptr<TriggerBoxes> boxes_;  // static trigger boxes, kept out of Bullet
     std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on
     std::vector<Collider*> scratch_;
     std::vector<FloorContact> contacts_;

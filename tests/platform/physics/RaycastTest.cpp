@@ -66,6 +66,23 @@ TEST_F(PhysicsFixture, RaysSeeVolumesWhereGameCodeMovedThem) {
                                 PhysicsWorld::kAllLayers, &hit));
 }
 
+// A body's bounds in Bullet may stay behind while nothing there meets it; rays must still find
+// the body where the simulation moved it, and miss it where it was.
+TEST_F(PhysicsFixture, RaysSeeBodiesWhereTheSimulationMovedThem) {
+    Body body = MakeBody({0.0f, 6.0f, 0.0f}, 0.5f);
+    body.push->velocity = {10.0f, 0.0f, 0.0f};
+    Steps(30);
+    const float x = body.object->Position().x;
+    ASSERT_GT(x, 9.0f);
+    RaycastHit hit;
+    EXPECT_FALSE(world->Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f,
+                                1u << kBodiesLayer, &hit));
+    ASSERT_TRUE(world->Raycast({x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, 1u << kBodiesLayer,
+                               &hit));
+    EXPECT_EQ(hit.collider, body.sphere);
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-4f);
+}
+
 // Where a ray down at x finds the box's top (y), or -1 for nothing.
 float TopAt(PhysicsWorld& world, float x) {
     RaycastHit hit;

@@ -230,12 +230,12 @@ TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes
     EXPECT_NEAR(hit.point.y, 11.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 
-    // A box on the target layer (a box stays in Bullet) where the sensor is.
+    // A turned solid box on the target layer (it stays in Bullet) where the sensor is.
     GameObject* target = GameObject::Create("target");
     target->SetLayer(kTarget);
     target->SetPosition({0.0f, 10.0f, 4.0f});
+    target->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
     auto* box = target->AddComponent<BoxCollider>();
-    box->SetIsTrigger(true);
     Steps(2);
     EXPECT_EQ(sensorLog->CountOf(box), 1);
     EXPECT_EQ(world->CollisionObjectCount(), volumes + 1);
@@ -246,6 +246,66 @@ TEST_F(TriggerTest, ASensorWithNothingToMeetInBulletStillSeesRaysAndLaterVolumes
     box->SetEnabled(true);
     Steps(2);
     EXPECT_EQ(sensorLog->CountOf(box), 2);
+}
+
+// A static trigger box (an arena's fall volume) is met directly, not through Bullet: a ball
+// sinking into it is reported once, in the step that starts with it reaching in, and not before;
+// a ball just past a turned box's corner, inside the box's bounds, is not; rays see both boxes.
+TEST_F(TriggerTest, ATriggerBoxReportsABallTheStepItReachesInAndRaysSeeIt) {
+    GameObject* volume = GameObject::Create("fall");
+    volume->SetPosition({0.0f, -5.0f, 0.0f});
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize({40.0f, 2.0f, 40.0f});  // top at y = -4
+    box->SetIsTrigger(true);
+    auto* boxLog = volume->AddComponent<EntryLog>();
+    GameObject* turnedVolume = GameObject::Create("turned");
+    turnedVolume->SetPosition({60.0f, 0.0f, 0.0f});
+    turnedVolume->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    auto* turned = turnedVolume->AddComponent<BoxCollider>();
+    turned->SetSize({4.0f, 4.0f, 4.0f});  // seen from above, a square standing on corners at 2.83
+    turned->SetIsTrigger(true);
+    auto* turnedLog = turnedVolume->AddComponent<EntryLog>();
+
+    Body faller = MakeBody({0.0f, 0.0f, 0.0f}, 0.5f);
+    faller.push->velocity = {0.0f, -3.0f, 0.0f};
+    Body beside = MakeBody({60.0f + 1.9f, 0.0f, 1.9f}, 0.5f);  // 0.69 off the side: clear of it
+    Body inCorner = MakeBody({60.0f + 2.6f, 0.0f, 0.0f}, 0.5f);  // its centre inside the corner
+    float before = faller.object->Position().y;
+    int steps = 0;
+    while (boxLog->others.empty() && steps < 100) {
+        before = faller.object->Position().y;
+        Steps(1);
+        ++steps;
+    }
+    ASSERT_EQ(boxLog->CountOf(faller.sphere), 1);
+    EXPECT_LT(before - 0.5f, -4.0f) << "reported before the ball reached in";
+    EXPECT_GT(before - 0.5f + 3.0f * kStep, -4.0f) << "reported a step late";
+    EXPECT_EQ(faller.log->CountOf(box), 1);
+    Steps(10);
+    EXPECT_EQ(boxLog->CountOf(faller.sphere), 1) << "staying inside is no new entry";
+    EXPECT_EQ(turnedLog->CountOf(beside.sphere), 0);
+    EXPECT_EQ(turnedLog->CountOf(inCorner.sphere), 1);
+
+    const struct {
+        glm::vec3 from;
+        bool triggers;
+        const Collider* expect;
+        float y;
+    } rays[] = {{{10.0f, 20.0f, 10.0f}, true, box, -4.0f},
+                {{10.0f, 20.0f, 10.0f}, false, nullptr, 0.0f},
+                {{10.0f, -4.5f, 10.0f}, true, nullptr, 0.0f},  // starts inside
+                {{60.0f + 2.7f, 20.0f, 0.0f}, true, turned, 2.0f},
+                {{60.0f + 2.0f, 20.0f, 2.0f}, true, nullptr, 0.0f}};  // past the turned box's side
+    for (const auto& ray : rays) {
+        RaycastHit hit;
+        const bool found = world->Raycast(ray.from, {0.0f, -1.0f, 0.0f}, 40.0f,
+                                          1u << kDefaultLayer, &hit, ray.triggers);
+        EXPECT_EQ(found ? hit.collider : nullptr, ray.expect) << ray.from.x << "," << ray.from.y;
+        if (found) {
+            EXPECT_NEAR(hit.point.y, ray.y, 1e-4f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+        }
+    }
 }
 
 // A landing sensor reaches over hundreds of balls and keeps what it overlaps between steps; its
