@@ -5,17 +5,19 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
-
-std::array<bool, MusicManager::kMaxTracks> MusicManager::isUsedMusic{};
-int32_t MusicManager::currentTrackID = 0;
 
 namespace {
 
 constexpr int kDraws = 3;  // random tries before the lowest unused track is taken
 
 }  // namespace
+
+MusicManager::TrackCycle& MusicManager::Cycle() {
+    return Runtime::CurrentState().Get<TrackCycle>();
+}
 
 void MusicManager::Awake() {
     PublishInstance(this);
@@ -38,6 +40,7 @@ void MusicManager::updateMusicID() {
     if (n == 0) {
         return;
     }
+    auto& [isUsedMusic, currentTrackID] = Cycle();
     for (int draw = 0; draw < kDraws; ++draw) {
         currentTrackID = Random::Range(0, n);
         if (!isUsedMusic[static_cast<size_t>(currentTrackID)]) {
@@ -61,6 +64,7 @@ void MusicManager::PlayMusic() {
         return;
     }
     updateMusicID();
+    auto& [isUsedMusic, currentTrackID] = Cycle();
     isUsedMusic[static_cast<size_t>(currentTrackID)] = true;
     if (music != nullptr) {
         music->SetClip(musicList[static_cast<size_t>(currentTrackID)]);

@@ -6,6 +6,7 @@
 #include "game/results/GameResults.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogOnce.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
 namespace {
@@ -45,7 +46,13 @@ void DeliverResult(ShowResult result) {
 }  // namespace
 
 const std::string AdsManager::ads_id = ARENA_ADS_GAME_ID;
-int32_t AdsManager::currentType = 0;
+
+int32_t& AdsManager::currentType() {
+    struct LastRequest {
+        int32_t type = 0;
+    };
+    return Runtime::CurrentState().Get<LastRequest>().type;
+}
 
 void AdsManager::Awake() {
     PublishInstance(this);
@@ -88,7 +95,7 @@ void AdsManager::DataOptOut(bool value) {
 }
 
 void AdsManager::ShowRewardedAD(int32_t adType) {
-    currentType = adType;
+    currentType() = adType;
     AdvertisingService* service = Service();
     if (service == nullptr) {
         return;
@@ -104,7 +111,7 @@ void AdsManager::ShowRewardedAD(int32_t adType) {
 }
 
 void AdsManager::HandleShowResult(ShowResult result) {
-    if (result != ShowResult::Finished || currentType != 0) {
+    if (result != ShowResult::Finished || currentType() != 0) {
         return;
     }
     if (GameResults* results = GameResults::Instance()) {

@@ -17,7 +17,9 @@ namespace arena {
 class AdsManager : public Component, public SingleInstance<AdsManager> {
 public:
     static const std::string ads_id;  // the build setting ARENA_ADS_GAME_ID, seven decimal digits
-    static int32_t currentType;       // ad type of the latest request; 0 is the results bonus
+    // Ad type of the run's latest request; 0 is the results bonus. The run's, not the scene's:
+    // the video's report may come after the scene that asked is gone.
+    static int32_t& currentType();
 
     void Awake() override;
     // Focus regained while the service is not running starts it again.

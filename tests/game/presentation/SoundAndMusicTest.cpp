@@ -8,6 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
 #include "game/presentation/PresentationArena.h"
 #include "support/ProgrammerErrorCheck.h"
 
@@ -18,8 +19,8 @@ MusicManager* Music() {
     return MusicManager::Instance();
 }
 
-void ClearCycle() {
-    MusicManager::isUsedMusic.fill(false);
+MusicManager::TrackCycle& Cycle() {
+    return MusicManager::Cycle();
 }
 
 // The track the music source was last started with.
@@ -34,26 +35,24 @@ int TrackPlaying() {
 
 TEST(Music, FiveMatchesPlayFiveTracksThenANewCycleBegins) {
     PresentationArena arena;
-    ClearCycle();
     ASSERT_EQ(Music()->musicList.size(), 5u);
     arena.ToGo();  // the countdown starts the first match's music
     EXPECT_TRUE(Music()->music->IsPlaying());
     std::set<int> played{TrackPlaying()};
-    EXPECT_EQ(*played.begin(), MusicManager::currentTrackID);
+    EXPECT_EQ(*played.begin(), Cycle().currentTrackID);
     for (int match = 1; match < 5; ++match) {
         Music()->PlayMusic();
-        EXPECT_EQ(TrackPlaying(), MusicManager::currentTrackID);
-        played.insert(MusicManager::currentTrackID);
+        EXPECT_EQ(TrackPlaying(), Cycle().currentTrackID);
+        played.insert(Cycle().currentTrackID);
     }
     EXPECT_EQ(played.size(), 5u) << "no track repeats within a cycle";
     Music()->PlayMusic();
     int used = 0;
-    for (bool flag : MusicManager::isUsedMusic) {
+    for (bool flag : Cycle().isUsedMusic) {
         used += flag ? 1 : 0;
     }
     EXPECT_EQ(used, 1) << "the sixth match starts a new cycle";
     EXPECT_TRUE(Music()->music->IgnoreListenerVolume());
-    ClearCycle();
 }
 
 TEST(Music, AfterThreeUsedDrawsTheLowestUnusedTrackIsTaken) {
@@ -71,23 +70,46 @@ TEST(Music, AfterThreeUsedDrawsTheLowestUnusedTrackIsTaken) {
             break;
         }
     }
-    MusicManager::isUsedMusic = {true, true, false, true, false};
+    Cycle().isUsedMusic = {true, true, false, true, false};
     Random::InitState(seed);
     Music()->updateMusicID();
-    EXPECT_EQ(MusicManager::currentTrackID, 2);
-    ClearCycle();
+    EXPECT_EQ(Cycle().currentTrackID, 2);
+}
+
+// The cycle is the run's: reloading the arena keeps it, a new runtime starts its own.
+TEST(Music, TheCycleGoesOnAcrossSceneLoadsAndEachRunHasItsOwn) {
+    auto Used = [] {
+        int used = 0;
+        for (bool flag : Cycle().isUsedMusic) {
+            used += flag ? 1 : 0;
+        }
+        return used;
+    };
+    PresentationArena arena;
+    Music()->PlayMusic();
+    Music()->PlayMusic();
+    ASSERT_EQ(Used(), 2);
+    arena.game.rt.LoadScene("map1");
+    arena.Run(0.1);
+    ASSERT_NE(Music(), nullptr);
+    Music()->PlayMusic();
+    EXPECT_EQ(Used(), 3) << "the reloaded scene goes on with the same cycle";
+    {
+        Runtime inner;
+        EXPECT_EQ(Used(), 0) << "a new run starts a fresh cycle";
+        Cycle().isUsedMusic.fill(true);
+    }
+    EXPECT_EQ(Used(), 3) << "and leaves the outer run's cycle alone";
 }
 
 TEST(Music, WithOneTrackEveryMatchPlaysIt) {
     PresentationArena arena;
-    ClearCycle();
     Music()->musicList.resize(1);
     for (int match = 0; match < 3; ++match) {
         Music()->PlayMusic();
-        EXPECT_EQ(MusicManager::currentTrackID, 0);
+        EXPECT_EQ(Cycle().currentTrackID, 0);
         EXPECT_EQ(TrackPlaying(), 0);
     }
-    ClearCycle();
 }
 
 TEST(Sound, TheSixthArenaSoundReusesSourceZeroWithoutStoppingIt) {

@@ -42,7 +42,7 @@ TEST(RewardedVideo, ATapBeforeTheServiceRunsOnlyStartsItALaterTapPlays) {
     ASSERT_TRUE(ads.IsReady("rewardedVideo"));
     manager.ShowRewardedAD(0);
     EXPECT_EQ(ads.ShowCalls(), 1);
-    EXPECT_EQ(AdsManager::currentType, 0);
+    EXPECT_EQ(AdsManager::currentType(), 0);
 }
 
 // Only a video of the results bonus watched to the end pays; otherwise the offer stays open.
