@@ -44,6 +44,10 @@ void Choose(const std::string& path) {
 
 void DataDirectory::Set(const std::string& path) { Choose(path); }
 
+const std::string& DataDirectory::Chosen() { return Current(); }
+
+void DataDirectory::Reset() { Current().clear(); }
+
 const std::string& DataDirectory::Path() {
     if (Current().empty()) {
         Choose("");

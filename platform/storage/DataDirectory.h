@@ -12,6 +12,12 @@ public:
     // Fixes the directory; an empty path selects the default search above.
     static void Set(const std::string& path);
 
+    // The directory chosen so far, or empty while none is: chooses and creates nothing.
+    static const std::string& Chosen();
+
+    // Forgets the choice without touching the disk; the next Path() chooses again.
+    static void Reset();
+
     // The directory, without a trailing slash. Chooses the default on first use.
     static const std::string& Path();
 

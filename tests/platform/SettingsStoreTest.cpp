@@ -14,7 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Notices.h"
 #include "platform/core/Runtime.h"
-#include "platform/storage/DataDirectory.h"
+#include "support/DataFolderScope.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -163,7 +163,7 @@ TEST_F(SettingsStoreTest, SomethingNotAFileInItsPlaceIsLeftAloneAndTheRunKeepsIt
 }
 
 TEST_F(SettingsStoreTest, FirstUseWithoutOpenTakesTheDataDirectory) {
-    DataDirectory::Set(dir_.string());
+    const test::DataFolderScope scope(dir_.string());
     SettingsStore::SetInt("FirstLaunch", 1);
     EXPECT_EQ(SettingsStore::Path(), path_);
     EXPECT_NE(Read(path_).find("FirstLaunch"), std::string::npos);

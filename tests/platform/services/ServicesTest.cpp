@@ -15,7 +15,7 @@
 #include "platform/services/Outbox.h"
 #include "platform/services/PlatformAnalytics.h"
 #include "platform/services/SocialSdk.h"
-#include "platform/storage/DataDirectory.h"
+#include "support/DataFolderScope.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -34,7 +34,6 @@ std::vector<nlohmann::json> Lines(const std::string& service) {
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataDirectory::Set(dir.Path());
         ads = rt.AddSystem(std::make_unique<AdvertisingService>());
         social = rt.AddSystem(std::make_unique<SocialSdk>());
     }
@@ -44,6 +43,7 @@ protected:
         }
     }
     test::TempDir dir;
+    test::DataFolderScope folder{dir.Path()};  // the outbox files land here
     Runtime rt;
     AdvertisingService* ads = nullptr;
     SocialSdk* social = nullptr;
