@@ -1,8 +1,39 @@
 #include "platform/core/LogOnce.h"
 
+#include <atomic>
+#include <vector>
+
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace arena {
+namespace {
+
+// The places that have spoken in this run, by slot.
+struct SaidLines {
+    std::vector<bool> said;
+};
+
+size_t NextSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+LogOnce::LogOnce() : slot_(NextSlot()) {}
+
+bool LogOnce::First() {
+    std::vector<bool>& said = Runtime::CurrentState().Get<SaidLines>().said;
+    if (slot_ >= said.size()) {
+        said.resize(slot_ + 1, false);
+    }
+    if (said[slot_]) {
+        return false;
+    }
+    said[slot_] = true;
+    return true;
+}
 
 void LogOnce::Line(const char* line) {
     if (First()) {

@@ -13,7 +13,7 @@ namespace arena {
 Camera::Camera() { slot_ = LiveList<Camera>::Add(this); }
 
 Camera::~Camera() {
-    LiveList<Camera>::Remove(slot_, [](Camera* moved, size_t slot) { moved->slot_ = slot; });
+    LiveList<Camera>::Remove(this, slot_, [](Camera* moved, size_t slot) { moved->slot_ = slot; });
 }
 
 const std::vector<Camera*>& Camera::Live() { return LiveList<Camera>::All(); }

@@ -3,26 +3,34 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/ProgrammerError.h"
+#include "platform/core/Runtime.h"
+
 namespace arena {
 
-// The live instances of one component class, kept by their constructors and
-// destructors so the renderer finds them without walking every scene. Removal
-// swaps the last entry in, so the order is not the creation order.
+// The live instances of one component class in the current run, kept by their
+// constructors and destructors so the renderer finds them without walking every
+// scene. The list is the runtime's: a run made inside another sees only its own
+// cameras and renderers. Removal swaps the last entry in, so the order is not the
+// creation order. Main thread only.
 template <class T>
 class LiveList {
 public:
     static const std::vector<T*>& All() { return Items(); }
 
     static size_t Add(T* item) {
-        Items().push_back(item);
-        return Items().size() - 1;
+        auto& items = Items();
+        items.push_back(item);
+        return items.size() - 1;
     }
 
-    // Removes the item at slot; the item moved into that slot is told its new slot.
+    // Removes item from its slot; the item moved into that slot is told its new slot. An item
+    // must leave in the run it joined: elsewhere its slot holds another run's instance.
     template <class Relink>
-    static void Remove(size_t slot, Relink relink) {
+    static void Remove(T* item, size_t slot, Relink relink) {
         auto& items = Items();
-        if (slot >= items.size()) {
+        if (slot >= items.size() || items[slot] != item) {
+            ProgrammerError("LiveList: an instance left a run it did not join");
             return;
         }
         items[slot] = items.back();
@@ -33,10 +41,10 @@ public:
     }
 
 private:
-    static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
-    }
+    struct Live {
+        std::vector<T*> items;
+    };
+    static std::vector<T*>& Items() { return Runtime::CurrentState().Get<Live>().items; }
 };
 
 }  // namespace arena

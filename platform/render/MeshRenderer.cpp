@@ -18,7 +18,8 @@ MeshRenderer::MeshRenderer(MeshPtr mesh, MaterialPtr material)
 MeshRenderer::~MeshRenderer() {
     SetGroup(nullptr);
     if (registered_) {
-        LiveList<MeshRenderer>::Remove(slot_, [](MeshRenderer* moved, size_t slot) { moved->slot_ = slot; });
+        LiveList<MeshRenderer>::Remove(
+            this, slot_, [](MeshRenderer* moved, size_t slot) { moved->slot_ = slot; });
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/core/LogOnce.h"
+#include "platform/core/Runtime.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -45,6 +47,28 @@ TEST(Log, ALogFileThatIsNotAFileIsRefusedAtOnce) {
     std::ifstream in(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
               "into the file\n");
+}
+
+// "Once" is once per run: a second run hears about the same condition again, a run made inside
+// another leaves the outer one's record alone, and two places never share a flag.
+TEST(Log, ALineSaidOnceIsSaidOncePerRun) {
+    static LogOnce place;
+    static LogOnce other;
+    const auto Says = [](LogOnce& once) {
+        const int before = Log::LineCount();
+        once.Line("the same condition again");
+        return Log::LineCount() - before;
+    };
+    Runtime outer;
+    EXPECT_EQ(Says(place), 1);
+    EXPECT_EQ(Says(place), 0);
+    EXPECT_EQ(Says(other), 1) << "another place has its own flag";
+    {
+        Runtime inner;
+        EXPECT_EQ(Says(place), 1) << "a new run says it again";
+        EXPECT_EQ(Says(place), 0);
+    }
+    EXPECT_EQ(Says(place), 0) << "the outer run had already said it";
 }
 
 }  // namespace
