@@ -97,6 +97,17 @@ private:
     bool triggers_;
 };
 
+// Bullet's pools are made for thousands of pairs (4096 contact manifolds and collision
+// algorithms, 4.4 MB held for the program's life). An arena's Bullet world holds the balls, the
+// bots' steering bodies and the fall volume: 4 pairs at most over five seeds of autoplayed
+// matches. A pair past the pool still works; Bullet then takes its memory from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
@@ -113,7 +124,7 @@ struct PhysicsWorld::Bullet {
     PairFilter filter;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
