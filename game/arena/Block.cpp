@@ -114,12 +114,15 @@ void Block::Restore() {
 void Block::Rise() {
     offset = SmoothDamp::Step(offset, StaticValues::block_targetOffset, velocity, StaticValues::block_restoreTime,
                               Time::DeltaTime());
-    SetHeight(offset);
     if (offset < StaticValues::block_targetOffsetCheck) {
+        SetHeight(offset);
         return;
     }
-    // The tile settles exactly on the floor line while offset keeps creeping towards the rise target.
-    SetHeight(StaticValues::block_initOffset);
+    // The tile settles exactly on the floor line while offset keeps creeping towards the rise target;
+    // once there it is not placed again, which would only tell the physics it moved.
+    if (thisTransform->Position().y != StaticValues::block_initOffset) {
+        SetHeight(StaticValues::block_initOffset);
+    }
     timer += Time::DeltaTime();
     if (timer > StaticValues::block_restoreDelay) {
         SetEnabled(false);

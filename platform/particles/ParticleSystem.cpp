@@ -238,6 +238,30 @@ void ParticleSystem::LateUpdate() {
         return;
     }
     owed_ += deltaTime;
+    // A burst played once would otherwise tick on, owing time, until the match ends.
+    if (CatchUpEndsIt()) {
+        CatchUp();
+        if (Resting()) {
+            RestTicks();
+        }
+    }
+}
+
+// Whether catching up now leaves the system stopped and empty, as any later catch-up would:
+// its particles die within the window, and a cycle that ends is skipped whole (with a second
+// to spare for the rounding of the cycle's clock), so no particle is born and the generator
+// draws nothing. What then differs from a later catch-up is only the emitter's last position,
+// which a stopped system never reads: Play sets it afresh.
+bool ParticleSystem::CatchUpEndsIt() const {
+    const float window = effect_.main.startLifetime.max + Time::MaximumParticleDeltaTime();
+    if (!playing_) {
+        return owed_ > window;
+    }
+    if (effect_.main.looping) {
+        return false;
+    }
+    constexpr float kSpare = 1.0f;
+    return owed_ > window + std::max(0.0f, -time_) + effect_.main.duration + kSpare;
 }
 
 void ParticleSystem::CatchUp() {

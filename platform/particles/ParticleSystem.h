@@ -24,7 +24,9 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // late tick only adds the frame's time to what the system owes; the first call
 // that reads or changes the system catches up first, over at most the longest
 // particle life (what is older has died unseen) while the emission cycle's clock
-// runs through the rest. Particles draw from their own generator, so putting
+// runs through the rest. A system that a catch-up could only end (a burst whose
+// cycle and particles are over, a stopped one whose particles have died) catches
+// up in its late tick and leaves the ticks, instead of owing time to the end. Particles draw from their own generator, so putting
 // them off changes nothing else in a seeded run. Every playback
 // call acts on the systems of the child objects too unless withChildren is
 // false. The object owns the system; the system owns its particles.
@@ -141,6 +143,7 @@ private:
         }
     }
     void CatchUp();
+    bool CatchUpEndsIt() const;
     void SkipCycle(float seconds);
     void Advance(float deltaTime);
     void PlaySelf();

@@ -692,6 +692,46 @@ TEST(ParticleDeferralTest, UndrawnSystemsShowWhatDrawnOnesWouldWhenAsked) {
     }
 }
 
+// A burst played in a headless match that nobody asks about again: once it is over it leaves
+// the ticks by itself (a looping one plays on), and its next play is the one a fresh copy
+// gives, so catching up early drew nothing from its generator.
+TEST(ParticleDeferralTest, AnUnaskedBurstLeavesTheTicksOnceOverAndPlaysAgainAsNew) {
+    Runtime rt;
+    ParticleWorld::SetDrawn(false);
+    ParticleEffect burst = StillEffect();
+    burst.main.looping = false;
+    burst.main.duration = 2.0f;
+    burst.main.startDelay = 0.3f;
+    burst.main.startLifetime = {0.5f, 0.83f};
+    burst.main.startSpeed = {1.0f, 5.0f};
+    burst.shape.enabled = true;
+    burst.emission.bursts = {{0.0f, 10}, {1.9f, 4}};
+    ParticleEffect looping = StillEffect();
+    looping.emission.rateOverTime = 14.3f;
+    ParticleSystem* played = MakeSystem("played", burst);
+    ParticleSystem* loop = MakeSystem("looping", looping);
+    played->Play();
+    loop->Play();
+    RunFor(rt, 3.0f);
+    EXPECT_FALSE(played->TicksResting()) << "its last particles may still be out";
+    RunFor(rt, 3.0f);
+    EXPECT_TRUE(played->TicksResting());
+    EXPECT_FALSE(loop->TicksResting());
+    EXPECT_FALSE(played->IsAlive());
+
+    ParticleWorld::SetDrawn(true);
+    ParticleSystem* fresh = MakeSystem("fresh", burst);
+    played->Play();
+    fresh->Play();
+    RunFor(rt, 0.5f);
+    ASSERT_EQ(played->ParticleCount(), 10);
+    ASSERT_EQ(fresh->ParticleCount(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(played->Instances()[i].position, fresh->Instances()[i].position) << "particle " << i;
+        EXPECT_EQ(played->Instances()[i].velocity, fresh->Instances()[i].velocity) << "particle " << i;
+    }
+}
+
 TEST(ParticleEffectTest, OutOfRangeValuesFromDataAreFixedWithOneLogLine) {
     ParticleEffect e;
     e.main.duration = std::nanf("");
