@@ -12,17 +12,19 @@ namespace arena {
 class ItemMagnet;
 
 // The bots' path points: the magnets of the visible pickup layout. A path id
-// is an index into pathGo; ids stay valid while the layout does not change.
+// is an index into pathGo(); ids stay valid while the layout does not change.
 // All data and operations are static; the component only fills the list from
-// its children when it is created.
+// its children when it is created and empties it when it goes.
 class NavigationPath : public Component {
 public:
-    static std::vector<ItemMagnet*> pathGo;  // the current path points; the scene owns the magnets
+    // The current path points of this run; the scene owns the magnets. The run's, so points
+    // handed over by a scene without a NavigationPath never reach the next run.
+    static std::vector<ItemMagnet*>& pathGo();
 
     void Awake() override;
     void OnDestroy() override;
 
-    // pathGo = magnets.
+    // pathGo() = magnets.
     static void AssignPath(const std::vector<ItemMagnet*>& magnets);
     // A random path id in [0, number of path points).
     static int32_t GetPathID();

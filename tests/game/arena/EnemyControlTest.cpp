@@ -21,7 +21,6 @@ protected:
     static constexpr float kFrame = 0.06f;
 
     void SetUp() override {
-        NavigationPath::pathGo.clear();
         body = GameObject::Create("Body")->AddComponent<PlayerMove>();
         const Prefab botTemplate("Bot", [this](GameObject* parent) {
             GameObject* o = GameObject::Create("Bot", parent);
@@ -131,7 +130,7 @@ namespace {
 // picks a tile of its lane to land on.
 TEST(BotOnArena, CollectedDestinationIsDroppedAtTheNextStepWithoutInput) {
     BodyArena arena;
-    ASSERT_FALSE(NavigationPath::pathGo.empty());
+    ASSERT_FALSE(NavigationPath::pathGo().empty());
     EnemyControl* bot = BodyArena::Bot(1);
     PlayerMove* body = BodyArena::Body(1);
     body->ThisTransform()->SetPosition(BodyArena::OnTile(6, 6));
@@ -140,7 +139,7 @@ TEST(BotOnArena, CollectedDestinationIsDroppedAtTheNextStepWithoutInput) {
     const int target = bot->TargetID();
     ASSERT_GE(target, 0);
     EXPECT_EQ(bot->CurrentPath(), NavigationPath::GetPathGo(target));
-    NavigationPath::pathGo.at(static_cast<size_t>(target))->PickUp();
+    NavigationPath::pathGo().at(static_cast<size_t>(target))->PickUp();
     ASSERT_FALSE(NavigationPath::VerifyPath(target));
     body->SetInput(glm::vec2(-1.0f));
     arena.RunUntil([&] { return bot->TargetID() != target || bot->CurrentPath() != NavigationPath::GetPathGo(target); },

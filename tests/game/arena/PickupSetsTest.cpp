@@ -36,7 +36,7 @@ TEST(PickupSets, LayoutsNeverRepeatTwiceInARowAndPathsFollowTheVisibleOne) {
             for (int v = 0; v < ItemsManager::kVariants; ++v) {
                 EXPECT_EQ(items->variants[static_cast<size_t>(v)]->ActiveSelf(), v == now) << "variant " << v;
             }
-            EXPECT_EQ(NavigationPath::pathGo, items->Magnets(now));
+            EXPECT_EQ(NavigationPath::pathGo(), items->Magnets(now));
             seen[now]++;
         }
         for (int v = 0; v < ItemsManager::kVariants; ++v) {
@@ -73,7 +73,7 @@ TEST(PickupSets, RestoreItemsBringsBackEveryPickupOfTheVisibleLayoutAtOnce) {
 // Nearest available magnet, first listed on ties, a random id when none is left.
 TEST(NavigationPathTest, NearestAvailableMagnetWinsTheFirstListedOnTiesAndAnyWhenNoneIsLeft) {
     FloorArena arena;
-    const std::vector<ItemMagnet*> magnets = NavigationPath::pathGo;
+    const std::vector<ItemMagnet*> magnets = NavigationPath::pathGo();
     ASSERT_GE(magnets.size(), 3u);
     for (size_t i = 0; i < magnets.size(); ++i) {
         EXPECT_EQ(NavigationPath::GetPathID(magnets[i]->InitPosition() + glm::vec3(0.1f, 0.0f, 0.0f)),

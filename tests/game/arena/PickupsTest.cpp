@@ -89,7 +89,7 @@ TEST(Pickups, MagnetIsInactiveUntilItReturns35sLater) {
     FloorArena arena;
     ItemMagnet* magnet = Magnets()[0];
     const int id = 0;
-    ASSERT_EQ(NavigationPath::pathGo[static_cast<size_t>(id)], magnet);
+    ASSERT_EQ(NavigationPath::pathGo()[static_cast<size_t>(id)], magnet);
     ASSERT_TRUE(NavigationPath::VerifyPath(id));
     const int magnetsBefore = GameData::data->stat_magnets;
 
