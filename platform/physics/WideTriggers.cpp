@@ -84,7 +84,10 @@ bool WideTriggers::Meet(Collider* mover, const btVector3& origin, float own,
     s->last = origin;
     const bool same = followed && s->changes == grid.Changes() && s->own == own &&
                       s->layer == layer && s->mask == mask;
-    if (same && (origin - s->anchor).length() < kSkin) {
+    // The box holds every ball the bounds can touch while they stay inside it; rising or sinking
+    // (a landing sensor goes mostly up) never takes them out.
+    if (same && low.x() >= s->box.x0 && high.x() <= s->box.x1 && low.z() >= s->box.z0 &&
+        high.z() <= s->box.z1) {
         Follow(*s, q, grid, tracker);
     } else {
         Anchor(*s, q, !same, grid, tracker);
@@ -130,7 +133,6 @@ void WideTriggers::Anchor(Sensor& s, const Query& q, bool whole, TriggerGrid& gr
     s.own = q.own;
     s.layer = q.layer;
     s.mask = q.mask;
-    s.anchor = q.origin;
     s.box = fresh;
     if (whole) {
         // A new radius, layer or mask: no ball's last test holds.

@@ -14,16 +14,16 @@ class TriggerTracker;
 // The overlaps of wide trigger balls riding on bodies (a bot's landing sensor reaches over
 // some two hundred of the grid's balls) kept from step to step. Asking the grid again each step
 // would test every ball under the sensor; here the sensor remembers the balls around it (those
-// in its bounds grown by kSkin on the ground plane, at any height) and where it stood when it
-// last read the grid (its anchor).
+// in its bounds grown by kSkin on the ground plane, at any height, when it last read the grid:
+// its box).
 //
 // Each ball it remembers carries how far along its path the sensor may go before the ball can
 // cross its rim: when a ball is tested, its distance from the rim is added to the path gone so
 // far. The sensor never stands farther from where it tested a ball than the path it went since,
 // so an untested ball keeps what it was; only the balls that fall due and the balls placed again
-// (a restored tile's) are tested. Once it is kSkin from the anchor it anchors again where it is:
-// the balls out of its grown bounds are dropped and only the strips its grown bounds newly cover
-// are read from the grid. Balls taken away leave its overlaps; refiltered layers, a gap of a step
+// (a restored tile's) are tested. Once its bounds leave the box it anchors again where it is: the
+// balls out of its grown bounds are dropped and only the strips its grown bounds newly cover are
+// read from the grid. Balls taken away leave its overlaps; refiltered layers, a gap of a step
 // or a new radius, layer or mask test everything again and read the whole of its grown bounds.
 //
 // The test of a ball is the grid query's own, so the overlaps, and the entries the tracker is
@@ -46,7 +46,7 @@ public:
     void Forget(uint32_t colliderId, int gridSlot);
 
 private:
-    static constexpr float kSkin = 5.0f;  // a sensor goes about a unit a step
+    static constexpr float kSkin = 5.0f;  // a bot goes less than a unit a step across the floor
     static constexpr float kSlack = 1.0e-3f;  // well above the rounding of a distance test
     static constexpr size_t kMostSensors = 32;
 
@@ -68,12 +68,11 @@ private:
         float own = 0.0f;
         int layer = 0;
         uint32_t mask = 0;
-        btVector3 anchor{0.0f, 0.0f, 0.0f};  // where it last anchored
         btVector3 last{0.0f, 0.0f, 0.0f};    // where it met the grid last
         // How far it went, step by step, since it switched on; in double, so that a sensor on for
         // a whole match still adds up its steps far finer than kSlack.
         double path = 0.0;
-        Box box;                     // its bounds at the anchor, grown by kSkin
+        Box box;                     // its bounds when it last anchored, grown by kSkin
         std::vector<NearBall> near;  // every ball in box (and a few that left it)
         std::vector<uint8_t> flags;  // by grid slot
         std::vector<int> nearAt;     // by grid slot: its place in near, while kNear
