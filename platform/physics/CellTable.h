@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,13 @@ public:
                       static_cast<size_t>(slot)];
     }
 
+    // Calls visit(list) for each list recorded on the layer among the cells [cx0, cx1] x
+    // [cz0, cz1], cx outer and cz inner, as a loop over At would; only when Complete(). A wide
+    // query (a landing sensor's covers some four hundred cells) then costs a load a cell, not a
+    // bounds test and an index each.
+    template <class Visit>
+    void ForEachList(int cx0, int cx1, int cz0, int cz1, int layer, Visit&& visit) const;
+
 private:
     struct Entry {
         int cx = 0;
@@ -53,5 +61,35 @@ private:
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;  // cells recorded
     bool complete_ = true;
 };
+
+template <class Visit>
+void CellTable::ForEachList(int cx0, int cx1, int cz0, int cz1, int layer, Visit&& visit) const {
+    const int slot = slots_[layer];
+    if (slot < 0) {
+        return;
+    }
+    // Cells outside the table have no lists.
+    cx0 = std::max(cx0, x0_);
+    cx1 = std::min(cx1, x0_ + width_ - 1);
+    cz0 = std::max(cz0, z0_);
+    cz1 = std::min(cz1, z0_ + depth_ - 1);
+    if (cx0 > cx1 || cz0 > cz1) {
+        return;
+    }
+    const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(layers_);
+    const size_t rows = static_cast<size_t>(cz1 - cz0 + 1);
+    for (int cx = cx0; cx <= cx1; ++cx) {
+        const List* const* at =
+            table_.data() + (static_cast<size_t>(cz0 - z0_) * static_cast<size_t>(width_) +
+                             static_cast<size_t>(cx - x0_)) *
+                                static_cast<size_t>(layers_) +
+                            static_cast<size_t>(slot);
+        for (size_t i = 0; i < rows; ++i, at += row) {
+            if (*at != nullptr) {
+                visit(**at);
+            }
+        }
+    }
+}
 
 }  // namespace arena

@@ -15,6 +15,7 @@ constexpr float kCell = 2.0f;  // one tile: a tile's balls fall in one to four c
 constexpr size_t kCellRoom = 16;
 constexpr int kPlaceMark = 31;  // no ball's layer: its entry marks a place that has lists
 constexpr int kMaxCells = 4096;  // a larger ball is kept on the list every query reads
+constexpr size_t kLayerRoom = 4096;  // an arena's balls of one layer, so that none grows in play
 
 }  // namespace
 
@@ -26,6 +27,9 @@ TriggerGrid::TriggerGrid() {
     places_.reserve(4096);
     moved_.reserve(4096);
     removed_.reserve(1024);
+    for (std::vector<LayerBall>& balls : onLayer_) {
+        balls.reserve(kLayerRoom);
+    }
 }
 
 int TriggerGrid::SlotOf(const Collider* ball) {
@@ -95,7 +99,14 @@ void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, i
         v.cz1 = cz1;
         Link(slot);
         v.listed = true;
+    } else if (!v.large) {
+        Refresh(slot);
     }
+}
+
+void TriggerGrid::Refresh(int slot) {
+    const Volume& v = volumes_[static_cast<size_t>(slot)];
+    onLayer_[v.layer][static_cast<size_t>(v.layerAt)] = {v.center.x, v.center.z, v.radius, slot};
 }
 
 void TriggerGrid::Remove(Collider* ball) {
@@ -178,6 +189,10 @@ void TriggerGrid::Link(int slot) {
             CellFor(cx, cz, v.layer).push_back(slot);
         }
     }
+    std::vector<LayerBall>& layer = onLayer_[v.layer];
+    volumes_[static_cast<size_t>(slot)].layerAt = static_cast<int>(layer.size());
+    layer.push_back({v.center.x, v.center.z, v.radius, slot});
+    listings_[v.layer] += static_cast<long>(v.cx1 - v.cx0 + 1) * (v.cz1 - v.cz0 + 1);
     if (maxX_ < minX_) {
         minX_ = v.cx0;
         maxX_ = v.cx1;
@@ -200,6 +215,13 @@ void TriggerGrid::Unlink(int slot) {
         large_.erase(std::remove(large_.begin(), large_.end(), slot), large_.end());
         return;
     }
+    std::vector<LayerBall>& layer = onLayer_[v.layer];
+    const size_t at = static_cast<size_t>(v.layerAt);
+    layer[at] = layer.back();
+    volumes_[static_cast<size_t>(layer[at].slot)].layerAt = static_cast<int>(at);
+    layer.pop_back();
+    volumes_[static_cast<size_t>(slot)].layerAt = -1;
+    listings_[v.layer] -= static_cast<long>(v.cx1 - v.cx0 + 1) * (v.cz1 - v.cz0 + 1);
     for (int cx = v.cx0; cx <= v.cx1; ++cx) {
         for (int cz = v.cz0; cz <= v.cz1; ++cz) {
             auto it = cells_.find(Key(cx, cz, v.layer));

@@ -73,6 +73,7 @@ public:
         bool listed = false;
         bool large = false;  // on large_ instead of in cells
         bool moved = false;  // on moved_
+        int layerAt = -1;    // its place on its layer's list, while listed in cells
     };
     const Volume& At(int slot) const { return volumes_[static_cast<size_t>(slot)]; }
 
@@ -101,12 +102,33 @@ private:
     void VisitSlot(int slot, const glm::vec3& low, const glm::vec3& high, uint32_t group,
                    uint32_t mask, Visit& visit);
     static constexpr long kLargestQuery = 65536;  // cells; wider bounds read every ball
+    // A ball on its layer's list, for queries that read the list instead of the cells.
+    struct LayerBall {
+        float x = 0.0f, z = 0.0f, radius = 0.0f;
+        int slot = 0;
+    };
+    // Whether reading the layer's list costs less than reading the cells: a landing sensor
+    // switched on covers some 480 cells holding 440 of the floor's 1,264 landing balls, each
+    // listed in four cells, and a pickup sensor covers a hundred cells that hold no pickup.
+    bool ListIsCheaper(int layer, long cells) const {
+        // Measured in instructions: a cell costs about 6, and 20 more for each ball listed in it;
+        // a ball on the layer's list about 10.
+        const long places = static_cast<long>(places_.size());
+        return cells * (6 * places + 20 * listings_[layer]) >
+               10 * static_cast<long>(onLayer_[layer].size()) * places;
+    }
+    template <class Visit>
+    void VisitLayer(int layer, const glm::vec3& low, const glm::vec3& high, uint32_t group,
+                    uint32_t mask, Visit& visit);
+    void Refresh(int slot);  // its entry on its layer's list
 
     std::vector<Volume> volumes_;
     std::vector<int> free_;
     std::unordered_map<uint64_t, std::vector<int>> cells_;
     CellTable table_;  // the same lists, looked up without hashing
     std::vector<int> large_;  // balls every query reads: too large to list, or off the lists
+    std::vector<LayerBall> onLayer_[32];  // the balls listed in cells, by layer
+    long listings_[32] = {};              // their entries in cells, by layer
     std::vector<std::pair<int, int>> places_;  // cells (x, z) that have lists
     uint32_t made_ = 0;       // the layers that have lists at every place
     int perLayer_[32] = {};   // listed balls on each layer
@@ -150,6 +172,16 @@ void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, u
     // Each layer has cells of its own, so a sensor reads only the balls it can meet.
     for (uint32_t layers = mask & present_; layers != 0; layers &= layers - 1) {
         const int on = __builtin_ctz(layers);
+        if (ListIsCheaper(on, static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1))) {
+            VisitLayer(on, low, high, group, mask, visit);
+            continue;
+        }
+        if (table_.Complete()) {
+            table_.ForEachList(cx0, cx1, cz0, cz1, on, [&](const std::vector<int>& list) {
+                VisitList(list, low, high, group, mask, visit);
+            });
+            continue;
+        }
         for (int cx = cx0; cx <= cx1; ++cx) {
             for (int cz = cz0; cz <= cz1; ++cz) {
                 if (const std::vector<int>* list = Find(cx, cz, on)) {
@@ -165,6 +197,20 @@ void TriggerGrid::VisitList(const std::vector<int>& slots, const glm::vec3& low,
                             const glm::vec3& high, uint32_t group, uint32_t mask, Visit& visit) {
     for (const int slot : slots) {
         VisitSlot(slot, low, high, group, mask, visit);
+    }
+}
+
+template <class Visit>
+void TriggerGrid::VisitLayer(int layer, const glm::vec3& low, const glm::vec3& high, uint32_t group,
+                             uint32_t mask, Visit& visit) {
+    // The ground-plane half of VisitSlot's bounds test, in its arithmetic, picks the balls it
+    // then tests in full.
+    for (const LayerBall& b : onLayer_[layer]) {
+        if (b.x + b.radius < low.x || b.x - b.radius > high.x || b.z + b.radius < low.z ||
+            b.z - b.radius > high.z) {
+            continue;
+        }
+        VisitSlot(b.slot, low, high, group, mask, visit);
     }
 }
 
