@@ -26,8 +26,9 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // particle life (what is older has died unseen) while the emission cycle's clock
 // runs through the rest. A system that a catch-up could only end (a burst whose
 // cycle and particles are over, a stopped one whose particles have died) catches
-// up in its late tick and leaves the ticks, instead of owing time to the end. Particles draw from their own generator, so putting
-// them off changes nothing else in a seeded run. Every playback
+// up in its late tick and leaves the ticks, instead of owing time to the end.
+// Particles draw from their own generator, so putting them off changes nothing
+// else in a seeded run. Every playback
 // call acts on the systems of the child objects too unless withChildren is
 // false. The object owns the system; the system owns its particles.
 class ParticleSystem : public Component {

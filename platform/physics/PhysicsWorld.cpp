@@ -45,10 +45,6 @@ bool IsUpright(const glm::quat& q) {
     return std::abs(q.x) < kTilt && std::abs(q.y) < kTilt && std::abs(q.z) < kTilt;
 }
 
-int ValidLayer(int layer) {
-    return layer >= 0 && layer < PhysicsWorld::kLayerCount ? layer : 0;
-}
-
 // The filter group of an object that moves with a body carries this bit (masks never do), so
 // that pairs of two static volumes, most of what a moving tile's bounds meet, are turned down
 // without touching the objects themselves.

@@ -43,6 +43,8 @@ public:
     // 32nd bit of the filters for itself.
     static constexpr int kLayerCount = 31;
     static constexpr uint32_t kAllLayers = 0x7fffffffu;
+    // The layer an object counts as on: its own, or 0 when out of range.
+    static int ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount ? layer : 0; }
     // What a layer means, and which layers meet, is the game's to say (its layer table
     // writes the matrix below); the world gives layers no meaning of its own.
 

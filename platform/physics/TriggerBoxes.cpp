@@ -107,10 +107,7 @@ bool TriggerBoxes::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     bool found = false;
     float nearest = reach;
     for (const Collider* box : boxes_) {
-        // Out of range counts as layer 0, as everywhere in the world.
-        const int raw = box->filteredLayer_;
-        const int layer = raw >= 0 && raw < PhysicsWorld::kLayerCount ? raw : 0;
-        if ((layerMask & (1u << layer)) == 0) {
+        if ((layerMask & (1u << PhysicsWorld::ValidLayer(box->filteredLayer_))) == 0) {
             continue;
         }
         const btTransform& at = FrameOf(box);

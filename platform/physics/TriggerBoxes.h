@@ -16,7 +16,8 @@ class Collider;
 // Static trigger boxes (an arena's fall volume), kept out of Bullet and met directly by what moves
 // with bodies. In Bullet a box under the floor cost every body's bounds in the broadphase, every
 // step, only so that the pair would be found; here each body's volumes are tested against the few
-// boxes. The test is exact: a manifold judges by contact points it keeps from earlier steps.
+// boxes. The test is exact, where Bullet's manifold judged by contact points kept from earlier
+// steps.
 //
 // Meant for a few boxes; the world keeps any beyond kMost in Bullet.
 class TriggerBoxes {
