@@ -84,6 +84,8 @@ private:
     uint32_t id_ = 0;        // stable order of trigger reports; 0 until first registered
     int filteredLayer_ = 0;  // the layer its broadphase filter was built from
     glm::vec3 fittedScale_{0.0f};
+    glm::vec3 fittedHalf_{0.0f};  // a box's half edges at fittedScale_
+    bool hasHalf_ = false;        // a box: fittedHalf_ holds
     glm::vec3 relativePosition_{0.0f};  // placement inside the attached body's frame
     glm::quat relativeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     int watchSlot_ = -1;  // index among the watched static colliders

@@ -224,11 +224,13 @@ bool FloorGrid::BallContact(const Top& t, int slot, const glm::vec3& center, flo
         contact->distance = -gaps[face] - radius;
         onBox[axis] = upper ? high[axis] : low[axis];
     }
+    // Out of reach within the step, a wall too: the ball cannot be stopped by it. (Resolve never
+    // lets a body go faster than it came, so such a contact could only take a place.)
+    if (contact->distance > reach) {
+        return false;
+    }
     if (onBox.y < t.top - kRim) {
         return true;  // a side face: a real wall
-    }
-    if (contact->distance > reach) {
-        return false;  // out of reach within the step: the ball cannot be stopped by it
     }
     const int dx = onBox.x > t.x1 - kRim ? 1 : (onBox.x < t.x0 + kRim ? -1 : 0);
     const int dz = onBox.z > t.z1 - kRim ? 1 : (onBox.z < t.z0 + kRim ? -1 : 0);

@@ -400,20 +400,24 @@ void PhysicsWorld::AddStatic(Collider* collider) {
 
 void PhysicsWorld::PlaceStatic(Collider* collider, const Placement& owner) {
     if (owner.scale != collider->fittedScale_) {
-        collider->FitShape(*collider->shape_, owner.scale);
-        collider->fittedScale_ = owner.scale;
+        FitShape(collider, owner.scale);
     }
     const glm::vec3 center = owner.Apply(collider->center_);
-    glm::vec3 half;
-    const bool flat = collider->shapeIsSolid_ && IsUpright(owner.rotation) &&
-                      collider->HalfExtents(owner.scale, &half) &&
-                      floor_->Place(collider, center, half);
+    const bool flat = collider->shapeIsSolid_ && collider->hasHalf_ && IsUpright(owner.rotation) &&
+                      floor_->Place(collider, center, collider->fittedHalf_);
     if (!flat) {
         floor_->Remove(collider);
         // Bullet reads the volume's frame only while it holds it: a sinking slab, which stays in the
         // floor grid, skips the matrix.
         collider->object_->setWorldTransform(ToBt(center, owner.rotation));
     }
+}
+
+void PhysicsWorld::FitShape(Collider* collider, const glm::vec3& scale) {
+    collider->FitShape(*collider->shape_, scale);
+    collider->fittedScale_ = scale;
+    // Kept beside the fit: a sinking slab is placed every step at the same scale.
+    collider->hasHalf_ = collider->HalfExtents(scale, &collider->fittedHalf_);
 }
 
 void PhysicsWorld::FollowFlatness(Collider* collider) {
@@ -785,8 +789,7 @@ int PhysicsWorld::PlaceOnBody(Rigidbody* body, Collider* collider) {
         result |= kMoved;
     }
     if (inBody.scale != collider->fittedScale_) {
-        collider->FitShape(*collider->shape_, inBody.scale);
-        collider->fittedScale_ = inBody.scale;
+        FitShape(collider, inBody.scale);
         result |= kResized;
     }
     return result;

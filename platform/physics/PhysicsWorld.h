@@ -102,6 +102,7 @@ private:
     void EnsureShape(Collider* collider);
     void AddStatic(Collider* collider);
     void PlaceStatic(Collider* collider, const Placement& owner);
+    static void FitShape(Collider* collider, const glm::vec3& scale);
     void StaticMoved(Collider* collider, const Placement& owner);
     void RefreshStaticBounds(Collider* collider);
     void AddToBullet(Collider* collider, int layer);
