@@ -452,6 +452,15 @@ void PhysicsWorld::StaticMoved(Collider* collider, const Placement& owner) {
     RefreshStaticBounds(collider);
 }
 
+void PhysicsWorld::SlabRaised(Collider* collider, const Placement& owner) {
+    // A sinking tile's slab: same layer, scale and turn as when it was placed, so it stays flat
+    // and in the floor grid, which takes the new height. Anything else goes the long way.
+    if (collider->Owner()->Layer() != collider->filteredLayer_ || owner.scale != collider->fittedScale_ ||
+        !collider->hasHalf_ || !floor_->Place(collider, owner.Apply(collider->center_), collider->fittedHalf_)) {
+        StaticMoved(collider, owner);
+    }
+}
+
 void PhysicsWorld::RefreshStaticBounds(Collider* collider) {
     if (collider->gridSlot_ >= 0) {
         PlaceInGrid(collider);
@@ -1013,8 +1022,13 @@ void PhysicsWorld::SyncFromScene() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         SyncBody(bodies_[i]);
     }
-    watch_->Scan(
-        [this](Collider* collider, const Placement& owner) { StaticMoved(collider, owner); });
+    watch_->Scan([this](Collider* collider, const Placement& owner, bool heightOnly) {
+        if (heightOnly && collider->onFloor_) {
+            SlabRaised(collider, owner);
+        } else {
+            StaticMoved(collider, owner);
+        }
+    });
     WakeOrRestRiders();
 }
 

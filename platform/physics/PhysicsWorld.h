@@ -104,6 +104,7 @@ private:
     void PlaceStatic(Collider* collider, const Placement& owner);
     static void FitShape(Collider* collider, const glm::vec3& scale);
     void StaticMoved(Collider* collider, const Placement& owner);
+    void SlabRaised(Collider* collider, const Placement& owner);
     void RefreshStaticBounds(Collider* collider);
     void AddToBullet(Collider* collider, int layer);
     static bool IsGridBall(const Collider* collider);

@@ -8,8 +8,7 @@ Placement Placement::Then(const glm::vec3& localPosition, const glm::quat& local
                           const glm::vec3& localScale) const {
     // Inside the scene's own frame (every chain starts there) the sums below come back with the
     // local values, signs of zero aside.
-    if (position == glm::vec3(0.0f) && rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
-        scale == glm::vec3(1.0f)) {
+    if (IsIdentity()) {
         return Placement{localPosition, localRotation, localScale};
     }
     Placement out;

@@ -19,6 +19,14 @@ struct Placement {
     // The frame of a child with these local values inside this frame.
     Placement Then(const glm::vec3& localPosition, const glm::quat& localRotation,
                    const glm::vec3& localScale) const;
+    // The position of Then's frame: the same sums, without the rotation and scale.
+    glm::vec3 PositionOf(const glm::vec3& localPosition) const {
+        return IsIdentity() ? localPosition : Apply(localPosition);
+    }
+    bool IsIdentity() const {
+        return position == glm::vec3(0.0f) && rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+               scale == glm::vec3(1.0f);
+    }
     // A point given in this frame's local coordinates, in the outer frame.
     glm::vec3 Apply(const glm::vec3& local) const {
         // Most frames of a floor are unturned: the rotation would give back its input.

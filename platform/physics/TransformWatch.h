@@ -36,9 +36,11 @@ public:
     int WatchedCount() const { return static_cast<int>(colliders_.size()); }
     const std::vector<Collider*>& Colliders() const { return colliders_; }
 
-    // Calls visit(collider, ownerPlacement) for every watched collider in the world whose object
-    // or a parent of it changed placement or layer since the last scan (one out of the world is
-    // placed afresh when it comes back).
+    // Calls visit(collider, ownerPlacement, heightOnly) for every watched collider in the world
+    // whose object or a parent of it changed placement or layer since the last scan (one out of
+    // the world is placed afresh when it comes back). heightOnly: only the object's own height
+    // changed (a sinking tile), so the placement differs from the last one visited in its
+    // position's y alone.
     template <class Visit>
     void Scan(Visit&& visit);
 
@@ -130,11 +132,17 @@ void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
     }
     const GameObject* o = n.object;
     bool changed = parentMoved || n.visitOnce;
+    // Its frame as visited last still holds but for the height: the parent's frame is the one it
+    // was composed in (a parent's move recomposes its children or leaves them stale).
+    bool heightOnly = !changed && !n.worldStale;
     n.visitOnce = false;
     // Bit for bit: cheaper than float compares, and a NaN does not count as a change every
     // step.
     if (!Same(o->LocalPosition(), n.position) || !Same(o->LocalRotation(), n.rotation) ||
         !Same(o->LocalScale(), n.scale) || o->Layer() != n.layer) {
+        heightOnly = heightOnly && Same(o->LocalPosition().x, n.position.x) &&
+                     Same(o->LocalPosition().z, n.position.z) && Same(o->LocalRotation(), n.rotation) &&
+                     Same(o->LocalScale(), n.scale) && o->Layer() == n.layer;
         n.position = o->LocalPosition();
         n.rotation = o->LocalRotation();
         n.scale = o->LocalScale();
@@ -150,11 +158,15 @@ void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
         return;
     }
     const Placement outer = n.parent >= 0 ? WorldOf(n.parent) : Placement{};
-    n.world = outer.Then(n.position, n.rotation, n.scale);
+    if (heightOnly) {
+        n.world.position = outer.PositionOf(n.position);
+    } else {
+        n.world = outer.Then(n.position, n.rotation, n.scale);
+    }
     n.worldStale = false;
     for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
         if (c->inWorld_) {
-            visit(c, n.world);
+            visit(c, n.world, heightOnly);
         }
     }
     for (int child = n.firstChild; child >= 0;

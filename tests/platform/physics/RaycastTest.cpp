@@ -126,6 +126,27 @@ TEST_F(PhysicsFixture, StaticVolumesFollowMovesOfTheirParentsAndNewParents) {
         << "the tile's own layer counts";
 }
 
+// A tile that only rises or sinks takes a short way into the floor; it must not take it after its
+// parent was rescaled while the tile's slab was off (then the tile's own frame is out of date).
+TEST_F(PhysicsFixture, ASlabOffWhileItsParentChangedRisesWithTheParentsNewFrame) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetLocalScale({3.0f, 1.0f, 1.0f});
+    Tile tile = MakeTile(0.0f, 0.0f, false);
+    tile.object->SetParent(holder);
+    Steps(1);
+    EXPECT_FLOAT_EQ(TopAt(*world, 2.5f), kTop);
+
+    tile.box->SetEnabled(false);
+    holder->SetLocalScale({1.0f, 1.0f, 1.0f});
+    Steps(1);
+    tile.box->SetEnabled(true);
+    Steps(1);
+    tile.object->SetLocalPosition({0.0f, kTop + 1.0f, 0.0f});
+    Steps(1);
+    EXPECT_FLOAT_EQ(TopAt(*world, 0.0f), kTop + 1.0f);
+    EXPECT_FLOAT_EQ(TopAt(*world, 2.5f), -1.0f) << "still as wide as under the old scale";
+}
+
 // Static trigger balls live outside Bullet's world; rays crossing many cells, starting inside
 // a ball, or meeting a ball too large to be listed cell by cell must find them as before.
 TEST_F(PhysicsFixture, SlantedRaysFindTheNearestTriggerBallAcrossTheFloor) {
