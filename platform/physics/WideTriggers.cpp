@@ -211,10 +211,21 @@ void WideTriggers::TestDue(Sensor& s, const Query& q, const TriggerGrid& grid,
             continue;
         }
         const TriggerGrid::Volume& v = grid.At(n.slot);
-        // The overlap test and the distance from the rim share one distance.
+        // The grid query's tests, in its arithmetic; the overlap test and the distance from the
+        // rim share one distance.
         const btScalar squared = (ToBt(v.center) - q.origin).length2();
         const btScalar reach = q.own + v.radius;
-        Set(s, n.slot, squared < reach * reach && Overlaps(grid, n.slot, q), q, grid, tracker);
+        uint8_t& f = s.flags[static_cast<size_t>(n.slot)];
+        if (squared < reach * reach && Meets(v, q) && InBounds(v, q)) {
+            if ((f & kIn) == 0) {
+                f |= kIn;
+                if (!Carried(v.ball->id_)) {
+                    tracker.AddEntry(q.mover, v.ball);
+                }
+            }
+        } else {
+            f &= static_cast<uint8_t>(~kIn);
+        }
         n.due = s.path + static_cast<double>(std::abs(btSqrt(squared) - reach));
     }
 }
@@ -247,7 +258,10 @@ WideTriggers::Box WideTriggers::GrownBounds(const Query& q) {
 }
 
 bool WideTriggers::Meets(const TriggerGrid& grid, int slot, const Query& q) {
-    const TriggerGrid::Volume& v = grid.At(slot);
+    return Meets(grid.At(slot), q);
+}
+
+bool WideTriggers::Meets(const TriggerGrid::Volume& v, const Query& q) {
     return v.ball != nullptr && (q.mask & (1u << v.layer)) != 0 && (v.mask & (1u << q.layer)) != 0;
 }
 
@@ -258,22 +272,12 @@ bool WideTriggers::InBox(const TriggerGrid& grid, int slot, const Box& box) {
              v.center.z + v.radius < box.z0 || v.center.z - v.radius > box.z1);
 }
 
-bool WideTriggers::Overlaps(const TriggerGrid& grid, int slot, const Query& q) {
-    const TriggerGrid::Volume& v = grid.At(slot);
-    // The grid query's tests, in its order and arithmetic.
-    if (!Meets(grid, slot, q)) {
-        return false;
-    }
+bool WideTriggers::InBounds(const TriggerGrid::Volume& v, const Query& q) {
     const glm::vec3 low = bullet::ToGlm(q.low);
     const glm::vec3 high = bullet::ToGlm(q.high);
-    if (v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
-        v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
-        v.center.z + v.radius < low.z || v.center.z - v.radius > high.z) {
-        return false;
-    }
-    const btVector3 c = ToBt(v.center);
-    const btScalar reach = q.own + v.radius;
-    return (c - q.origin).length2() < reach * reach;
+    return !(v.center.x + v.radius < low.x || v.center.x - v.radius > high.x ||
+             v.center.y + v.radius < low.y || v.center.y - v.radius > high.y ||
+             v.center.z + v.radius < low.z || v.center.z - v.radius > high.z);
 }
 
 bool WideTriggers::PlacedAgain(const TriggerGrid& grid, uint32_t id) {
@@ -285,25 +289,8 @@ bool WideTriggers::PlacedAgain(const TriggerGrid& grid, uint32_t id) {
     return false;
 }
 
-bool WideTriggers::WasIn(const Sensor& s, int slot, const TriggerGrid& grid) const {
-    if ((s.flags[static_cast<size_t>(slot)] & kIn) != 0) {
-        return true;
-    }
-    return !carried_.empty() &&
-           std::find(carried_.begin(), carried_.end(), grid.At(slot).ball->id_) != carried_.end();
-}
-
-void WideTriggers::Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,
-                       TriggerTracker& tracker) {
-    uint8_t& f = s.flags[static_cast<size_t>(slot)];
-    if (in) {
-        if (!WasIn(s, slot, grid)) {
-            tracker.AddEntry(q.mover, grid.At(slot).ball);
-        }
-        f |= kIn;
-    } else {
-        f &= static_cast<uint8_t>(~kIn);
-    }
+bool WideTriggers::Carried(uint32_t id) const {
+    return !carried_.empty() && std::find(carried_.begin(), carried_.end(), id) != carried_.end();
 }
 
 void WideTriggers::Forget(uint32_t colliderId, int gridSlot) {

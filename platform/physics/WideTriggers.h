@@ -5,10 +5,11 @@
 
 #include <LinearMath/btVector3.h>
 
+#include "platform/physics/TriggerGrid.h"
+
 namespace arena {
 
 class Collider;
-class TriggerGrid;
 class TriggerTracker;
 
 // The overlaps of wide trigger balls riding on bodies (a bot's landing sensor reaches over
@@ -102,12 +103,12 @@ private:
     static void TestNow(Sensor& s, int slot);  // its last test no longer holds
     static Box GrownBounds(const Query& q);
     static bool Meets(const TriggerGrid& grid, int slot, const Query& q);
+    static bool Meets(const TriggerGrid::Volume& v, const Query& q);
     static bool InBox(const TriggerGrid& grid, int slot, const Box& box);
-    static bool Overlaps(const TriggerGrid& grid, int slot, const Query& q);
+    static bool InBounds(const TriggerGrid::Volume& v, const Query& q);  // the sensor's bounds
     static bool PlacedAgain(const TriggerGrid& grid, uint32_t id);
-    bool WasIn(const Sensor& s, int slot, const TriggerGrid& grid) const;
-    void Set(Sensor& s, int slot, bool in, const Query& q, const TriggerGrid& grid,
-             TriggerTracker& tracker);
+    // Taken away and placed again this step while overlapping: its return is no entry.
+    bool Carried(uint32_t id) const;
 
     std::vector<Sensor> sensors_;
     std::vector<uint32_t> carried_;  // taken away and placed again this step while overlapping
