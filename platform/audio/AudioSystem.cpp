@@ -95,6 +95,8 @@ void AudioSystem::CloseDevice() {
             alDeleteSources(1, &voice.al);
             voice.al = 0;
         }
+        voice.bound = 0;
+        voice.sounding = false;
         if (voice.streamBuffers[0] != 0) {
             alDeleteBuffers(static_cast<ALsizei>(voice.streamBuffers.size()),
                             voice.streamBuffers.data());
@@ -166,7 +168,7 @@ void AudioSystem::Unregister(AudioSource* source) {
     source->registryIndex_ = -1;
 }
 
-int AudioSystem::AcquireVoice() {
+int AudioSystem::AcquireVoice(bool positional, const AudioClip* clip) {
     if (free_.empty()) {
         int oldest = -1;
         for (int index : active_) {
@@ -182,7 +184,31 @@ int AudioSystem::AcquireVoice() {
         ReleaseVoice(oldest);
         stolen_++;
     }
-    const int index = free_.back();
+    // A voice that last played this clip plays it again with the fewest device calls; one set up
+    // for the same kind of sound (positional or not) is next best. Which voice it is, is not heard.
+    unsigned buffer = 0;
+    for (const Upload& upload : uploads_) {
+        if (upload.key == clip && !upload.clip.expired()) {
+            buffer = upload.buffer;
+            break;
+        }
+    }
+    size_t pick = free_.size() - 1;
+    int best = -1;
+    for (size_t i = free_.size(); i-- > 0;) {
+        const Voice& v = voices_[static_cast<size_t>(free_[i])];
+        const int score = (buffer != 0 && v.bound == buffer ? 2 : 0) +
+                          (v.sentFlags >= 0 && ((v.sentFlags & 2) != 0) == positional ? 1 : 0);
+        if (score > best) {
+            best = score;
+            pick = i;
+            if (score == 3) {
+                break;
+            }
+        }
+    }
+    const int index = free_[pick];
+    free_[pick] = free_.back();
     free_.pop_back();
     active_.push_back(index);
     return index;
@@ -199,8 +225,14 @@ void AudioSystem::ReleaseVoice(int index) {
     }
     if (voice.al != 0 && device_ != nullptr) {
         device_->MakeCurrent();
-        alSourceStop(voice.al);
-        alSourcei(voice.al, AL_BUFFER, 0);
+        if (voice.sounding) {
+            alSourceStop(voice.al);
+            voice.sounding = false;
+        }
+        if (voice.feed != nullptr) {
+            alSourcei(voice.al, AL_BUFFER, 0);  // a stream's queue goes; a clip's buffer stays
+            voice.bound = 0;
+        }
     }
     DropStream(voice);
     voice.owner = nullptr;
@@ -218,7 +250,7 @@ void AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const AudioCli
                              bool oneShot, float scale) {
     int index = oneShot ? -1 : source->mainVoice_;
     if (index < 0) {
-        index = AcquireVoice();
+        index = AcquireVoice(source->SpatialBlend() > 0.0f, clip.get());
         if (index < 0) {
             dropped_++;
             if (!dropLogged_) {
@@ -260,27 +292,45 @@ void AudioSystem::BindVoice(Voice& voice) {
         }
         alSourcei(voice.al, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(voice.al, AL_MAX_GAIN, kMaxGain);
+        voice.bound = 0;
+        voice.sounding = false;
+        ResetSent(voice);
     }
-    alSourceStop(voice.al);
-    alSourceRewind(voice.al);
+    // Playing a stopped source starts it from its beginning; only a sounding one (a clip played
+    // again) needs stopping, and a buffer cannot change under a playing source.
+    if (voice.sounding) {
+        alSourceStop(voice.al);
+        voice.sounding = false;
+    }
     if (voice.clip->IsStreamed()) {
         BindStream(voice);
     } else {
-        alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(BufferOf(voice.clip)));
+        SetBuffer(voice, BufferOf(voice.clip));
     }
-    voice.sentGain = -1.0f;
-    voice.sentPitch = -1.0f;
-    voice.sentDirection = glm::vec3(0.0f);
-    voice.sentFlags = -1;
     if (voice.cursor > 0.0) {
         alSourcei(voice.al, AL_SAMPLE_OFFSET, static_cast<ALint>(voice.cursor));
     }
     ApplyVoice(voice, AudioListener::CurrentEar());
     // A global pause holds the whole device, so only the source's own pause matters here.
     alSourcePlay(voice.al);
+    voice.sounding = true;
     if (voice.paused) {
         alSourcePause(voice.al);
     }
+}
+
+void AudioSystem::SetBuffer(Voice& voice, unsigned buffer) {
+    if (voice.bound != buffer) {
+        alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(buffer));
+        voice.bound = buffer;
+    }
+}
+
+void AudioSystem::ResetSent(Voice& voice) {
+    voice.sentGain = -1.0f;
+    voice.sentPitch = -1.0f;
+    voice.sentDirection = glm::vec3(0.0f);
+    voice.sentFlags = -1;
 }
 
 void AudioSystem::ApplyVoice(Voice& voice, const AudioMix::Ear& ear) {
@@ -304,7 +354,8 @@ void AudioSystem::ApplyVoice(Voice& voice, const AudioMix::Ear& ear) {
     }
     const bool looping = !voice.oneShot && source.Loop();
     const bool positional = source.SpatialBlend() > 0.0f;
-    const int flags = (looping ? 1 : 0) | (positional ? 2 : 0);
+    // A stream's source is told not to loop whatever the voice does, so it counts apart.
+    const int flags = (looping ? 1 : 0) | (positional ? 2 : 0) | (voice.feed != nullptr ? 4 : 0);
     if (flags == voice.sentFlags) {
         return;
     }
@@ -404,6 +455,7 @@ void AudioSystem::SyncVoices(double elapsedSeconds) {
             ALint state = AL_STOPPED;
             alGetSourcei(voice.al, AL_SOURCE_STATE, &state);
             if (state == AL_STOPPED) {
+                voice.sounding = false;
                 ReleaseVoice(index);
                 continue;
             }
@@ -496,7 +548,8 @@ bool AudioSystem::UsesWorker() const {
 }
 
 void AudioSystem::BindStream(Voice& voice) {
-    alSourcei(voice.al, AL_BUFFER, 0);
+    alSourcei(voice.al, AL_BUFFER, 0);  // always: a stream played again still has its queue
+    voice.bound = 0;
     if (voice.streamBuffers[0] == 0) {
         alGetError();
         alGenBuffers(static_cast<ALsizei>(voice.streamBuffers.size()), voice.streamBuffers.data());
@@ -614,6 +667,16 @@ void AudioSystem::TopUpStreams() {
     }
 }
 
+void AudioSystem::Unbind(unsigned buffer) {
+    // Only free voices can still hold it: a voice playing the clip keeps the clip alive.
+    for (Voice& voice : voices_) {
+        if (voice.bound == buffer && voice.al != 0) {
+            alSourcei(voice.al, AL_BUFFER, 0);
+            voice.bound = 0;
+        }
+    }
+}
+
 long AudioSystem::Trim() {
     long released = 0;
     if (device_ != nullptr) {
@@ -625,6 +688,7 @@ long AudioSystem::Trim() {
         }
         // No voice holds the clip, so no device source can still be attached to the buffer.
         if (uploads_[i].buffer != 0 && device_ != nullptr) {
+            Unbind(uploads_[i].buffer);
             ALint size = 0;
             alGetBufferi(uploads_[i].buffer, AL_SIZE, &size);
             alDeleteBuffers(1, &uploads_[i].buffer);
@@ -638,6 +702,7 @@ long AudioSystem::Trim() {
 void AudioSystem::DeleteUploads() {
     for (Upload& upload : uploads_) {
         if (upload.buffer != 0) {
+            Unbind(upload.buffer);
             alDeleteBuffers(1, &upload.buffer);
         }
     }

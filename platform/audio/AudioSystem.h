@@ -106,7 +106,13 @@ private:
             0.0;  // frames into the clip, kept by the silent clock and across device switches
         long serial = 0;  // start order: the oldest one-shot gives way first
         unsigned al = 0;  // the OpenAL source, made on first use and kept
-        // What the device was last told, so an unchanged voice costs no device calls.
+        // The clip buffer left on the source after it played: playing the same clip again
+        // binds nothing (in the browser every device call runs JavaScript, and binding a
+        // buffer there also rebuilds the source's panning). Trim takes it off before deleting.
+        unsigned bound = 0;
+        bool sounding = false;  // the device source may be playing or paused
+        // What the device was last told, so an unchanged voice costs no device calls. The
+        // source keeps these across plays.
         float sentGain = -1.0f;
         float sentPitch = -1.0f;
         glm::vec3 sentDirection{0.0f};
@@ -134,9 +140,13 @@ private:
     void Open(AudioBackend backend);
     void CloseDevice();
     bool SwitchTo(AudioBackend backend);
-    int AcquireVoice();
+    // A free voice, preferring one whose source was last set up like positional and last played
+    // clip (fewer device calls to set it up again); -1 when every voice is a played clip's.
+    int AcquireVoice(bool positional, const AudioClip* clip);
     void ReleaseVoice(int index);
     void BindVoice(Voice& voice);
+    void SetBuffer(Voice& voice, unsigned buffer);
+    void ResetSent(Voice& voice);
     void ApplyVoice(Voice& voice, const AudioMix::Ear& ear);
     void SyncVoices(double elapsedSeconds);
     unsigned BufferOf(const std::shared_ptr<const AudioClip>& clip);
@@ -149,6 +159,8 @@ private:
     bool ServeStream(Voice& voice);
     void TopUpStreams();
     void DeleteUploads();
+    // Takes a clip's buffer off the sources it was left on, before it is deleted.
+    void Unbind(unsigned buffer);
     void CaptureFrame();
 
     Settings settings_;

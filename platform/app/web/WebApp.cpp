@@ -62,6 +62,30 @@ EM_JS(void, arena_web_frame_cost, (double ms), {
     }
 });
 
+// Pictures painted on first use (the rank medals: a bot's label may show any of them) are painted
+// ahead in the page's idle time, between frames and never inside one: the browser says how long
+// it can spare before the next frame is due. A browser without idle callbacks gets short slices
+// between frames instead.
+EM_JS(void, arena_web_paint_when_idle, (), {
+    if (Module['arenaPaintPending']) return;
+    Module['arenaPaintPending'] = true;
+    var next = function() {
+        if (typeof requestIdleCallback === 'function') {
+            // A page never idle (a slow phone) still gets a short slice every fifth of a second.
+            requestIdleCallback(function(deadline) {
+                slice(deadline.didTimeout ? 2 : Math.min(deadline.timeRemaining() - 1, 8));
+            }, {timeout: 200});
+        } else {
+            setTimeout(function() { slice(3); }, 0);
+        }
+    };
+    var slice = function(ms) {
+        if (_arena_web_paint_idle(ms)) next();
+        else Module['arenaPaintPending'] = false;
+    };
+    next();
+});
+
 // The phone's own keyboard comes up only for a focused text box of the page, and only when it
 // is focused while the browser still handles the finger's touch: the game's name field is a
 // picture on the canvas, so a hidden box takes the typing and hands its text to the field.
@@ -473,18 +497,27 @@ bool WebApp::Step() {
     lastFrame_ = now;
     FollowPace(delta);
     runtime_.Frame(static_cast<float>(delta / 1000.0));
-    // Pictures painted on first use (the rank medals: a bot's may show with any of them) are
-    // painted ahead in what is left of a short frame, so that no frame paints a whole one; up to
-    // 10 ms the frame still fits a display frame, and all 19 are done within a second of the menu.
-    constexpr double kPaintAheadUntilMs = 10.0;
-    constexpr int kRowsPerSlice = 16;
-    while (emscripten_get_now() - now < kPaintAheadUntilMs && SpriteLibrary::PaintAhead(kRowsPerSlice)) {
-    }
     lastCost_ = emscripten_get_now() - now;
+    if (paintedVersion_ != SpriteLibrary::Version()) {
+        arena_web_paint_when_idle();
+    }
     arena_web_frame_cost(lastCost_);
     frames_++;
     return !(runtime_.QuitRequested() || (settings_.frames >= 0 && frames_ >= settings_.frames) ||
              (settings_.stop && settings_.stop()));
+}
+
+bool WebApp::PaintWhileIdle(double budgetMs) {
+    // A few rows at a time, so the slice ends close to its budget.
+    constexpr int kRowsPerSlice = 16;
+    const double from = emscripten_get_now();
+    while (emscripten_get_now() - from < budgetMs) {
+        if (!SpriteLibrary::PaintAhead(kRowsPerSlice)) {
+            paintedVersion_ = SpriteLibrary::Version();
+            return false;
+        }
+    }
+    return true;
 }
 
 void WebApp::FollowPace(double intervalMs) {
@@ -574,6 +607,14 @@ EMSCRIPTEN_KEEPALIVE void arena_web_text_closed() {
     if (arena::gApp != nullptr) {
         arena::gApp->TextBoxClosed();
     }
+}
+
+// What is left to paint, in a slice of budgetMs (none when the idle time is used up).
+EMSCRIPTEN_KEEPALIVE int arena_web_paint_idle(double budgetMs) {
+    if (arena::gApp == nullptr) {
+        return 0;
+    }
+    return budgetMs <= 0.0 || arena::gApp->PaintWhileIdle(budgetMs) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void arena_web_page_shown() {

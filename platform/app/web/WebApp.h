@@ -79,6 +79,9 @@ public:
     // The page's text box for the keyboard changed (its whole text, the caret in characters) or lost its focus.
     void TextTyped(const char* text, int caret);
     void TextBoxClosed();
+    // Paints pictures ahead (the rank medals) for up to budgetMs of the page's idle time; false
+    // when nothing is left to paint.
+    bool PaintWhileIdle(double budgetMs);
 
 private:
     static void Frame(void* app);
@@ -103,6 +106,7 @@ private:
     double lastFrame_ = 0.0;
     double lastCost_ = 0.0;  // the game's own work in the last frame (ms)
     bool hidden_ = false;
+    uint32_t paintedVersion_ = 0;  // the sprites' version once nothing was left to paint ahead
     bool resizeOwed_ = false;  // a size change waits for every finger to be up
     bool textBox_ = false;  // the page's text box has the keyboard
     bool editedLastFrame_ = false;

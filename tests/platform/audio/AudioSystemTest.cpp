@@ -292,6 +292,70 @@ TEST_F(AudioSystemTest, PreloadedClipsGoToTheDeviceOneAFrameOnceMade) {
                               static_cast<long>(0.02f * kRate) + 441) * 2);
 }
 
+// A source keeps what it was set up for between plays (its buffer, panning, looping), and a
+// voice that played one kind of sound must still play the next exactly as that one asks.
+TEST(AudioSystemVoiceReuseTest, OneVoicePlaysEachSoundAsItAsks) {
+    ARENA_SKIP_WITHOUT_LOOPBACK();
+    Runtime rt;
+    AudioSystem::Settings settings;
+    settings.backend = AudioBackend::Loopback;
+    settings.maxVoices = 1;
+    AudioSystem* audio = rt.AddSystem(std::make_unique<AudioSystem>(settings));
+    GameObject::Create("camera")->AddComponent<AudioListener>();
+    auto source = [](const glm::vec3& at, float blend) {
+        GameObject* o = GameObject::Create("source");
+        o->SetPosition(at);
+        auto* s = o->AddComponent<AudioSource>();
+        s->SetSpatialBlend(blend);
+        s->SetMinDistance(10.0f);
+        return s;
+    };
+    AudioSource* right = source({5, 0, 0}, 1.0f);
+    AudioSource* flat = source({30, 0, 0}, 0.0f);
+    auto loud = Tone(0.1f, 1000.0f, 0.5f);
+    auto quiet = Tone(0.1f, 1000.0f, 0.1f);
+    struct Step {
+        const char* what;
+        AudioSource* source;
+        std::shared_ptr<const AudioClip> clip;
+        double level;  // the louder ear's, within a fifth
+        bool panned;
+    };
+    const Step steps[] = {
+        {"positional, loud", right, loud, 0.30, true},
+        {"the same clip again", right, loud, 0.30, true},
+        {"2D, another clip", flat, quiet, 0.05, false},
+        {"positional again", right, loud, 0.30, true},
+        {"2D, the loud clip", flat, loud, 0.25, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.source->PlayOneShot(step.clip);
+        const Ears e = Rms(audio->RenderSamples(2205));
+        const double louder = std::max(e.left, e.right);
+        EXPECT_NEAR(louder, step.level, step.level * 0.2);
+        if (step.panned) {
+            EXPECT_GT(e.right, 3.0 * e.left);
+        } else {
+            EXPECT_NEAR(e.left, e.right, e.left * 0.01);
+        }
+        audio->RenderSamples(4410);  // past its end: the voice is free for the next
+        EXPECT_EQ(audio->ActiveVoices(), 0);
+    }
+
+    // A clip played again while it sounds starts again from its beginning, and a looping clip
+    // after one-shots loops.
+    flat->SetClip(Tone(0.5f));
+    flat->SetLoop(true);
+    flat->Play();
+    audio->RenderSamples(8820);
+    flat->Play();
+    EXPECT_LT(flat->PlaybackTime(), 0.02f);
+    audio->RenderSamples(44100);
+    EXPECT_TRUE(flat->IsPlaying());
+    EXPECT_GT(Rms(audio->RenderSamples(2205)).left, 0.05);
+}
+
 TEST(AudioSystemWarmTest, PlayingOnAWarmSystemAllocatesNothing) {
     for (AudioBackend backend : {AudioBackend::Loopback, AudioBackend::Silent}) {
         SCOPED_TRACE(backend == AudioBackend::Loopback ? "loopback" : "silent");
