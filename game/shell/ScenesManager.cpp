@@ -1,7 +1,10 @@
 #include "game/shell/ScenesManager.h"
 
 #include "game/menus/MainMenu.h"
+#include "platform/core/ProgramClock.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Canvas.h"
 
 namespace arena {
 
@@ -26,8 +29,29 @@ void ScenesManager::loadScene(const std::string& name, bool isAsync) {
     Runtime::Current()->LoadScene(name);
 }
 
+void ScenesManager::Start() {
+    if (!paintingAhead_) {
+        RestTicks();  // nothing to do between loads
+    }
+}
+
+void ScenesManager::Update() {
+    // A slice that a loading screen's frame easily holds; nothing at all where nothing is drawn.
+    constexpr double kSliceMs = 6.0;
+    constexpr int kRowsPerStep = 16;
+    const double from = ProgramClock::Milliseconds();
+    while (paintingAhead_ && ProgramClock::Milliseconds() - from < kSliceMs) {
+        paintingAhead_ = Canvas::Drawn() && SpriteLibrary::PaintAhead(kRowsPerStep);
+    }
+    if (!paintingAhead_) {
+        RestTicks();
+    }
+}
+
 void ScenesManager::loadScene(const std::string& name) {
     scene_name = name;
+    paintingAhead_ = true;
+    WakeTicks();
     Invoke("StartLoad", 0.6f, &ScenesManager::StartLoad);
 }
 
@@ -42,6 +66,8 @@ void ScenesManager::AsynchronousLoad() {
 }
 
 void ScenesManager::ActivateScene() {
+    // From here on the scene's frames are the match's: what is left is painted when first shown.
+    paintingAhead_ = false;
     if (ao) {
         ao->allowSceneActivation = true;
     }

@@ -20,6 +20,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
+    // While a scene loads behind the loading screen: paints the pictures painted on first use
+    // (the rank medals) ahead, a slice a frame, so the match that follows paints none.
+    void Update() override;
 
     // Loads the named scene at once as the only scene (the flag changes nothing).
     void loadScene(const std::string& name, bool isAsync);
@@ -38,6 +42,7 @@ private:
     void ActivateScene();
 
     int hook_ = 0;
+    bool paintingAhead_ = false;
 };
 
 }  // namespace arena

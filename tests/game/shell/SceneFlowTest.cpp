@@ -5,6 +5,8 @@
 #include "game/shell/ScenesManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Canvas.h"
 #include "support/GameHarness.h"
 
 namespace arena {
@@ -66,6 +68,26 @@ TEST(SceneFlow, DelayedAsynchronousLoadNeverActivatesBefore1_6Seconds) {
     ASSERT_GT(activatedAt, 0.0);
     EXPECT_GE(activatedAt - requested, 1.6 - 1e-6);
     EXPECT_LT(activatedAt - requested, 1.6 + 0.1);
+}
+
+// The pictures painted on first use (the rank medals) are all painted behind the loading screen,
+// so none is painted in a frame of the match; where nothing is drawn, none is painted at all.
+TEST(SceneFlow, TheLoadingScreenPaintsThePicturesAheadWhereTheyAreDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "headless");
+        GameHarness game;
+        game.Launch();
+        game.Frames(3);
+        ScenesManager::Instance()->loadScene("start");
+        const double requested = Time::Now();
+        while (Time::Now() - requested < 1.5) {
+            Canvas::SetDrawn(drawn);  // as a renderer with a picture to draw says each frame
+            game.Frames(1);
+        }
+        ASSERT_NE(ScenesManager::CurrentSceneName(), "start") << "still loading";
+        // PaintAhead paints a row when one is left, and says so.
+        EXPECT_EQ(SpriteLibrary::PaintAhead(1), !drawn);
+    }
 }
 
 }  // namespace
