@@ -48,6 +48,7 @@ public:
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)               \
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, glDeleteRenderbuffers) \
     X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                  \
+    X(PFNGLDETACHSHADERPROC, DetachShader, glDetachShader)                  \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)            \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays) \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                           \
