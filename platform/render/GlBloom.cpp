@@ -73,6 +73,12 @@ bool GlBloom::Build() {
                 blur_.Build(*gl_, "bloom blur", "", kFullscreenVertex, kBlurFragment) &&
                 composite_.Build(*gl_, "bloom composite", "", kFullscreenVertex, kCompositeFragment));
     gl_->GenVertexArrays(1, &emptyVao_);
+    const unsigned char black[4] = {0, 0, 0, 255};
+    gl_->GenTextures(1, &black_);
+    gl_->BindTexture(GL_TEXTURE_2D, black_);
+    gl_->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
+    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     if (!failed_) {
         // Each program reads its pictures from the same texture units every frame.
         const GlApi& gl = *gl_;
@@ -153,13 +159,22 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
     gl.Viewport(0, 0, width, height);
     gl.UseProgram(composite_.Id());
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, targets.Resolved().texture);
+    // Onto the scene itself, the composite reads black for the scene (reading the buffer it
+    // draws into is undefined) and the glow is added by blending; alpha becomes opaque as the
+    // composite makes it.
+    const bool inPlace = outputFbo == targets.Resolved().fbo;
+    gl.BindTexture(GL_TEXTURE_2D, inPlace ? black_ : targets.Resolved().texture);
+    if (inPlace) {
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
+    }
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, nearA.texture);
     gl.ActiveTexture(GL_TEXTURE2);
     gl.BindTexture(GL_TEXTURE_2D, farA.texture);
     gl.Uniform1f(composite_.Uniform("uIntensity"), intensity);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.Disable(GL_BLEND);
     gl.ActiveTexture(GL_TEXTURE0);
     stats.drawCalls++;
     stats.triangles++;
@@ -173,7 +188,11 @@ void GlBloom::Release() {
     if (gl_ != nullptr && emptyVao_ != 0) {
         gl_->DeleteVertexArrays(1, &emptyVao_);
     }
+    if (gl_ != nullptr && black_ != 0) {
+        gl_->DeleteTextures(1, &black_);
+    }
     emptyVao_ = 0;
+    black_ = 0;
     built_ = false;
     failed_ = false;
 }

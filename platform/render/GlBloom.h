@@ -14,7 +14,8 @@ struct RenderStats;
 class GlBloom {
 public:
     void Init(const GlApi& gl) { gl_ = &gl; }
-    // Draws the resolved scene plus its glow into outputFbo (width x height); false when the programs failed.
+    // Draws the resolved scene plus its glow into outputFbo (width x height), or adds the glow
+    // onto the resolved scene when outputFbo is its own; false when the programs failed.
     bool Apply(GlTargets& targets, GLuint outputFbo, int width, int height, float threshold, float intensity,
                RenderStats& stats);
     void Release();
@@ -32,6 +33,7 @@ private:
     GlProgram blur_;
     GlProgram composite_;
     GLuint emptyVao_ = 0;
+    GLuint black_ = 0;  // the scene the composite reads when the glow goes onto the scene itself
     bool built_ = false;
     bool failed_ = false;
 };

@@ -282,12 +282,20 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     stats.hasCamera = camera != nullptr;
     stats.background = camera != nullptr ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     if (camera == nullptr) {
-        ClearOutput(request, stats);
+        // An offscreen picture still needs a buffer to hold it: the scene's, as it is (a first
+        // one without multisampling).
+        if (request.offscreen && !targets_.Prepare(width, height, std::max(targets_.Samples(), 1))) {
+            return;
+        }
+        ClearOutput(request.offscreen ? targets_.Resolved().fbo : request.outputFbo, stats);
         return;
     }
     if (!targets_.Prepare(width, height, samples)) {
         return;
     }
+    // An offscreen picture is finished where the scene is resolved: a buffer of its own would
+    // be another frame's worth of memory (8 MB at 1080x1920) for a copy.
+    const GLuint output = request.offscreen ? targets_.Resolved().fbo : request.outputFbo;
     stats.msaaSamples = targets_.Samples() > 1 ? targets_.Samples() : 0;
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFbo());
@@ -329,14 +337,14 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     const glm::quat facing = camera->Owner() != nullptr ? camera->Owner()->Rotation() : glm::quat(1, 0, 0, 0);
     particles_.Draw(viewProj_, eye_, facing * glm::vec3(1, 0, 0), facing * glm::vec3(0, 1, 0), forward, stats);
     gl_.BindVertexArray(0);
-    Finish(request, stats);
+    Finish(request, output, stats);
 }
 
 // With no camera there is nothing to light, depth-test or bloom (the first scene, before the
 // arena is made): the background goes straight to the output, and no render target is made for
 // a picture that is plain black.
-void GlRenderer::ClearOutput(const FrameRequest& request, const RenderStats& stats) {
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, request.outputFbo);
+void GlRenderer::ClearOutput(GLuint output, const RenderStats& stats) {
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, output);
     gl_.Viewport(0, 0, stats.width, stats.height);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -344,7 +352,7 @@ void GlRenderer::ClearOutput(const FrameRequest& request, const RenderStats& sta
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlRenderer::Finish(const FrameRequest& request, RenderStats& stats) {
+void GlRenderer::Finish(const FrameRequest& request, GLuint output, RenderStats& stats) {
     const int width = stats.width;
     const int height = stats.height;
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -352,15 +360,15 @@ void GlRenderer::Finish(const FrameRequest& request, RenderStats& stats) {
     gl_.Disable(GL_BLEND);
     targets_.Resolve();
     if (request.bloom != nullptr &&
-        bloom_.Apply(targets_, request.outputFbo, width, height, request.bloom->Threshold(),
+        bloom_.Apply(targets_, output, width, height, request.bloom->Threshold(),
                      request.bloom->Intensity(), stats)) {
         stats.bloom = true;
-    } else {
+    } else if (output != targets_.Resolved().fbo) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, targets_.Resolved().fbo);
-        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, request.outputFbo);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
         gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, request.outputFbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, output);
     gl_.Viewport(0, 0, width, height);
 }
 

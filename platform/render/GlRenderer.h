@@ -27,6 +27,7 @@ struct FrameRequest {
     int width = 0;
     int height = 0;
     GLuint outputFbo = 0;            // 0: the window
+    bool offscreen = false;          // true: finished in the renderer's scene buffer (PictureFbo), not outputFbo
     const Bloom* bloom = nullptr;    // null: no bloom
     bool instancing = true;          // false: one draw call per renderer
     bool culling = true;             // false: draw what is outside the view too
@@ -44,8 +45,8 @@ public:
     void Render(const FrameRequest& request, RenderStats& stats);
     // Reads a width x height picture back from fbo (top row first).
     void ReadPixels(GLuint fbo, int width, int height, Bitmap& out);
-    // A colour buffer of that size to render pictures into.
-    GLuint OffscreenOutput(int width, int height) { return targets_.Output(width, height); }
+    // Where the last offscreen frame's picture is, to be read back.
+    GLuint PictureFbo() const { return targets_.Resolved().fbo; }
     const GlApi& Api() const { return gl_; }
     // Counts the GL calls of every frame from now on (RenderStats::glCalls).
     void CountGlCalls() { gl_.CountCalls(); }
@@ -85,8 +86,8 @@ private:
     void SetMaterials(const SceneProgram& program, const SceneCall& call);
     void SetBlend(BlendMode blend);
     void UploadInstances(const DrawList& list, bool instancing);
-    void ClearOutput(const FrameRequest& request, const RenderStats& stats);
-    void Finish(const FrameRequest& request, RenderStats& stats);
+    void ClearOutput(GLuint output, const RenderStats& stats);
+    void Finish(const FrameRequest& request, GLuint output, RenderStats& stats);
 
     GlApi gl_;
     GlMeshCache meshes_;

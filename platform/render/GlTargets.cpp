@@ -122,30 +122,6 @@ void GlTargets::Resolve() {
     gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-GLuint GlTargets::Output(int width, int height) {
-    const GlApi& gl = *gl_;
-    if (outputFbo_ != 0 && width == outputWidth_ && height == outputHeight_) {
-        return outputFbo_;
-    }
-    if (outputFbo_ != 0) {
-        gl.DeleteFramebuffers(1, &outputFbo_);
-        gl.DeleteRenderbuffers(1, &outputColor_);
-    }
-    gl.GenRenderbuffers(1, &outputColor_);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, outputColor_);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl.GenFramebuffers(1, &outputFbo_);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColor_);
-    outputWidth_ = width;
-    outputHeight_ = height;
-    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Line("GL: the picture buffer of " + std::to_string(width) + "x" + std::to_string(height) +
-                  " is incomplete");
-    }
-    return outputFbo_;
-}
-
 void GlTargets::Release() {
     FreeTextureTarget(resolved_);
     for (auto& level : bloom_) {
@@ -154,12 +130,6 @@ void GlTargets::Release() {
         }
     }
     FreeMsaa();
-    if (gl_ != nullptr && outputFbo_ != 0) {
-        gl_->DeleteFramebuffers(1, &outputFbo_);
-        gl_->DeleteRenderbuffers(1, &outputColor_);
-    }
-    outputFbo_ = outputColor_ = 0;
-    outputWidth_ = outputHeight_ = 0;
     width_ = height_ = samples_ = 0;
 }
 

@@ -14,8 +14,8 @@ struct GlTextureTarget {
 };
 
 // The off-screen buffers of a frame: the scene pass (multisampled or not), the
-// resolved scene texture, the bloom chain and an output buffer for pictures
-// read back. Sized on demand; owns every GL object it makes.
+// resolved scene texture (where offscreen pictures are finished) and the bloom
+// chain. Sized on demand; owns every GL object it makes.
 class GlTargets {
 public:
     static constexpr int kBloomLevels = 2;
@@ -31,8 +31,6 @@ public:
     const GlTextureTarget& Resolved() const { return resolved_; }
     // Bloom level l (0: a quarter of the frame, 1: an eighth), buffer a or b.
     const GlTextureTarget& BloomTarget(int level, int buffer) const { return bloom_[level][buffer]; }
-    // A colour-only framebuffer of that size for pictures read back.
-    GLuint Output(int width, int height);
     void Release();
 
 private:
@@ -50,10 +48,6 @@ private:
     GLuint msaaFbo_ = 0;
     GLuint msaaColor_ = 0;
     GLuint msaaDepth_ = 0;
-    GLuint outputFbo_ = 0;
-    GLuint outputColor_ = 0;
-    int outputWidth_ = 0;
-    int outputHeight_ = 0;
 };
 
 }  // namespace arena

@@ -100,7 +100,7 @@ void RenderSystem::Record(int width, int height) {
     }
 }
 
-void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
+void RenderSystem::RenderTo(unsigned outputFbo, bool offscreen, int width, int height) {
     frames_++;
     stats_ = RenderStats{};
     stats_.frame = frames_;
@@ -120,6 +120,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     request.width = width;
     request.height = height;
     request.outputFbo = outputFbo;
+    request.offscreen = offscreen;
     request.bloom = Bloom::Active();
     request.instancing = instancing_;
     request.culling = culling_;
@@ -146,7 +147,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, int width, int height) {
     stats_.glCalls = GlApi::Calls() - glCallsBefore;
 }
 
-void RenderSystem::Render() { RenderTo(0, outputWidth_, outputHeight_); }
+void RenderSystem::Render() { RenderTo(0, false, outputWidth_, outputHeight_); }
 
 bool RenderSystem::RenderOffscreen(int width, int height) {
     if (gl_ == nullptr) {
@@ -158,7 +159,7 @@ bool RenderSystem::RenderOffscreen(int width, int height) {
                   " cannot be taken");
         return false;
     }
-    RenderTo(gl_->OffscreenOutput(width, height), width, height);
+    RenderTo(0, true, width, height);
     return true;
 }
 
@@ -166,7 +167,7 @@ bool RenderSystem::RenderToImage(int width, int height, Bitmap& out) {
     if (!RenderOffscreen(width, height)) {
         return false;
     }
-    gl_->ReadPixels(gl_->OffscreenOutput(width, height), width, height, out);
+    gl_->ReadPixels(gl_->PictureFbo(), width, height, out);
     return true;
 }
 

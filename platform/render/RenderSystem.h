@@ -83,7 +83,8 @@ public:
     long FramesRendered() const { return frames_; }
 
 private:
-    void RenderTo(unsigned outputFbo, int width, int height);
+    // Into outputFbo, or offscreen into the renderer's own buffer.
+    void RenderTo(unsigned outputFbo, bool offscreen, int width, int height);
     void Record(int width, int height);
 
     std::unique_ptr<GlRenderer> gl_;
