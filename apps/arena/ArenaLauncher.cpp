@@ -10,6 +10,7 @@
 #include "apps/arena/MenuFirstDrawn.h"
 #include "content/SceneCatalog.h"
 #include "content/arena/ArenaLayout.h"
+#include "content/presentation/CameraRigSettings.h"
 #include "apps/arena/ScreenshotTour.h"
 #include "content/ShadowGround.h"
 #include "content/audio/SoundBank.h"
@@ -120,6 +121,8 @@ public:
         settings.screenshotDir = DataDirectory::Path();
         // The first frame only starts the arena's build, and draws nothing worth waiting for.
         settings.firstFrameWhileOpening = true;
+        // The arena's camera asks for these: the window's thread makes the buffers beside the build.
+        settings.firstFrameSamples = CameraRigSettings::Load().msaaSamples;
         open_ = app_.Open(settings);
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());

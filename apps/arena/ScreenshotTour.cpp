@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "apps/arena/ArenaLauncher.h"
+#include "content/presentation/CameraRigSettings.h"
 #include "content/SceneCatalog.h"
 #include "content/ShadowGround.h"
 #include "game/arena/Autopilot.h"
@@ -444,8 +445,10 @@ bool ScreenshotTour::Boot() {
     render_ = systems.render;
     render_->SetAutoRender(false);
     ShadowGround::Attach(*render_);
-    // The context opens while the arena is built: nothing is drawn before the first picture.
-    offscreen_ = std::make_unique<OffscreenRenderer>(*render_, OffscreenRenderer::Opening::InBackground);
+    // The context opens while the arena is built: nothing is drawn before the first picture,
+    // whose buffers (at the arena camera's samples) are made there too.
+    const OffscreenRenderer::FirstPicture first{width_, height_, CameraRigSettings::Load().msaaSamples};
+    offscreen_ = std::make_unique<OffscreenRenderer>(*render_, OffscreenRenderer::Opening::InBackground, first);
     // The pictures come from the same OpenGL ES 3.0 renderer a phone's window uses, so the game
     // chooses its quality as it would there (High and bloom on a fresh profile).
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);

@@ -18,6 +18,7 @@
 #include "platform/device/QualitySettings.h"
 #include "platform/input/PointerTouches.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/EventSystem.h"
@@ -88,7 +89,7 @@ bool DesktopApp::Open(const Settings& settings) {
         StartOpening(options);
         return true;
     }
-    return Attach(GlContext::OpenStarted(options));
+    return Attach(GlContext::OpenStarted(options), nullptr);
 }
 
 // Loading the GL driver and making the window and its context is a good part of the start on a
@@ -109,29 +110,40 @@ void DesktopApp::StartOpening(const GlContext::Options& options) {
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     AttachTouches();
     render_->SetGlOpening(true);
-    opening_ = std::async(std::launch::async, [options] {
-        std::unique_ptr<GlContext> context = GlContext::OpenStarted(options);
-        if (context != nullptr) {
-            context->Release();  // the frames draw on the thread that waits for it
+    const int samples = settings_.firstFrameSamples;
+    opening_ = std::async(std::launch::async, [options, samples] {
+        Opened opened;
+        opened.context = GlContext::OpenStarted(options);
+        if (opened.context != nullptr) {
+            // The first frame's buffers and passes are made here too, beside the first scene's
+            // build: on a software renderer they cost about as much as the scene.
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            opened.context->DrawableSize(drawableWidth, drawableHeight);
+            opened.renderer =
+                RenderSystem::PrepareGl(&GlContext::ProcAddress, drawableWidth, drawableHeight, samples, false);
+            opened.context->Release();  // the frames draw on the thread that waits for it
         }
-        return context;
+        return opened;
     });
 }
 
 bool DesktopApp::FinishOpening() {
-    std::unique_ptr<GlContext> context = opening_.get();
+    Opened opened = opening_.get();
     render_->SetGlOpening(false);
-    return Attach(std::move(context));
+    return Attach(std::move(opened.context), std::move(opened.renderer));
 }
 
 // The window is made; from here on the frames draw into it.
-bool DesktopApp::Attach(std::unique_ptr<GlContext> context) {
+bool DesktopApp::Attach(std::unique_ptr<GlContext> context, std::unique_ptr<GlRenderer> prepared) {
     if (context == nullptr || !context->MakeCurrent()) {
         Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
         return false;
     }
     context_ = std::move(context);
-    if (!render_->AttachGl(&GlContext::ProcAddress)) {
+    const bool attached =
+        prepared != nullptr ? render_->AttachGl(std::move(prepared)) : render_->AttachGl(&GlContext::ProcAddress);
+    if (!attached) {
         Log::Line("Desktop: the window has no usable OpenGL ES 3.0 context; use --headless");
         context_.reset();
         return false;
@@ -448,7 +460,12 @@ long DesktopApp::Run() {
 
 void DesktopApp::Close() {
     if (opening_.valid()) {
-        opening_.get().reset();  // a window still opening is closed as soon as it is made
+        // A window still opening is closed as soon as it is made, its renderer's GL objects
+        // with it.
+        Opened opened = opening_.get();
+        if (opened.renderer != nullptr && opened.context != nullptr && opened.context->MakeCurrent()) {
+            opened.renderer->Release();
+        }
     }
     if (context_ == nullptr) {
         return;

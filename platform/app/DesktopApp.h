@@ -12,6 +12,7 @@ union SDL_Event;
 
 namespace arena {
 
+class GlRenderer;
 class InputField;
 class PointerTouches;
 class RenderSystem;
@@ -37,6 +38,9 @@ public:
         // The window opens on a thread of its own while the first frame runs, whose picture is
         // then not shown (for a first scene with nothing to draw yet: the game's start-up).
         bool firstFrameWhileOpening = false;
+        // Samples per pixel the first drawn frame is expected to ask for: with
+        // firstFrameWhileOpening its buffers are made on the window's thread too.
+        int firstFrameSamples = 1;
     };
 
     // The runtime must outlive the app. It gets a RenderSystem and an InputSystem if it has none.
@@ -79,7 +83,7 @@ private:
     static InputField* Editing();
     void StartOpening(const GlContext::Options& options);
     bool FinishOpening();
-    bool Attach(std::unique_ptr<GlContext> context);
+    bool Attach(std::unique_ptr<GlContext> context, std::unique_ptr<GlRenderer> prepared);
     void AttachTouches();
     void Resize();
     void Pace();
@@ -91,7 +95,12 @@ private:
     Runtime& runtime_;
     Settings settings_;
     std::unique_ptr<GlContext> context_;
-    std::future<std::unique_ptr<GlContext>> opening_;  // the window still opening on its thread
+    // What the window's thread makes: the window with its context, and the renderer on it.
+    struct Opened {
+        std::unique_ptr<GlContext> context;
+        std::unique_ptr<GlRenderer> renderer;
+    };
+    std::future<Opened> opening_;  // the window still opening on its thread
     RenderSystem* render_ = nullptr;
     PointerTouches* touches_ = nullptr;
     KeySwipes swipes_;

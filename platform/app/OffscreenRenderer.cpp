@@ -4,12 +4,16 @@
 #include "platform/core/Log.h"
 #include "platform/core/Threads.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screenshot.h"
 
 namespace arena {
 
-OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening) : system_(system) {
+OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening)
+    : OffscreenRenderer(system, opening, FirstPicture{}) {}
+
+OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening, FirstPicture first) : system_(system) {
     GlContext::Options options;
     options.title = "Arena (offscreen)";
     options.width = 16;
@@ -19,38 +23,45 @@ OffscreenRenderer::OffscreenRenderer(RenderSystem& system, Opening opening) : sy
     options.resizable = false;
     // Without threads (the browser build) an opening in the background would never run.
     if (opening == Opening::Now || !Threads::kAvailable) {
-        Attach(GlContext::Create(options));
+        Attach(Opened{GlContext::Create(options), nullptr});
         return;
     }
     system_.SetGlOpening(true);
-    opening_ = std::async(std::launch::async, [options] {
-        std::unique_ptr<GlContext> context = GlContext::Create(options);
-        if (context != nullptr) {
-            context->Release();  // for the thread that waits for it
+    opening_ = std::async(std::launch::async, [options, first] {
+        Opened opened;
+        opened.context = GlContext::Create(options);
+        if (opened.context != nullptr) {
+            if (first.width > 0 && first.height > 0) {
+                opened.renderer = RenderSystem::PrepareGl(&GlContext::ProcAddress, first.width, first.height,
+                                                          first.samples, true);
+            }
+            opened.context->Release();  // for the thread that waits for it
         }
-        return context;
+        return opened;
     });
 }
 
 bool OffscreenRenderer::Wait() {
     if (opening_.valid()) {
-        std::unique_ptr<GlContext> context = opening_.get();
+        Opened opened = opening_.get();
         system_.SetGlOpening(false);
-        if (context != nullptr && !context->MakeCurrent()) {
-            context.reset();
+        if (opened.context != nullptr && !opened.context->MakeCurrent()) {
+            opened.renderer.reset();
+            opened.context.reset();
         }
-        Attach(std::move(context));
+        Attach(std::move(opened));
     }
     return available_;
 }
 
-void OffscreenRenderer::Attach(std::unique_ptr<GlContext> context) {
-    context_ = std::move(context);
+void OffscreenRenderer::Attach(Opened opened) {
+    context_ = std::move(opened.context);
     if (context_ == nullptr) {
         Log::Line("Offscreen rendering is not available here; pictures cannot be taken");
         return;
     }
-    available_ = system_.AttachGl(&GlContext::ProcAddress);
+    available_ = opened.renderer != nullptr ? system_.AttachGl(std::move(opened.renderer))
+                                            : system_.AttachGl(&GlContext::ProcAddress);
     if (!available_) {
         context_.reset();
     }
@@ -58,7 +69,11 @@ void OffscreenRenderer::Attach(std::unique_ptr<GlContext> context) {
 
 OffscreenRenderer::~OffscreenRenderer() {
     if (opening_.valid()) {
-        opening_.get().reset();
+        // Never waited for: its renderer's GL objects go with the context.
+        Opened opened = opening_.get();
+        if (opened.renderer != nullptr && opened.context != nullptr && opened.context->MakeCurrent()) {
+            opened.renderer->Release();
+        }
     }
     if (available_) {
         system_.DetachGl();

@@ -7,6 +7,7 @@
 namespace arena {
 
 class GlContext;
+class GlRenderer;
 class Bitmap;
 class RenderSystem;
 
@@ -19,7 +20,15 @@ public:
     // Now: the context is made here. InBackground: it opens on a thread of its own (loading the
     // GL driver is slow) and Wait attaches it; until then the system must not render.
     enum class Opening { Now, InBackground };
+    // The first picture to be taken, when known: opening in the background, its buffers are
+    // made there too (width 0: not known).
+    struct FirstPicture {
+        int width = 0;
+        int height = 0;
+        int samples = 1;
+    };
     explicit OffscreenRenderer(RenderSystem& system, Opening opening = Opening::Now);
+    OffscreenRenderer(RenderSystem& system, Opening opening, FirstPicture first);
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
     ~OffscreenRenderer();
@@ -35,10 +44,16 @@ public:
 
 private:
     RenderSystem& system_;
-    void Attach(std::unique_ptr<GlContext> context);
+    // What the opening thread makes: the context, and the renderer on it when the first
+    // picture was known.
+    struct Opened {
+        std::unique_ptr<GlContext> context;
+        std::unique_ptr<GlRenderer> renderer;
+    };
+    void Attach(Opened opened);
 
     std::unique_ptr<GlContext> context_;
-    std::future<std::unique_ptr<GlContext>> opening_;
+    std::future<Opened> opening_;
     bool available_ = false;
 };
 

@@ -340,6 +340,40 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     Finish(request, output, stats);
 }
 
+void GlRenderer::PrepareFirstFrame(int width, int height, int samples, bool offscreenOutput) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!targets_.Prepare(width, height, std::clamp(samples, 1, maxSamples_))) {
+        return;
+    }
+    const GLuint outputFbo = offscreenOutput ? targets_.Resolved().fbo : 0;
+    // A corner is enough: what the driver builds depends on the buffers and the state, not on
+    // how much is drawn.
+    constexpr int kCorner = 16;
+    const int w = std::min(width, kCorner);
+    const int h = std::min(height, kCorner);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFbo());
+    gl_.Viewport(0, 0, w, h);
+    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl_.ClearDepthf(1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Disable(GL_BLEND);
+    if (targets_.Samples() > 1) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, targets_.SceneFbo());
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.Resolved().fbo);
+        gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    RenderStats ignored;
+    bloom_.Apply(targets_, outputFbo, w, h, 1.0f, 0.0f, ignored);
+    gl_.BindVertexArray(0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+    gl_.Viewport(0, 0, width, height);
+    // The work is only queued: it is done here, not in the first frame.
+    gl_.Finish();
+}
+
 // With no camera there is nothing to light, depth-test or bloom (the first scene, before the
 // arena is made): the background goes straight to the output, and no render target is made for
 // a picture that is plain black.

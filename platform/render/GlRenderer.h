@@ -43,6 +43,13 @@ public:
     // Loads the entry points and checks the context; false (with a log line) when it cannot render.
     bool Init(GlApi::ProcLoader loader);
     void Render(const FrameRequest& request, RenderStats& stats);
+    // Makes the buffers of a width x height frame with this many samples per pixel and runs the
+    // passes after the scene (the resolve, the bloom) once over a corner of them, into the window
+    // or into the off-screen picture of that size: a software driver builds its code for each
+    // pass when first drawn, which is then done before the first frame (by a front end that
+    // opens its context on a thread of its own while the first scene is built). A first frame
+    // that asks for the same finds its buffers made.
+    void PrepareFirstFrame(int width, int height, int samples, bool offscreenOutput);
     // Reads a width x height picture back from fbo (top row first).
     void ReadPixels(GLuint fbo, int width, int height, Bitmap& out);
     // Where the last offscreen frame's picture is, to be read back.

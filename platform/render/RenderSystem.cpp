@@ -32,7 +32,25 @@ bool RenderSystem::AttachGl(GlApi::ProcLoader loader) {
     if (!renderer->Init(loader)) {
         return false;
     }
-    gl_ = std::move(renderer);
+    return AttachGl(std::move(renderer));
+}
+
+std::unique_ptr<GlRenderer> RenderSystem::PrepareGl(GlApi::ProcLoader loader, int width, int height, int samples,
+                                                    bool offscreenOutput) {
+    auto renderer = std::make_unique<GlRenderer>();
+    if (!renderer->Init(loader)) {
+        return nullptr;
+    }
+    renderer->PrepareFirstFrame(width, height, samples, offscreenOutput);
+    return renderer;
+}
+
+bool RenderSystem::AttachGl(std::unique_ptr<GlRenderer> prepared) {
+    DetachGl();
+    if (prepared == nullptr) {
+        return false;
+    }
+    gl_ = std::move(prepared);
     glOpening_ = false;
     Canvas::SetDrawn(true);  // so the frame before the first drawn one lays its canvases out
     return true;

@@ -26,6 +26,15 @@ public:
 
     // Takes the current GL context's entry points; false (logged) leaves the system headless.
     bool AttachGl(GlApi::ProcLoader loader);
+    // For a front end that opens its context on a thread of its own: a renderer made there, on
+    // the context current there, with the buffers and passes of a first frame of width x height
+    // with this many samples per pixel ready (GlRenderer::PrepareFirstFrame), drawn into the
+    // window or, with offscreenOutput, into a picture; null (logged) when the context cannot
+    // render. It touches no state of a runtime, so the first scene can be built meanwhile.
+    static std::unique_ptr<GlRenderer> PrepareGl(GlApi::ProcLoader loader, int width, int height, int samples,
+                                                 bool offscreenOutput);
+    // Takes a renderer PrepareGl made; its context must now be current on this thread.
+    bool AttachGl(std::unique_ptr<GlRenderer> prepared);
     // Frees every GL object; call with the context still current, before destroying it.
     void DetachGl();
     bool HasGl() const { return gl_ != nullptr; }

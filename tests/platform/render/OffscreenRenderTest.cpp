@@ -239,6 +239,40 @@ TEST_F(OffscreenRender, MultisamplingSoftensEdges) {
     EXPECT_EQ(system->LastFrame().msaaSamples, 4);
 }
 
+// A context opened in the background with its first picture's buffers and passes made there
+// (the tour's start) draws the same picture as one that made them in the first frame.
+TEST_F(OffscreenRender, PictureIsTheSameWhenItsBuffersWereMadeWhileOpening) {
+    Camera* camera = AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec4(0.1f, 0.0f, 0.2f, 1.0f));
+    camera->SetAllowMSAA(true);
+    camera->SetMsaaSamples(4);
+    camera->Owner()->AddComponent<Bloom>();
+    auto glow = Material::Create(ShaderKind::Unlit, glm::vec4(1.0f, 0.8f, 0.6f, 1.0f));
+    glow->EnableKeyword("_EMISSION");
+    glow->SetColor("_EmissionColor", glm::vec4(0.6f, 0.6f, 0.6f, 1.0f));
+    AddRenderer("lamp", MeshBuilder::Sphere(0.5f), glow, glm::vec3(0.0f, 0.0f, 6.0f));
+    MeshRenderer* cube = AddRenderer("cube", MeshBuilder::Box(glm::vec3(1.5f)),
+                                     Material::Create(ShaderKind::Lit, glm::vec4(0.3f, 0.7f, 0.4f, 1.0f)),
+                                     glm::vec3(1.0f, -1.5f, 5.0f));
+    cube->Owner()->SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    const Bitmap madeInTheFrame = Capture();
+
+    offscreen.reset();
+    offscreen = std::make_unique<OffscreenRenderer>(*system, OffscreenRenderer::Opening::InBackground,
+                                                    OffscreenRenderer::FirstPicture{90, 160, 4});
+    const Bitmap madeWhileOpening = Capture();
+    EXPECT_EQ(system->LastFrame().msaaSamples, 4);
+    EXPECT_TRUE(system->LastFrame().bloom);
+    ASSERT_EQ(madeWhileOpening.Width(), madeInTheFrame.Width());
+    ASSERT_EQ(madeWhileOpening.Height(), madeInTheFrame.Height());
+    int differing = 0;
+    for (int y = 0; y < madeInTheFrame.Height(); ++y) {
+        for (int x = 0; x < madeInTheFrame.Width(); ++x) {
+            differing += madeWhileOpening.Pixel(x, y) != madeInTheFrame.Pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // Bloom makes what shines past white glow into the dark around it, and only while enabled.
 TEST_F(OffscreenRender, BloomGlowsAroundBrightThingsWhenEnabled) {
     GameObject* cameraObject = AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f))->Owner();
