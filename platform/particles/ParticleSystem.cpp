@@ -346,6 +346,15 @@ void ParticleSystem::Advance(float deltaTime) {
         lastPosition_ = here;  // time stands still: the object may still be moved
         return;
     }
+    if (count_ == 0 && CycleFinished()) {
+        // Nothing to move and nothing to emit: every step would only find the cycle over (a
+        // burst's catch-up long after it ended takes this way, a second of steps at once).
+        time_ = effect_.main.duration;
+        lastPosition_ = here;
+        playing_ = false;
+        instancesStale_ = true;
+        return;
+    }
     const float maxStep = Time::MaximumParticleDeltaTime();
     const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / maxStep - 1.0e-4f)));
     const float h = deltaTime / static_cast<float>(steps);
