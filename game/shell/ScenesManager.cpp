@@ -1,7 +1,6 @@
 #include "game/shell/ScenesManager.h"
 
 #include "game/menus/MainMenu.h"
-#include "platform/core/ProgramClock.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteLibrary.h"
 #include "platform/ui/Canvas.h"
@@ -38,11 +37,7 @@ void ScenesManager::Start() {
 void ScenesManager::Update() {
     // A slice that a loading screen's frame easily holds; nothing at all where nothing is drawn.
     constexpr double kSliceMs = 6.0;
-    constexpr int kRowsPerStep = 16;
-    const double from = ProgramClock::Milliseconds();
-    while (paintingAhead_ && ProgramClock::Milliseconds() - from < kSliceMs) {
-        paintingAhead_ = Canvas::Drawn() && SpriteLibrary::PaintAhead(kRowsPerStep);
-    }
+    paintingAhead_ = paintingAhead_ && Canvas::Drawn() && SpriteLibrary::PaintAheadFor(kSliceMs);
     if (!paintingAhead_) {
         RestTicks();
     }

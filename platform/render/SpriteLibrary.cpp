@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/ProgramClock.h"
 #include "platform/core/Runtime.h"
 
 namespace arena {
@@ -69,6 +70,17 @@ bool SpriteLibrary::PaintAhead(int rows) {
         }
     }
     return false;
+}
+
+bool SpriteLibrary::PaintAheadFor(double budgetMs) {
+    constexpr int kRowsPerStep = 16;  // a medal's rows in well under a millisecond
+    const double from = ProgramClock::Milliseconds();
+    do {
+        if (!PaintAhead(kRowsPerStep)) {
+            return false;
+        }
+    } while (ProgramClock::Milliseconds() - from < budgetMs);
+    return true;
 }
 
 const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {

@@ -29,6 +29,9 @@ public:
     // Paints up to `rows` more rows of the first picture of a painted sheet not yet finished;
     // false when every picture is finished (nothing was painted).
     static bool PaintAhead(int rows);
+    // Paints ahead a few rows at a time, at least once and then until budgetMs of the program's
+    // clock have gone, so a slice ends close to its budget; false once every picture is finished.
+    static bool PaintAheadFor(double budgetMs);
     // Whether a sheet of that name is registered in this run (nothing is painted to tell).
     static bool Has(const std::string& sheet);
     // Picture index of sheet, or null when there is none.

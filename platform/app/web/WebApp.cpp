@@ -508,14 +508,9 @@ bool WebApp::Step() {
 }
 
 bool WebApp::PaintWhileIdle(double budgetMs) {
-    // A few rows at a time, so the slice ends close to its budget.
-    constexpr int kRowsPerSlice = 16;
-    const double from = emscripten_get_now();
-    while (emscripten_get_now() - from < budgetMs) {
-        if (!SpriteLibrary::PaintAhead(kRowsPerSlice)) {
-            paintedVersion_ = SpriteLibrary::Version();
-            return false;
-        }
+    if (!SpriteLibrary::PaintAheadFor(budgetMs)) {
+        paintedVersion_ = SpriteLibrary::Version();
+        return false;
     }
     return true;
 }

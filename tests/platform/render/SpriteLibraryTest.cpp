@@ -63,5 +63,19 @@ TEST(SpriteLibrary, PaintingAheadFinishesPicturesInSlicesAndLookUpsTakeTheRest) 
     EXPECT_EQ(SpriteLibrary::Find("ahead-test", 2)->Pixel(0, 2), glm::u8vec4(2, 2, 0, 255));
 }
 
+// A slice paints at least one step however short its budget, and a budget long enough finishes
+// every picture and says nothing is left.
+TEST(SpriteLibrary, ASliceOfPaintingAheadPaintsAtLeastOneStepAndSaysWhenAllIsDone) {
+    Runtime run;
+    std::vector<std::vector<int>> calls;
+    SpriteLibrary::RegisterPainted("slice-test", 2, 2, 40, RowMarker(calls));
+    EXPECT_TRUE(SpriteLibrary::PaintAheadFor(0.0));
+    EXPECT_EQ(calls, (std::vector<std::vector<int>>{{0, 0, 16}}));
+    EXPECT_FALSE(SpriteLibrary::PaintAheadFor(60000.0));
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), (std::vector<int>{1, 32, 40}));
+    EXPECT_FALSE(SpriteLibrary::PaintAheadFor(60000.0));
+}
+
 }  // namespace
 }  // namespace arena
