@@ -147,6 +147,12 @@ EM_JS(void, arena_web_quality_step, (int step, int width, int height), {
     Module['arenaQuality'] = {step: step, width: width, height: height};
 });
 
+// A benchmark that measures the full picture holds the quality step at the top (set by the
+// page's opener before the game starts); players never set it.
+EM_JS(int, arena_web_quality_held, (), {
+    return typeof window !== 'undefined' && window['arenaHoldQuality'] ? 1 : 0;
+});
+
 EM_JS(int, arena_web_has_canvas, (), {
     return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
 });
@@ -286,6 +292,7 @@ bool WebApp::Open(const Settings& settings) {
     WebStorage::Start();
     HookEvents();
     Resize();
+    qualityHeld_ = arena_web_quality_held() != 0;
     arena_web_quality_step(quality_.Step(), width_, height_);
     return true;
 }
@@ -519,7 +526,7 @@ void WebApp::FollowPace(double intervalMs) {
     // Only frames whose own work was short say anything about the picture: a frame late because
     // the game was busy (loading a screen) gets nothing from a cheaper picture.
     const double target = 1000.0 / std::max(1, QualitySettings::EffectiveFrameRate());
-    if (hidden_ || frames_ == 0 || lastCost_ > 0.5 * target || !quality_.Observe(intervalMs, target)) {
+    if (hidden_ || qualityHeld_ || frames_ == 0 || lastCost_ > 0.5 * target || !quality_.Observe(intervalMs, target)) {
         return;
     }
     const AdaptiveQuality::Level level = quality_.Current();

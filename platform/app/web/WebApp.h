@@ -107,6 +107,7 @@ private:
     double lastCost_ = 0.0;  // the game's own work in the last frame (ms)
     bool hidden_ = false;
     uint32_t paintedVersion_ = 0;  // the sprites' version once nothing was left to paint ahead
+    bool qualityHeld_ = false;  // a benchmark keeps the full picture
     bool resizeOwed_ = false;  // a size change waits for every finger to be up
     bool textBox_ = false;  // the page's text box has the keyboard
     bool editedLastFrame_ = false;
