@@ -11,6 +11,7 @@
 #include "game/arena/ItemLoot.h"
 #include "game/arena/ItemMagnet.h"
 #include "game/arena/ItemsManager.h"
+#include "game/arena/TileFaces.h"
 #include "game/arena/NavigationPath.h"
 #include "game/presentation/LightingManager.h"
 #include "platform/core/GameObject.h"
@@ -48,7 +49,6 @@ MaterialPtr TileMaterial(const ArenaContext& context, int32_t slot) {
 }
 
 struct FloorLook {
-    MeshPtr tile = FloorModels::Tile();
     MaterialPtr inner;
     MaterialPtr edge;
     MeshPtr gem;
@@ -78,7 +78,8 @@ SphereCollider* AddTrigger(GameObject* object, float radius) {
 
 // One tile: the solid slab bodies run on (its top at the tile's height), the
 // contact volume on the tile object, the landing volume and the model below it.
-void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int row, const FloorLook& look) {
+void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int row, const FloorLook& look,
+               TileFaces* faces) {
     const bool edge = layout.At(column, row) == ArenaLayout::Cell::Edge;
     GameObject* tile = GameObject::Create("Tile " + std::to_string(column) + "," + std::to_string(row), parent);
     tile->SetLayer(PhysicsLayers::kTiles);
@@ -93,21 +94,26 @@ void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int ro
     SphereCollider* jump = AddTrigger(landing, kTileJumpRadius);
 
     GameObject* model = GameObject::Create("Model", tile);
-    model->AddComponent<MeshRenderer>(look.tile, edge ? look.edge : look.inner);
+    auto* renderer = model->AddComponent<MeshRenderer>(faces->open, edge ? look.edge : look.inner);
 
     auto* block = tile->AddComponent<Block>();
     block->col_jump = jump;
     block->isEdge = edge;
     block->isActive = true;
+    block->faces = faces;
+    block->faceSlot = faces->Add(renderer, column, row);
 }
 
 void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& look) {
     GameObject* blocks = GameObject::Create("Blocks", floor);
     blocks->AddComponent<BlockManager>();
+    auto* faces = blocks->AddComponent<TileFaces>();
+    faces->flush = FloorModels::Tile(false);
+    faces->open = FloorModels::Tile(true);
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
             if (layout.At(column, row) != ArenaLayout::Cell::Empty) {
-                BuildTile(blocks, layout, column, row, look);
+                BuildTile(blocks, layout, column, row, look, faces);
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "content/arena/FloorModels.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshBuilder.h"
@@ -32,12 +34,61 @@ MeshPtr HalfAlongZ(const Mesh& source) {
     return half;
 }
 
+// Which face of the slab a triangle belongs to: 0-3 the sides, 4 the top, 5 the bottom. Its
+// corners' normals lean the face's way, the rounded ones included.
+int FaceOf(const glm::vec3& normals) {
+    const glm::vec3 size = glm::abs(normals);
+    if (size.y >= size.x && size.y >= size.z) {
+        return normals.y > 0.0f ? 4 : 5;
+    }
+    if (size.x >= size.z) {
+        return normals.x > 0.0f ? 0 : 2;
+    }
+    return normals.z > 0.0f ? 1 : 3;
+}
+
+// The flat of the bottom faces straight down, where no camera goes; its rim rounding up shows at
+// the floor's edge from a low camera.
+bool FlatBottom(const Mesh& tile, const uint32_t* corners) {
+    for (int k = 0; k < 3; ++k) {
+        if (tile.Normals()[corners[k]].y > -0.999f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What of a side stays while a flush neighbour stands against it: the band rounding over from
+// the top and the upright part, which the seams show (down to the flat middle when the camera
+// looks along a seam, the rounded uprights where four tiles meet). Only the band rounding
+// under, deep in the seam, goes.
+bool InSeam(const Mesh& tile, const uint32_t* corners) {
+    float highest = -kTileDepth;
+    for (int k = 0; k < 3; ++k) {
+        highest = std::max(highest, tile.Positions()[corners[k]].y);
+    }
+    return highest > -kTileDepth + kTileRounding + 1e-3f;
+}
+
 }  // namespace
 
-MeshPtr FloorModels::Tile() {
+MeshPtr FloorModels::Tile(bool open) {
     const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, kTileRoundingSteps);
     auto tile = std::make_shared<Mesh>();
     tile->Append(*slab, glm::translate(glm::mat4(1.0f), {0.0f, -kTileDepth * 0.5f, 0.0f}));
+    // Every corner stays, used or not: the slab's full height is what the floor's gradient spans.
+    std::vector<uint32_t> kept;
+    const auto& indices = tile->Indices();
+    const auto& normals = tile->Normals();
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const uint32_t* corners = &indices[t];
+        const int face = FaceOf(normals[corners[0]] + normals[corners[1]] + normals[corners[2]]);
+        const bool keep = open ? !FlatBottom(*tile, corners) : face == 4 || (face < 4 && InSeam(*tile, corners));
+        if (keep) {
+            kept.insert(kept.end(), {corners[0], corners[1], corners[2]});
+        }
+    }
+    tile->Indices() = std::move(kept);
     tile->Changed();
     return tile;
 }

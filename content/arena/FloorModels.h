@@ -13,8 +13,10 @@ namespace arena {
 // Every call makes a fresh shared object; the floor builder makes each once.
 class FloorModels {
 public:
-    // A slab of one tile with rounded edges, its top face at y = 0 (the tile's height).
-    static MeshPtr Tile();
+    // A slab of one tile with rounded edges, its top face at y = 0 (the tile's height). Open, it
+    // is whole but for the flat of its bottom, which no camera sees; otherwise only what the
+    // seams between flush tiles show stays (TileFaces). Its bounds are the whole slab's either way.
+    static MeshPtr Tile(bool open = true);
     // A cut gem: a crown over a deeper pavilion, faceted, about 1 unit tall.
     static MeshPtr Gem();
     // A horseshoe magnet standing upright, poles down, in vertex colours body and tips.

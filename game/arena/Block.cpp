@@ -2,6 +2,7 @@
 
 #include "game/arena/PlayerTag.h"
 #include "game/arena/SmoothDamp.h"
+#include "game/arena/TileFaces.h"
 #include "game/menus/SkinSelection.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LightingManager.h"
@@ -88,6 +89,7 @@ void Block::Sink() {
         if (mesh != nullptr) {
             mesh->SetVisible(false);
         }
+        TellFaces();
         if (col_floor != nullptr) {
             col_floor->SetEnabled(false);
         }
@@ -104,6 +106,7 @@ void Block::Restore() {
     if (mesh != nullptr) {
         mesh->SetVisible(true);
     }
+    TellFaces();
     if (col_floor != nullptr) {
         col_floor->SetEnabled(true);
     }
@@ -137,6 +140,13 @@ void Block::SetHeight(float y) {
     glm::vec3 position = thisTransform->Position();
     position.y = y;
     thisTransform->SetPosition(position);
+    TellFaces();
+}
+
+void Block::TellFaces() {
+    if (faces != nullptr) {
+        faces->Moved(faceSlot, thisTransform->Position().y, mesh != nullptr && mesh->Visible());
+    }
 }
 
 void Block::SetColliders(bool on) {

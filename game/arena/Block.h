@@ -11,6 +11,7 @@ class Collider;
 class GameObject;
 class MeshRenderer;
 class SphereCollider;
+class TileFaces;
 
 // One floor tile. A body that touches a ready tile scores a point; the tile
 // takes the touched look, sinks out of the floor block_downDelay seconds
@@ -26,6 +27,8 @@ public:
     bool isEdge = false;                 // scene data: on the border, uses the edge material when ready
     bool isRestore = true;               // ready, rising or waiting; false from a touch until the rise
     bool isActive = true;                // in place and usable (scene data: true); pickups read it
+    TileFaces* faces = nullptr;          // scene data: picks the faces the model draws as tiles move
+    int32_t faceSlot = -1;               // scene data: this tile's slot there
 
     void Awake() override;
     void Update() override;
@@ -50,6 +53,7 @@ private:
     void Sink();
     void Rise();
     void SetHeight(float y);
+    void TellFaces();
     void SetColliders(bool on);
     void SetMaterial(int32_t slot);
     void HumanTouched();

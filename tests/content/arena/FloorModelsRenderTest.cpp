@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/arena/ArenaLayout.h"
@@ -50,6 +53,57 @@ TEST_F(FloorModelsRender, GemAndMagnetStandOutInTheirColoursOverTheTiles) {
     const glm::u8vec4 magnet = at(magnetAt + glm::vec3(0.0f, 0.5f, 0.0f));
     EXPECT_GT(magnet.r, magnet.g + 60) << "a red magnet";
     EXPECT_GT(magnet.r, magnet.b + 60);
+}
+
+// A tile among flush neighbours leaves out what they hide: from the match camera (low, looking
+// along the seams) and from above as the menu's, the floor looks as it does with every tile whole.
+TEST_F(FloorModelsRender, FlushTilesLookAsWholeOnesAmongNeighbours) {
+    Shader::SetGlobalColor("_BottomColor", glm::vec4(0.2f, 0.1f, 0.5f, 1.0f));
+    const MaterialPtr look = FloorModels::InterimTileMaterial(false);
+    const MeshPtr whole = FloorModels::Tile(true);
+    const MeshPtr flush = FloorModels::Tile(false);
+    ASSERT_LT(flush->Indices().size(), whole->Indices().size());
+    EXPECT_EQ(flush->BoundsMin(), whole->BoundsMin()) << "the floor's gradient spans the whole slab";
+    EXPECT_EQ(flush->BoundsMax(), whole->BoundsMax());
+    std::vector<MeshRenderer*> inner;
+    for (int x = -3; x <= 3; ++x) {
+        for (int z = -3; z <= 3; ++z) {
+            MeshRenderer* tile = AddRenderer("tile", whole, look, glm::vec3(2.0f * x, 2.0f, 2.0f * z));
+            if (std::abs(x) < 3 && std::abs(z) < 3) {
+                inner.push_back(tile);
+            }
+        }
+    }
+    GameObject::Create("sun")->AddComponent<Light>(LightType::Directional);
+    Camera* camera = AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
+    struct View {
+        const char* name;
+        glm::vec3 eye;
+        glm::vec3 target;
+    };
+    for (const View& view : {View{"match", {0.6f, 6.0f, -14.0f}, {0.0f, 2.0f, 2.0f}},
+                             View{"menu", {-5.0f, 12.0f, -7.0f}, {0.0f, 2.0f, 0.0f}},
+                             View{"along a seam", {1.0f, 4.0f, -9.0f}, {1.0f, 2.0f, 4.0f}}}) {
+        SCOPED_TRACE(view.name);
+        camera->Owner()->SetPosition(view.eye);
+        camera->Owner()->SetRotation(LookRotation(view.target - view.eye));
+        for (MeshRenderer* tile : inner) {
+            tile->SetMesh(whole);
+        }
+        const Bitmap before = Capture(360, 640);
+        for (MeshRenderer* tile : inner) {
+            tile->SetMesh(flush);
+        }
+        const Bitmap after = Capture(360, 640);
+        int differing = 0;
+        for (int y = 0; y < before.Height(); ++y) {
+            for (int x = 0; x < before.Width(); ++x) {
+                differing += before.Pixel(x, y) != after.Pixel(x, y) ? 1 : 0;
+            }
+        }
+        // A pixel or two where the camera looks straight down a seam past the upright part.
+        EXPECT_LE(differing, 8);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace arena {
+
+class MeshRenderer;
+
+// Which faces of the floor's tiles are drawn. No camera looks up at a tile's bottom, and a tile
+// at rest between four tiles at rest hides the lower part of its sides behind theirs: only what
+// the seams show stays (the top, the edge rounding over, the upper sides). A tile draws its
+// sides whole where the floor ends beside it and while it, or a neighbour, is away (sinking,
+// sunk or rising). The two looks are two shared meshes, so the floor still draws in two
+// instanced calls.
+class TileFaces : public Component {
+public:
+    // scene data: the tile among flush neighbours, and the tile with its sides whole
+    MeshPtr flush;
+    MeshPtr open;
+
+    // A tile whose model is model, at (column, row) of the floor's grid, at rest at its model's
+    // height now. Returns the tile's slot for Moved.
+    int32_t Add(MeshRenderer* model, int column, int row);
+    // The tile in slot is now at height y (its top), shown or hidden.
+    void Moved(int32_t slot, float y, bool shown);
+
+    // Whether the tile in slot draws its sides whole now.
+    bool Open(int32_t slot) const { return tiles_[static_cast<size_t>(slot)].open; }
+    int32_t Count() const { return static_cast<int32_t>(tiles_.size()); }
+
+private:
+    static constexpr int kSides = 4;
+
+    struct Tile {
+        MeshRenderer* model = nullptr;
+        float restY = 0.0f;
+        bool resting = true;
+        bool open = true;
+        std::array<int32_t, kSides>
+            next{};  // the neighbour across each side (+X, +Z, -X, -Z), or -1
+    };
+
+    void Refresh(int32_t slot);
+    static int64_t Key(int column, int row);
+
+    std::vector<Tile> tiles_;
+    std::unordered_map<int64_t, int32_t> grid_;  // (column, row) -> slot
+};
+
+}  // namespace arena
