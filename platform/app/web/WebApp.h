@@ -36,6 +36,7 @@ public:
         std::function<bool()> stop;    // checked after every frame; true ends the run
         std::string screenshotDir;     // unused in the browser
         bool firstFrameWhileOpening = false;  // unused: the page's context is made at once
+        int firstFrameSamples = 1;            // unused: the first frame makes its own buffers
     };
 
     // Highest canvas pixels per CSS pixel: beyond it a phone's GPU spends its time on fill.
