@@ -30,6 +30,14 @@ TriggerGrid::TriggerGrid() {
     for (std::vector<LayerBall>& balls : onLayer_) {
         balls.reserve(kLayerRoom);
     }
+    for (int layer = 0; layer < 32; ++layer) {
+        ResetHeights(layer);
+    }
+}
+
+void TriggerGrid::ResetHeights(int layer) {
+    top_[layer] = -std::numeric_limits<float>::infinity();
+    bottom_[layer] = std::numeric_limits<float>::infinity();
 }
 
 int TriggerGrid::SlotOf(const Collider* ball) {
@@ -107,6 +115,8 @@ void TriggerGrid::Place(Collider* ball, const glm::vec3& center, float radius, i
 void TriggerGrid::Refresh(int slot) {
     const Volume& v = volumes_[static_cast<size_t>(slot)];
     onLayer_[v.layer][static_cast<size_t>(v.layerAt)] = {v.center.x, v.center.z, v.radius, slot};
+    top_[v.layer] = std::max(top_[v.layer], v.center.y + v.radius);
+    bottom_[v.layer] = std::min(bottom_[v.layer], v.center.y - v.radius);
 }
 
 void TriggerGrid::Remove(Collider* ball) {
@@ -193,6 +203,8 @@ void TriggerGrid::Link(int slot) {
     volumes_[static_cast<size_t>(slot)].layerAt = static_cast<int>(layer.size());
     layer.push_back({v.center.x, v.center.z, v.radius, slot});
     listings_[v.layer] += static_cast<long>(v.cx1 - v.cx0 + 1) * (v.cz1 - v.cz0 + 1);
+    top_[v.layer] = std::max(top_[v.layer], v.center.y + v.radius);
+    bottom_[v.layer] = std::min(bottom_[v.layer], v.center.y - v.radius);
     if (maxX_ < minX_) {
         minX_ = v.cx0;
         maxX_ = v.cx1;
@@ -222,6 +234,9 @@ void TriggerGrid::Unlink(int slot) {
     layer.pop_back();
     volumes_[static_cast<size_t>(slot)].layerAt = -1;
     listings_[v.layer] -= static_cast<long>(v.cx1 - v.cx0 + 1) * (v.cz1 - v.cz0 + 1);
+    if (layer.empty()) {
+        ResetHeights(v.layer);
+    }
     for (int cx = v.cx0; cx <= v.cx1; ++cx) {
         for (int cz = v.cz0; cz <= v.cz1; ++cz) {
             auto it = cells_.find(Key(cx, cz, v.layer));

@@ -120,7 +120,8 @@ private:
     template <class Visit>
     void VisitLayer(int layer, const glm::vec3& low, const glm::vec3& high, uint32_t group,
                     uint32_t mask, Visit& visit);
-    void Refresh(int slot);  // its entry on its layer's list
+    void Refresh(int slot);  // its entry on its layer's list, and the layer's heights
+    void ResetHeights(int layer);
 
     std::vector<Volume> volumes_;
     std::vector<int> free_;
@@ -129,6 +130,10 @@ private:
     std::vector<int> large_;  // balls every query reads: too large to list, or off the lists
     std::vector<LayerBall> onLayer_[32];  // the balls listed in cells, by layer
     long listings_[32] = {};              // their entries in cells, by layer
+    // The highest top and lowest bottom a ball listed on the layer has had since the layer was
+    // last empty, in the arithmetic of VisitSlot's bounds test.
+    float top_[32];
+    float bottom_[32];
     std::vector<std::pair<int, int>> places_;  // cells (x, z) that have lists
     uint32_t made_ = 0;       // the layers that have lists at every place
     int perLayer_[32] = {};   // listed balls on each layer
@@ -156,6 +161,18 @@ void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, u
     ++stamp_;
     const uint32_t group = 1u << layer;
     VisitList(large_, low, high, group, mask, visit);
+    // A layer whose listed balls all lie above or below the bounds has nothing to give: a body
+    // in the air or fallen asks the floor's layers for nothing.
+    uint32_t meeting = mask & present_;
+    for (uint32_t left = meeting; left != 0; left &= left - 1) {
+        const int on = __builtin_ctz(left);
+        if (top_[on] < low.y || bottom_[on] > high.y) {
+            meeting &= ~(1u << on);
+        }
+    }
+    if (meeting == 0) {
+        return;
+    }
     const int cx0 = CellOf(low.x);
     const int cx1 = CellOf(high.x);
     const int cz0 = CellOf(low.z);
@@ -170,7 +187,7 @@ void TriggerGrid::Near(const glm::vec3& low, const glm::vec3& high, int layer, u
         return;
     }
     // Each layer has cells of its own, so a sensor reads only the balls it can meet.
-    for (uint32_t layers = mask & present_; layers != 0; layers &= layers - 1) {
+    for (uint32_t layers = meeting; layers != 0; layers &= layers - 1) {
         const int on = __builtin_ctz(layers);
         if (ListIsCheaper(on, static_cast<long>(cx1 - cx0 + 1) * (cz1 - cz0 + 1))) {
             VisitLayer(on, low, high, group, mask, visit);

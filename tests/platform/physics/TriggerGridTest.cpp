@@ -70,8 +70,9 @@ protected:
     std::vector<Ball> balls;
 };
 
-// Small queries read cells and wide ones the layer's list; both must see the balls where they
-// are now, after moves within their cells and across them, removals and returns.
+// Small queries read cells and wide ones the layer's list, and a query above or below a layer's
+// balls reads neither; each must see the balls where they are now, after moves within their
+// cells and across them, removals and returns.
 TEST_F(TriggerGridTest, ReadingCellsOrTheLayersListFindsTheSameBalls) {
     balls.reserve(700);
     for (int i = 0; i < 24; ++i) {
@@ -105,6 +106,14 @@ TEST_F(TriggerGridTest, ReadingCellsOrTheLayersListFindsTheSameBalls) {
         queries.push_back({{edge, -5.0f, -1.0f}, {edge + 30.0f, 5.0f, 49.0f}, kAll});
         queries.push_back({{-1.0f, -5.0f, -1.0f}, {edge - 0.5f, 5.0f, 49.0f}, kAll});
     }
+    // Queries above or below every ball, or just reaching the highest or lowest.
+    for (const glm::vec2 heights :
+         {glm::vec2(0.9f, 10.0f), glm::vec2(1.0f, 10.0f), glm::vec2(1.05f, 10.0f),
+          glm::vec2(1.2f, 10.0f), glm::vec2(1.7f, 10.0f), glm::vec2(-10.0f, -1.05f),
+          glm::vec2(-10.0f, -1.0f), glm::vec2(-10.0f, -0.95f)}) {
+        queries.push_back({{-1.0f, heights.x, -1.0f}, {49.0f, heights.y, 49.0f}, kAll});
+        queries.push_back({{6.5f, heights.x, 6.5f}, {7.5f, heights.y, 7.5f}, kAll});
+    }
     const auto checkAll = [&](const char* when) {
         for (size_t q = 0; q < queries.size(); ++q) {
             const Query& query = queries[q];
@@ -116,10 +125,10 @@ TEST_F(TriggerGridTest, ReadingCellsOrTheLayersListFindsTheSameBalls) {
     checkAll("as placed");
     for (size_t i = 0; i < balls.size(); i += 7) {
         // Within its cells: a shift of a few tenths keeps a ball of radius 1 in its four.
-        Place(balls[i], balls[i].center + glm::vec3(0.45f, 0.0f, 0.35f), balls[i].radius);
+        Place(balls[i], balls[i].center + glm::vec3(0.45f, 0.3f, 0.35f), balls[i].radius);
     }
-    for (size_t i = 3; i < balls.size(); i += 11) {
-        Place(balls[i], balls[i].center + glm::vec3(-4.2f, 0.5f, 6.6f), balls[i].radius);
+    for (size_t i = 3; i < balls.size(); i += 14) {  // none of those moved within its cells
+        Place(balls[i], balls[i].center + glm::vec3(-4.2f, 0.0f, 6.6f), balls[i].radius);
     }
     checkAll("moved");
     for (size_t i = 5; i < balls.size(); i += 5) {
