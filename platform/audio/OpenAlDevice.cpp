@@ -26,7 +26,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenDefault(std::string& error) {
     }
     std::unique_ptr<OpenAlDevice> result(new OpenAlDevice());
     result->device_ = device;
-    if (!result->CreateContext(nullptr, error)) {
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    if (!result->CreateContext(attributes, error)) {
         return nullptr;
     }
     return result;
@@ -65,6 +66,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
                                  ALC_FALSE,
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
+                                 ALC_MAX_AUXILIARY_SENDS,
+                                 0,
                                  0};
     if (!result->CreateContext(attributes, error)) {
         return nullptr;
@@ -72,6 +75,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int sampleRate, std::st
     return result;
 }
 
+// Every context asks for no effect sends: the game plays no effects, and each of OpenAL
+// Soft's 256 voices keeps filters and mixing state per send (0.8 MB for the default two).
 bool OpenAlDevice::CreateContext(const int* attributes, std::string& error) {
     ALCcontext* context = alcCreateContext(Dev(device_), attributes);
     if (context == nullptr) {
