@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshOnDemand.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/DataFile.h"
 #include "platform/ui/Button.h"
@@ -283,6 +284,10 @@ void BuildCarouselModels(const ArenaContext& context, const MenuLook& ml,
                                  : glm::vec3(1.0f));
         if (source != nullptr) {
             model->AddComponent<MeshRenderer>(source->GetMesh(), source->GetMaterial());
+            // The same model as the menu's, made while either shows it.
+            if (const auto* onDemand = source->Owner()->GetComponent<MeshOnDemand>()) {
+                model->AddComponent<MeshOnDemand>()->supply = onDemand->supply;
+            }
         }
         placed.push_back(model);
     }

@@ -37,6 +37,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawGroup.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshOnDemand.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace arena {
@@ -50,6 +51,8 @@ constexpr float kMagnetFieldRadius = 7.0f;  // the field a magnet gives a body (
 const glm::vec3 kTrailOffset{0.0f, -0.35f, 0.0f};  // trails leave the body where it meets the floor
 const glm::vec3 kMenuModelTargetOffset{0.0f, -1.6f, 0.0f};  // below the picture's centre, under the menu's title
 constexpr float kMenuModelScale = 3.2f;
+// About 1 ms each: the carousel's 25 are all made in its first three frames, still out of view.
+constexpr int kMenuModelsMadePerFrame = 9;
 // The match camera follows a jumping body up to this far over the tile tops (a late jump climbs past 30).
 constexpr float kHighestFollow = 16.0f;
 // Past the border by this much (world units) the camera stops going with the body.
@@ -235,11 +238,18 @@ void BuildSkins(GameObject* root, GameObject* menuTarget) {
     skins->MenuModels = parked;
     skins->menuModelTarget = menuTarget;
     skins->menuModelRot = kMenuModelTurn;
+    // The menu's models are seen one at a time, or in the skin carousel: each is made when it is
+    // shown and goes when it is hidden (25 of them held 10 MB through every match), a few a
+    // frame while the carousel slides in from out of view.
+    auto pace = std::make_shared<MeshPace>();
+    pace->perFrame = kMenuModelsMadePerFrame;
     for (int skin = 0; skin < SkinLook::kCount; ++skin) {
         const SkinLook& look = looks[static_cast<size_t>(skin)];
         GameObject* model = GameObject::Create("Menu " + look.name, parked);
         model->SetLocalScale(glm::vec3(kMenuModelScale));
-        model->AddComponent<MeshRenderer>(SkinModels::Model(skin, look, SkinModels::Detail::Menu), material);
+        model->AddComponent<MeshRenderer>(nullptr, material);
+        model->AddComponent<MeshOnDemand>()->supply = std::make_shared<MeshSupply>(
+            [skin, look] { return SkinModels::Model(skin, look, SkinModels::Detail::Menu); }, pace);
         skins->playerMenuModels.push_back(model);
         skins->playerTemplates.push_back(ArenaSkin(skin, look, material, bodies));
         skins->Colors.push_back(plColors{look.color, look.gradients});

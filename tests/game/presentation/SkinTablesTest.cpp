@@ -11,6 +11,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/MeshOnDemand.h"
 #include "platform/render/MeshRenderer.h"
 #include "game/presentation/PresentationArena.h"
 #include "support/TempDir.h"
@@ -50,7 +51,9 @@ TEST(SkinTables, EverySkinHasItsOwnModelTrailMenuModelAndColours) {
 
         const GameObject* menuModel = Skins()->playerMenuModels[skin];
         ASSERT_NE(menuModel, nullptr);
-        EXPECT_GE(menuModel->GetComponent<MeshRenderer>()->GetMesh()->VertexCount(), mesh.VertexCount())
+        const auto* onDemand = menuModel->GetComponent<MeshOnDemand>();
+        ASSERT_TRUE(onDemand != nullptr && onDemand->supply != nullptr) << "skin " << skin;
+        EXPECT_GE(onDemand->supply->Make()->VertexCount(), mesh.VertexCount())
             << "the menu model, seen large, is never coarser";
     }
     EXPECT_EQ(shapes.size(), 25u) << "no two skins share a model";
@@ -74,6 +77,7 @@ TEST(SkinTables, TheMenuShowsTheSelectedSkinAndParksThePreviousOne) {
     EXPECT_EQ(at(3)->Parent(), Skins()->MenuModels);
     EXPECT_EQ(at(3)->LocalPosition(), glm::vec3(0.0f));
     EXPECT_FALSE(at(3)->ActiveInHierarchy()) << "parked models are hidden";
+    EXPECT_EQ(at(3)->GetComponent<MeshRenderer>()->GetMesh(), nullptr) << "and hold no mesh";
     EXPECT_EQ(at(7)->Parent(), target);
     EXPECT_TRUE(at(7)->ActiveInHierarchy());
 
