@@ -80,15 +80,6 @@ void TransformWatch::PlacementSet(GameObject* object) {
     }
 }
 
-bool TransformWatch::AnyInWorld(const Node& n) const {
-    for (const Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
-        if (c->inWorld_) {
-            return true;
-        }
-    }
-    return false;
-}
-
 const Placement& TransformWatch::WorldOf(int index) {
     Node& n = nodes_[static_cast<size_t>(index)];
     if (n.worldStale) {

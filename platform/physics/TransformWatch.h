@@ -77,7 +77,19 @@ private:
     void Release(std::vector<Node>& nodes);
     bool ParentsChanged() const;
     const Placement& WorldOf(int index);
-    bool AnyInWorld(const Node& n) const;
+    bool AnyInWorld(const Node& n) const {
+        for (const Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
+            if (c->inWorld_) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Carried along by its parent with nothing to place: only its placement goes out of date. Its
+    // own values are compared when it is listed itself (later in this scan, or in another).
+    bool CarriedIdle(const Node& n) const {
+        return n.firstChild < 0 && !n.visitOnce && !AnyInWorld(n);
+    }
     template <class Visit>
     void Update(int index, bool parentMoved, Visit& visit);
 
@@ -124,9 +136,7 @@ void TransformWatch::Scan(Visit&& visit) {
 template <class Visit>
 void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
     Node& n = nodes_[static_cast<size_t>(index)];
-    if (parentMoved && n.firstChild < 0 && !n.visitOnce && !AnyInWorld(n)) {
-        // Carried along with nothing to place: only its placement goes out of date. Its own values
-        // are compared when it is listed itself (later in this scan, or in another).
+    if (parentMoved && CarriedIdle(n)) {
         n.worldStale = true;
         return;
     }
@@ -171,7 +181,12 @@ void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
     }
     for (int child = n.firstChild; child >= 0;
          child = nodes_[static_cast<size_t>(child)].nextSibling) {
-        Update(child, true, visit);
+        Node& c = nodes_[static_cast<size_t>(child)];
+        if (CarriedIdle(c)) {
+            c.worldStale = true;  // decided here: most children of a sinking tile are like this
+        } else {
+            Update(child, true, visit);
+        }
     }
 }
 
