@@ -121,11 +121,8 @@ void Block::Rise() {
         SetHeight(offset);
         return;
     }
-    // The tile settles exactly on the floor line while offset keeps creeping towards the rise target;
-    // once there it is not placed again, which would only tell the physics it moved.
-    if (thisTransform->Position().y != StaticValues::block_initOffset) {
-        SetHeight(StaticValues::block_initOffset);
-    }
+    // The tile settles exactly on the floor line while offset keeps creeping towards the rise target.
+    SetHeight(StaticValues::block_initOffset);
     timer += Time::DeltaTime();
     if (timer > StaticValues::block_restoreDelay) {
         SetEnabled(false);
@@ -136,10 +133,18 @@ void Block::Rise() {
     }
 }
 
+// A tile put where it already is would only tell the physics it moved: a risen tile waits on the
+// floor line in its restoring look for a second and a half. It is placed again if anything else
+// has moved it since.
 void Block::SetHeight(float y) {
+    if (y == placedHeight_ && thisTransform->LocalPosition() == placedAt_) {
+        return;
+    }
     glm::vec3 position = thisTransform->Position();
     position.y = y;
     thisTransform->SetPosition(position);
+    placedHeight_ = y;
+    placedAt_ = thisTransform->LocalPosition();
     TellFaces();
 }
 

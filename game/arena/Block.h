@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 
@@ -70,6 +73,10 @@ private:
     float timer = 0.0f;
     bool isSnd = false;
     int32_t materialIndex_ = kInner;
+    // The height SetHeight last placed the tile at and the local position that gave, so that
+    // placing it there again can be skipped while nothing else has moved it.
+    float placedHeight_ = std::numeric_limits<float>::quiet_NaN();
+    glm::vec3 placedAt_{0.0f};
 };
 
 }  // namespace arena

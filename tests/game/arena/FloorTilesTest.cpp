@@ -78,6 +78,12 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         EXPECT_TRUE(tile->Renderer()->Visible());
         EXPECT_TRUE(tile->Slab()->Enabled());
         EXPECT_FALSE(CollidersOn(tile));
+        // Waiting on the floor line in its restoring look, it goes back there if something moves it.
+        arena.RunUntil([&] { return tile->Owner()->Position().y == 2.0f; }, 3.0);
+        ASSERT_FALSE(tile->isActive);
+        tile->Owner()->SetPosition(tile->Owner()->Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+        arena.game.Frames(1);
+        EXPECT_EQ(tile->Owner()->Position().y, 2.0f);
 
         const double ready = arena.RunUntil([&] { return tile->isActive; }, 3.0);
         EXPECT_GT(ready - touched, 13.3);
