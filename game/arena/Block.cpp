@@ -145,12 +145,18 @@ void Block::SetHeight(float y) {
     thisTransform->SetPosition(position);
     placedHeight_ = y;
     placedAt_ = thisTransform->LocalPosition();
-    TellFaces();
+    TellFaces(y);
 }
 
 void Block::TellFaces() {
     if (faces != nullptr) {
-        faces->Moved(faceSlot, thisTransform->Position().y, mesh != nullptr && mesh->Visible());
+        TellFaces(thisTransform->Position().y);
+    }
+}
+
+void Block::TellFaces(float y) {
+    if (faces != nullptr) {
+        faces->Moved(faceSlot, y, mesh != nullptr && mesh->Visible());
     }
 }
 

@@ -57,6 +57,8 @@ private:
     void Rise();
     void SetHeight(float y);
     void TellFaces();
+    // The same with the height just set, which spares reading back the tile's world position.
+    void TellFaces(float y);
     void SetColliders(bool on);
     void SetMaterial(int32_t slot);
     void HumanTouched();
