@@ -60,8 +60,13 @@ bool GlApi::Load(ProcLoader loader) {
         Log::Line(std::string("GL: the context lacks ") + missing + "; rendering stays off");
         return false;
     }
+    TexStorage2DMultisample = nullptr;
     loaded_ = true;
     return true;
+}
+
+void GlApi::LoadEs31(ProcLoader loader) {
+    TexStorage2DMultisample = reinterpret_cast<TexStorage2DMultisampleProc>(loader("glTexStorage2DMultisample"));
 }
 
 }  // namespace arena

@@ -107,6 +107,15 @@ public:
     ARENA_GL_FUNCTIONS(ARENA_GL_MEMBER)
 #undef ARENA_GL_MEMBER
 
+    // OpenGL ES 3.1's multisampled textures, which a shader of ours can resolve (the driver's
+    // own resolve is built anew at every start on a software renderer); null on an OpenGL ES
+    // 3.0 context, a browser's among them. Loaded by LoadEs31.
+    using TexStorage2DMultisampleProc = void(GL_APIENTRY*)(GLenum, GLsizei, GLenum, GLsizei, GLsizei, GLboolean);
+    TexStorage2DMultisampleProc TexStorage2DMultisample = nullptr;
+    static constexpr GLenum kTexture2DMultisample = 0x9100;  // GL_TEXTURE_2D_MULTISAMPLE
+    // Looks up the OpenGL ES 3.1 entry points above, for a context that says it is one.
+    void LoadEs31(ProcLoader loader);
+
 private:
     bool loaded_ = false;
     bool counting_ = false;

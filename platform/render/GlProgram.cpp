@@ -35,10 +35,10 @@ GLuint GlProgram::Compile(GLenum stage, const std::string& source, const std::st
 }
 
 bool GlProgram::Build(const GlApi& gl, const std::string& name, const std::string& defines, const char* vertex,
-                      const char* fragment) {
+                      const char* fragment, const char* version) {
     gl_ = &gl;
     Release();
-    const std::string head = "#version 300 es\n" + defines;
+    const std::string head = std::string("#version ") + version + "\n" + defines;
     GLuint vs = Compile(GL_VERTEX_SHADER, head + vertex, name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, head + fragment, name);
     if (vs == 0 || fs == 0) {

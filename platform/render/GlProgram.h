@@ -18,8 +18,9 @@ public:
     ~GlProgram();
 
     // Compiles and links the two stages with the defines put after the version line; false with a log line on failure.
+    // The language is GLSL ES 3.00 unless another version is named ("310 es").
     bool Build(const GlApi& gl, const std::string& name, const std::string& defines, const char* vertex,
-               const char* fragment);
+               const char* fragment, const char* version = "300 es");
     void Release();
     bool Valid() const { return program_ != 0; }
     GLuint Id() const { return program_; }

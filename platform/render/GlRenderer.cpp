@@ -46,6 +46,10 @@ bool GlRenderer::Init(GlApi::ProcLoader loader) {
         Log::Line("GL: the context is \"" + versionText + "\", not OpenGL ES 3; rendering stays off");
         return false;
     }
+    // "OpenGL ES 3.1" and later: the scene can be resolved by a shader of ours.
+    if (versionText.size() > 12 && versionText[12] >= '1' && versionText[12] <= '9') {
+        gl_.LoadEs31(loader);
+    }
     gl_.GetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     maxSamples_ = std::max(maxSamples_, 1);
     Log::Line("GL: " + versionText + " on " + (renderer != nullptr ? renderer : "?") + ", up to " +
@@ -360,11 +364,7 @@ void GlRenderer::PrepareFirstFrame(int width, int height, int samples, bool offs
     gl_.ClearDepthf(1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl_.Disable(GL_BLEND);
-    if (targets_.Samples() > 1) {
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, targets_.SceneFbo());
-        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.Resolved().fbo);
-        gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    targets_.Resolve(w, h);
     RenderStats ignored;
     bloom_.Apply(targets_, outputFbo, w, h, 1.0f, 0.0f, ignored);
     gl_.BindVertexArray(0);
@@ -392,7 +392,7 @@ void GlRenderer::Finish(const FrameRequest& request, GLuint output, RenderStats&
     gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
-    targets_.Resolve();
+    targets_.Resolve(width, height);
     if (request.bloom != nullptr &&
         bloom_.Apply(targets_, output, width, height, request.bloom->Threshold(),
                      request.bloom->Intensity(), stats)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/GlApi.h"
+#include "platform/render/GlProgram.h"
 
 namespace arena {
 
@@ -26,8 +27,9 @@ public:
     // Where the scene pass draws.
     GLuint SceneFbo() const { return samples_ > 1 ? msaaFbo_ : resolved_.fbo; }
     int Samples() const { return samples_; }
-    // Copies the multisampled scene into the resolved texture (nothing to do without multisampling).
-    void Resolve();
+    // Averages the samples of the multisampled scene's lower-left width x height into the
+    // resolved texture (nothing to do without multisampling).
+    void Resolve(int width, int height);
     const GlTextureTarget& Resolved() const { return resolved_; }
     // Bloom level l (0: a quarter of the frame, 1: an eighth), buffer a or b.
     const GlTextureTarget& BloomTarget(int level, int buffer) const { return bloom_[level][buffer]; }
@@ -37,6 +39,8 @@ private:
     bool MakeTextureTarget(GlTextureTarget& target, int width, int height, bool depth);
     void FreeTextureTarget(GlTextureTarget& target);
     bool MakeMsaa(int width, int height, int samples);
+    bool MakeMsaaTexture(int width, int height, int samples);
+    bool BuildResolve(int samples);
     void FreeMsaa();
 
     const GlApi* gl_ = nullptr;
@@ -46,8 +50,13 @@ private:
     GlTextureTarget resolved_;
     GlTextureTarget bloom_[kBloomLevels][2];
     GLuint msaaFbo_ = 0;
-    GLuint msaaColor_ = 0;
+    GLuint msaaColor_ = 0;  // a multisampled texture when msaaTexture_, else a renderbuffer
     GLuint msaaDepth_ = 0;
+    bool msaaTexture_ = false;
+    // Where multisampled textures exist: our resolve, built for resolveSamples_ samples.
+    GlProgram resolve_;
+    int resolveSamples_ = 0;
+    GLuint resolveVao_ = 0;
 };
 
 }  // namespace arena
