@@ -89,15 +89,22 @@ SoundBank::SoundBank() {
             MadeOnFirstUse(SoundEffects::Name(id), frames,
                            [id] { return SoundEffects::Synthesise(id); }, delivered_.back())));
     }
+    std::size_t track = 0;
     for (const MusicStyle& style : MusicTracks::All()) {
         delivered_.push_back(std::make_shared<AudioClip::Pcm>());
         gains_.push_back(GainOnFirstUse(style, delivered_.back()));
         std::shared_future<float> gain = gains_.back();
         music_.push_back(AudioClip::CreateStreamed(
             style.name, MusicComposer::LoopFrames(style), 2, MusicComposer::kSampleRate,
-            [style, gain]() -> std::unique_ptr<AudioStream> {
+            [style, gain, track]() -> std::unique_ptr<AudioStream> {
+                if (StreamMaker()) {
+                    if (std::unique_ptr<AudioStream> elsewhere = StreamMaker()(track)) {
+                        return elsewhere;
+                    }
+                }
                 return std::make_unique<MusicStream>(style, gain);
             }));
+        track++;
     }
 }
 
@@ -115,6 +122,15 @@ SoundBank& SoundBank::Shared() {
 
 void SoundBank::SetMaker(std::function<void(std::size_t sounds)> maker) {
     Maker() = std::move(maker);
+}
+
+void SoundBank::SetStreamMaker(std::function<std::unique_ptr<AudioStream>(std::size_t track)> maker) {
+    StreamMaker() = std::move(maker);
+}
+
+std::function<std::unique_ptr<AudioStream>(std::size_t)>& SoundBank::StreamMaker() {
+    static std::function<std::unique_ptr<AudioStream>(std::size_t)> maker;
+    return maker;
 }
 
 std::function<void(std::size_t)>& SoundBank::Maker() {

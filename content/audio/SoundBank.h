@@ -9,6 +9,7 @@
 
 #include "content/audio/SoundEffects.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioStream.h"
 
 namespace arena {
 
@@ -56,6 +57,9 @@ public:
     // numbered effects first (SoundEffects ids), then the tracks in MusicTracks::All order. A
     // sound needed before it arrives is made there and then.
     static void SetMaker(std::function<void(std::size_t sounds)> maker);
+    // Where a track's music is made as it plays, when not here: the maker gives the track's
+    // stream made elsewhere (the browser's sound worker), or null to have it made here.
+    static void SetStreamMaker(std::function<std::unique_ptr<AudioStream>(std::size_t track)> maker);
     // What a sound needs made, made now on this thread: an effect's samples, or for a track its
     // gain (MusicComposer::Gain) carried as the two halves of a float, so that both travel
     // alike; empty for a number beyond the last.
@@ -70,6 +74,7 @@ public:
 private:
     void MakeAll(bool withMusic);
     static std::function<void(std::size_t)>& Maker();
+    static std::function<std::unique_ptr<AudioStream>(std::size_t)>& StreamMaker();
     const std::shared_ptr<const AudioClip>& Clip(std::size_t sound) const;
 
     std::vector<std::shared_ptr<const AudioClip>> effects_;

@@ -14,6 +14,12 @@ public:
     virtual ~AudioStream() = default;
     // Writes the next frames (interleaved 16-bit, the clip's channel count) into out.
     virtual void Read(std::int16_t* out, std::size_t frames) = 0;
+    // Whether Read has the next frames at hand: a stream made elsewhere (the browser's sound
+    // worker) may not have them yet, and its player waits instead of reading silence.
+    virtual bool Ready(std::size_t frames) const {
+        (void)frames;
+        return true;
+    }
 };
 
 }  // namespace arena

@@ -636,7 +636,12 @@ bool AudioSystem::ServeStream(Voice& voice) {
         while (voice.feed->Make()) {
         }
     } else {
-        voice.feed->Make();  // no threads: one chunk a frame keeps the ring full
+        // No threads: several chunks a frame until the ring is full, so that a slow frame rate
+        // (a chunk is 1024 frames of music; one a frame ran dry below 32 frames a second) or a
+        // long frame is caught up at once. A stream the sound worker makes costs a copy a chunk.
+        constexpr int kMostAFrame = 8;
+        for (int i = 0; i < kMostAFrame && voice.feed->Make(); ++i) {
+        }
     }
     QueueMade(voice);
     ALint state = AL_STOPPED;

@@ -30,6 +30,9 @@ bool StreamFeed::Make() {
         const std::size_t intoLoop = madeFrames_ % loopFrames_;
         frames = std::min(frames, loopFrames_ - intoLoop);
     }
+    if (!stream_->Ready(frames)) {
+        return false;
+    }
     Chunk& chunk = chunks_[made % kChunks];
     stream_->Read(chunk.pcm.data(), frames);
     chunk.frames = frames;

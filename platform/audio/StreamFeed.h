@@ -37,8 +37,9 @@ public:
     StreamFeed& operator=(const StreamFeed&) = delete;
     ~StreamFeed();
 
-    // Maker side: makes one chunk into a free place of the ring; false when the ring is full
-    // or the stream has ended. Safe to call from any thread; makers take turns.
+    // Maker side: makes one chunk into a free place of the ring; false when the ring is full,
+    // the stream has ended or has not the frames at hand yet. Safe to call from any thread;
+    // makers take turns.
     bool Make();
 
     // Device side, one thread. The next made chunk in playing order (null when none is made

@@ -134,6 +134,7 @@ async function playThrough() {
     now = await waitFor(page, 'the match clock', (s) => s.clock > 0 && s.human && !s.human.falling, 60000);
 
     const matchFrame = await frameCount(page);
+    const musicBefore = await page.evaluate(() => Module.arenaMusicDelivered || 0);
     // Each swipe turns the body its way (read from the way the body keeps going, which stays
     // after the finger is lifted). The first goes against the start direction when that is right.
     const kSwipes = { right: [120, 0, [1, 0]], left: [-120, 0, [-1, 0]], up: [0, -120, [0, 1]] };
@@ -149,6 +150,9 @@ async function playThrough() {
 
     await page.waitForTimeout(kMatchSeconds * 1000);
     long = await longFrames(page, menuFrame, matchFrame);
+    // The match's music is made by the sound worker as it plays, not on the frames.
+    assert.ok(await page.evaluate(() => Module.arenaMusicDelivered || 0) > musicBefore,
+      'the sound worker keeps making the music during the match');
 
     // The profile comes back from IndexedDB after a reload.
     const before = (await state(page)).profile;

@@ -128,6 +128,40 @@ TEST_F(AudioStreamingTest, PlayStartsTheStreamAfresh) {
     EXPECT_NEAR(heard[2 * 99], Ramp(99), 1e-3f);
 }
 
+// A stream made elsewhere (the browser's sound worker) that has not the next frames yet makes
+// no chunk: its player waits for them instead of queuing silence, and takes them in order once
+// they are there.
+TEST(StreamFeedWaiting, AStreamWithoutItsFramesMakesNothingUntilTheyCome) {
+    class Arriving : public AudioStream {
+    public:
+        explicit Arriving(const std::size_t& arrived) : arrived_(arrived) {}
+        bool Ready(std::size_t frames) const override { return arrived_ >= read_ + frames; }
+        void Read(std::int16_t* out, std::size_t frames) override {
+            ramp_.Read(out, frames);
+            read_ += frames;
+        }
+
+    private:
+        const std::size_t& arrived_;
+        std::size_t read_ = 0;
+        RampStream ramp_;
+    };
+    std::size_t arrived = StreamFeed::kChunkFrames - 1;
+    StreamFeed feed(std::make_unique<Arriving>(arrived), 2, 100000);
+    EXPECT_FALSE(feed.Make());
+    EXPECT_EQ(feed.Take(), nullptr);
+    arrived = 2 * StreamFeed::kChunkFrames;
+    EXPECT_TRUE(feed.Make());
+    EXPECT_TRUE(feed.Make());
+    EXPECT_FALSE(feed.Make());
+    const StreamFeed::Chunk* first = feed.Take();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->pcm[0], static_cast<std::int16_t>(std::lround(Ramp(0) * 32767.0f)));
+    const StreamFeed::Chunk* second = feed.Take();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pcm[0], static_cast<std::int16_t>(std::lround(Ramp(StreamFeed::kChunkFrames) * 32767.0f)));
+}
+
 // A held worker makes nothing however long it waits (the game holds it while it starts), and
 // once let go it fills the ring.
 TEST(StreamWorkerHold, MakesNothingWhileHeldAndCatchesUpWhenLetGo) {
