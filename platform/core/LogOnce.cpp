@@ -14,6 +14,9 @@ struct SaidLines {
     std::vector<bool> said;
 };
 
+// More places than the program has: resizing within it takes nothing from the heap.
+constexpr size_t kPlaces = 512;
+
 size_t NextSlot() {
     static std::atomic<size_t> next{0};
     return next.fetch_add(1, std::memory_order_relaxed);
@@ -22,6 +25,10 @@ size_t NextSlot() {
 }  // namespace
 
 LogOnce::LogOnce() : slot_(NextSlot()) {}
+
+void LogOnce::PrepareRun() {
+    Runtime::CurrentState().Get<SaidLines>().said.reserve(kPlaces);
+}
 
 bool LogOnce::First() {
     std::vector<bool>& said = Runtime::CurrentState().Get<SaidLines>().said;

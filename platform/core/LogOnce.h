@@ -17,6 +17,10 @@ public:
     LogOnce(const LogOnce&) = delete;
     LogOnce& operator=(const LogOnce&) = delete;
 
+    // Makes the run's record of what was said, with room for every place, so that the first
+    // line said in play takes nothing from the heap. The runtime calls it as it starts.
+    static void PrepareRun();
+
     // True on the first call of this run only.
     bool First();
     // Logs line the first time in this run; later calls do nothing.

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogOnce.h"
 #include "platform/core/Time.h"
 
 namespace arena {
@@ -40,6 +41,7 @@ Runtime::Runtime()
     }
     pendingStart_.reserve(256);
     destroyQueue_.reserve(64);
+    LogOnce::PrepareRun();
 }
 
 Runtime::~Runtime() {

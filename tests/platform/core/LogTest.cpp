@@ -11,6 +11,7 @@
 
 #include "platform/core/LogOnce.h"
 #include "platform/core/Runtime.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDir.h"
 
 namespace arena {
@@ -69,6 +70,17 @@ TEST(Log, ALineSaidOnceIsSaidOncePerRun) {
         EXPECT_EQ(Says(place), 0);
     }
     EXPECT_EQ(Says(place), 0) << "the outer run had already said it";
+}
+
+// A said-once line comes in the middle of play (a body reported twice by the fall volume): its
+// record must not take from the heap then.
+TEST(Log, SayingOnceInPlayTakesNothingFromTheHeap) {
+    Runtime run;
+    static LogOnce place;
+    test::AllocationCounter counter;
+    EXPECT_TRUE(place.First());
+    EXPECT_FALSE(place.First());
+    EXPECT_EQ(counter.Count(), 0);
 }
 
 }  // namespace
