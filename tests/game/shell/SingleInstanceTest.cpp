@@ -43,5 +43,18 @@ TEST_F(SingleInstanceTest, ASecondOnePublishedWhileTheFirstLivesIsAProgrammerErr
     }
 }
 
+// Each run has its own managers: one made inside another publishes its own without complaint,
+// and when it ends the outer run finds its manager where it left it.
+TEST_F(SingleInstanceTest, ARunInsideAnotherHasManagersOfItsOwn) {
+    Registry* outer = Make("outer");
+    {
+        Runtime inner;
+        EXPECT_EQ(Registry::Instance(), nullptr);
+        Registry* own = Make("own");
+        EXPECT_EQ(Registry::Instance(), own);
+    }
+    EXPECT_EQ(Registry::Instance(), outer);
+}
+
 }  // namespace
 }  // namespace arena
