@@ -126,6 +126,9 @@ void RenderSystem::RenderTo(unsigned outputFbo, bool offscreen, int width, int h
     ParticleWorld::SetDrawn(gl_ != nullptr);
     Canvas::SetDrawn(gl_ != nullptr);
     if (gl_ == nullptr) {
+        if (glOpening_ && uiEnabled_) {
+            ui_->PrepareFont();  // meanwhile, what the first drawn frame would make on the CPU
+        }
         Record(width, height);
         return;
     }

@@ -142,7 +142,7 @@ void UiRenderer::ResetAtlas() {
     const Font& font = Font::Default();
     int x = 0;
     int y = 0;
-    if (fontInAtlas_ ? Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y) : Pack(font.Atlas(), font_)) {
+    if (fontInAtlas_ ? Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y) : PackFont()) {
         fontInAtlas_ = true;
     } else {
         font_ = Region{Upload(Font::Default().Atlas())};
@@ -199,11 +199,58 @@ bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
     if (!Place(picture.Width(), picture.Height(), out, x, y)) {
         return false;
     }
-    // The margin repeats the picture's edge pixels, as clamping to its edge would.
-    UploadBlock(picture.EdgeExtended(kMargin, kMargin, AlignedUp(picture.Width() + 2 * kMargin),
-                                     AlignedUp(picture.Height() + 2 * kMargin)),
-                x, y);
+    UploadLevels(BlockLevels(picture), x, y);
     return true;
+}
+
+// The block and its smaller copies, level by level: cheaper than having GL remake the mipmaps of
+// the whole atlas, which on a software renderer also compiles shaders for it on first use. The
+// margin repeats the picture's edge pixels, as clamping to its edge would.
+std::vector<Bitmap> UiRenderer::BlockLevels(const Bitmap& picture) {
+    std::vector<Bitmap> levels;
+    levels.reserve(kDeepestMipmap + 1);
+    levels.push_back(picture.EdgeExtended(kMargin, kMargin, AlignedUp(picture.Width() + 2 * kMargin),
+                                          AlignedUp(picture.Height() + 2 * kMargin)));
+    for (int level = 1; level <= kDeepestMipmap; ++level) {
+        levels.push_back(levels.back().HalfSize());
+    }
+    return levels;
+}
+
+void UiRenderer::PrepareFont() {
+    if (fontInAtlas_ || !fontLevels_.empty()) {
+        return;
+    }
+    // The font's block is the largest picture of the interface: some 10 MB in its four levels.
+    fontLevels_ = BlockLevels(Font::Default().Atlas());
+}
+
+bool UiRenderer::PackFont() {
+    const Font& font = Font::Default();
+    if (fontLevels_.empty()) {
+        return Pack(font.Atlas(), font_);
+    }
+    int x = 0;
+    int y = 0;
+    const bool placed = Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y);
+    if (placed) {
+        UploadLevels(fontLevels_, x, y);
+    }
+    fontLevels_.clear();
+    fontLevels_.shrink_to_fit();
+    return placed;
+}
+
+void UiRenderer::UploadLevels(const std::vector<Bitmap>& levels, int x, int y) {
+    const GlApi& gl = *gl_;
+    gl.BindTexture(GL_TEXTURE_2D, atlas_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t level = 0; level < levels.size(); ++level) {
+        const Bitmap& block = levels[level];
+        const int l = static_cast<int>(level);
+        gl.TexSubImage2D(GL_TEXTURE_2D, l, x >> l, y >> l, block.Width(), block.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                         block.Bytes().data());
+    }
 }
 
 bool UiRenderer::Place(int width, int height, Region& out, int& x, int& y) {
@@ -228,21 +275,6 @@ bool UiRenderer::Place(int width, int height, Region& out, int& x, int& y) {
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
     return true;
-}
-
-// The block and its smaller copies, level by level: cheaper than having GL remake the mipmaps of
-// the whole atlas, which on a software renderer also compiles shaders for it on first use.
-void UiRenderer::UploadBlock(Bitmap block, int x, int y) {
-    const GlApi& gl = *gl_;
-    gl.BindTexture(GL_TEXTURE_2D, atlas_);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int level = 0; level <= kDeepestMipmap; ++level) {
-        if (level > 0) {
-            block = block.HalfSize();
-        }
-        gl.TexSubImage2D(GL_TEXTURE_2D, level, x >> level, y >> level, block.Width(), block.Height(), GL_RGBA,
-                         GL_UNSIGNED_BYTE, block.Bytes().data());
-    }
 }
 
 GLuint UiRenderer::Upload(const Bitmap& picture) {
@@ -626,6 +658,7 @@ void UiRenderer::ReleaseGl() {
     ownTextures_.clear();
     white_ = font_ = Region{};
     atlas_ = vao_ = buffer_ = 0;
+    fontInAtlas_ = false;
     gl_ = nullptr;
     failed_ = false;
 }

@@ -33,6 +33,9 @@ public:
     void ReleaseGl() override;
     // World-space canvases face the camera (default on); off, they keep their own rotation.
     void SetBillboards(bool on) { billboards_ = on; }
+    // Makes the font's block of the atlas and its smaller copies on the CPU, so the first drawn
+    // frame only uploads them: for the frame before it, while a context opens elsewhere.
+    void PrepareFont();
 
 private:
     struct Vertex {
@@ -88,7 +91,12 @@ private:
     bool Pack(const Bitmap& picture, Region& out);
     // Takes the next room for a width x height picture (its block's corner in x, y); false when full.
     bool Place(int width, int height, Region& out, int& x, int& y);
-    void UploadBlock(Bitmap block, int x, int y);
+    // The levels of a block (largest first) at the block's corner x, y.
+    void UploadLevels(const std::vector<Bitmap>& levels, int x, int y);
+    // The picture's block with its margin, and its smaller copies down to the deepest mipmap.
+    static std::vector<Bitmap> BlockLevels(const Bitmap& picture);
+    // Puts the font into the atlas, from the block PrepareFont made when there is one.
+    bool PackFont();
     void Flush(RenderStats& stats);
 
     const GlApi* gl_ = nullptr;
@@ -104,6 +112,7 @@ private:
     int shelfY_ = 0;
     int shelfHeight_ = 0;
     bool fontInAtlas_ = false;   // the font's texels are in the atlas, at its first place
+    std::vector<Bitmap> fontLevels_;  // made by PrepareFont, until uploaded
     uint32_t spriteVersion_ = 0;
     bool failed_ = false;
     bool billboards_ = true;

@@ -109,6 +109,31 @@ TEST_F(UiRender, TextAndInlineSpritesReachThePixels) {
     EXPECT_EQ(outside, 0) << "text stays on its line";
 }
 
+// Before the first drawn frame (while a context opens) the font's block can be made on the CPU;
+// the text drawn from it is the text drawn from the block made in that frame.
+TEST_F(UiRender, TextIsTheSameWhenTheFontWasPreparedBeforeTheContext) {
+    Text* label = Widget<Text>("label", canvasObject, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+    label->fontSize = 120.0f;
+    label->color = glm::vec4(1.0f, 0.9f, 0.5f, 1.0f);
+    label->SetText("Play 0123");
+    const Bitmap madeInTheFrame = Shot();
+
+    offscreen.reset();  // the interface's GL objects go with the context
+    system->Ui().PrepareFont();
+    offscreen = std::make_unique<OffscreenRenderer>(*system);
+    const Bitmap prepared = Shot();
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < prepared.Height(); ++y) {
+        for (int x = 0; x < prepared.Width(); ++x) {
+            differing += prepared.Pixel(x, y) != madeInTheFrame.Pixel(x, y) ? 1 : 0;
+            lit += prepared.Pixel(x, y).r > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 100) << "the text is drawn";
+    EXPECT_EQ(differing, 0);
+}
+
 // A label over a body is a world canvas; it turns to face the camera whatever its own rotation.
 TEST_F(UiRender, WorldLabelsFaceTheCamera) {
     GameObject* labelCanvas = GameObject::Create("label canvas");
