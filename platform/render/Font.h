@@ -55,6 +55,8 @@ public:
     // The atlas as a picture: white, its alpha the coverage (made on each call; the font keeps
     // only the coverage, a quarter of the picture's bytes).
     Bitmap Atlas() const;
+    // The coverage itself, a byte a texel, AtlasWidth() x AtlasHeight(), rows top down.
+    const std::vector<uint8_t>& Coverage() const { return coverage_; }
     int AtlasWidth() const { return atlasWidth_; }
     int AtlasHeight() const { return atlasHeight_; }
     bool BuiltIn() const { return builtIn_; }

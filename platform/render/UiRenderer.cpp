@@ -24,7 +24,13 @@ namespace arena {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kAtlasSize = 2048;
+// The pictures' atlas. The font has a texture of its own, a byte a texel: in a 2048 x 2048 atlas
+// it took rows 0 to 960 at four bytes a texel (10 MB with mipmaps). The pictures keep the rows
+// they had beside it.
+constexpr int kAtlasWidth = 2048;
+constexpr int kAtlasHeight = 1088;
+// Glyph coordinates are moved this far along x: the shader reads them from the font's texture.
+constexpr float kGlyphShift = 2.0f;
 constexpr int kMargin = 8;  // atlas pixels around each picture: its mipmaps stay clear of its neighbours
 constexpr int kDeepestMipmap = 3;  // the font's glyph padding covers the blocks of this level
 constexpr float kItalicSlant = 0.2f;
@@ -50,11 +56,15 @@ void main() {
 const char* kUiFragment = R"(
 precision mediump float;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;
 in highp vec2 vUv;  // a 2048-texel atlas needs more than half floats to hit its texels
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // Both are read, so either has its mipmap level from the quad's own footprint.
+    vec4 picture = texture(uTexture, vUv);
+    float coverage = texture(uFont, vUv - vec2(2.0, 0.0)).r;
+    fragColor = (vUv.x >= 2.0 ? vec4(1.0, 1.0, 1.0, coverage) : picture) * vColor;
 }
 )";
 
@@ -121,7 +131,7 @@ void UiRenderer::ResetAtlas() {
         // Every level we sample is made here, all at once (level by level, the driver kept the
         // first level's storage beside the whole chain's: 16 MB more), and filled block by
         // block as pictures are packed.
-        gl.TexStorage2D(GL_TEXTURE_2D, kDeepestMipmap + 1, GL_RGBA8, kAtlasSize, kAtlasSize);
+        gl.TexStorage2D(GL_TEXTURE_2D, kDeepestMipmap + 1, GL_RGBA8, kAtlasWidth, kAtlasHeight);
         ClearAtlas();
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -129,7 +139,9 @@ void UiRenderer::ResetAtlas() {
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Deeper mipmaps would average neighbouring glyphs and pictures into each other's edges.
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
-        fontInAtlas_ = false;
+    }
+    if (fontTexture_ == 0) {
+        UploadFont();
     }
     for (GLuint texture : ownTextures_) {
         gl.DeleteTextures(1, &texture);
@@ -137,17 +149,9 @@ void UiRenderer::ResetAtlas() {
     ownTextures_.clear();
     sprites_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;
-    // The font first (it is always in use, and never changes: after a reset its texels are
-    // still in place), then a white block for plain rectangles.
-    const Font& font = Font::Default();
-    int x = 0;
-    int y = 0;
-    if (fontInAtlas_ ? Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y) : PackFont()) {
-        fontInAtlas_ = true;
-    } else {
-        font_ = Region{Upload(Font::Default().Atlas())};
-        ownTextures_.push_back(font_.texture);
-    }
+    // Glyphs batch with the atlas's pictures: the shader finds them by their shifted coordinates.
+    font_ = Region{atlas_, glm::vec2(kGlyphShift, 0.0f), fontScale_};
+    // A white block for plain rectangles.
     Region block;
     if (!Pack(Bitmap(4, 4, glm::u8vec4(255)), block)) {
         block = Region{Upload(Bitmap(4, 4, glm::u8vec4(255)))};
@@ -184,13 +188,88 @@ void UiRenderer::ClearAtlas() {
         return;
     }
     // A driver that cannot draw into the atlas gets the cleared texels uploaded instead.
-    const Bitmap clear(kAtlasSize, kAtlasSize, glm::u8vec4(255, 255, 255, 0));
+    const Bitmap clear(kAtlasWidth, kAtlasHeight, glm::u8vec4(255, 255, 255, 0));
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= kDeepestMipmap; ++level) {
-        gl.TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kAtlasSize >> level, kAtlasSize >> level, GL_RGBA,
+        gl.TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, kAtlasWidth >> level, kAtlasHeight >> level, GL_RGBA,
                          GL_UNSIGNED_BYTE, clear.Bytes().data());
     }
+}
+
+namespace {
+
+// One mipmap step of a one-channel picture, as Bitmap::HalfSize makes it for four.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& texels, int& width, int& height) {
+    const int w = (width + 1) / 2;
+    const int h = (height + 1) / 2;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const size_t r0 = static_cast<size_t>(2 * y) * static_cast<size_t>(width);
+        const size_t r1 = static_cast<size_t>(std::min(2 * y + 1, height - 1)) * static_cast<size_t>(width);
+        for (int x = 0; x < w; ++x) {
+            const size_t c0 = static_cast<size_t>(2 * x);
+            const size_t c1 = static_cast<size_t>(std::min(2 * x + 1, width - 1));
+            const unsigned sum = texels[r0 + c0] + texels[r0 + c1] + texels[r1 + c0] + texels[r1 + c1];
+            out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+    }
+    width = w;
+    height = h;
+    return out;
+}
+
+}  // namespace
+
+void UiRenderer::PrepareFont() {
+    if (fontTexture_ != 0 || !fontLevels_.empty()) {
+        return;
+    }
+    const Font& font = Font::Default();
+    // Padded to the deepest mipmap's grid, so every level halves exactly (and has the size GL
+    // gives it); glyph coordinates are scaled to match.
+    const int fontWidth = std::max(font.AtlasWidth(), 1);
+    const int fontHeight = std::max(font.AtlasHeight(), 1);
+    int width = AlignedUp(fontWidth);
+    int height = AlignedUp(fontHeight);
+    std::vector<uint8_t> level(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const std::vector<uint8_t>& coverage = font.Coverage();
+    for (int y = 0; y < fontHeight; ++y) {
+        const size_t from = static_cast<size_t>(y) * static_cast<size_t>(fontWidth);
+        if (from + static_cast<size_t>(fontWidth) <= coverage.size()) {
+            std::copy_n(coverage.begin() + static_cast<std::ptrdiff_t>(from), fontWidth,
+                        level.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(width)));
+        }
+    }
+    fontScale_ = glm::vec2(static_cast<float>(fontWidth) / static_cast<float>(width),
+                           static_cast<float>(fontHeight) / static_cast<float>(height));
+    fontLevels_.push_back({width, height, std::move(level)});
+    for (int l = 1; l <= kDeepestMipmap; ++l) {
+        FontLevel next = fontLevels_.back();
+        next.texels = HalfSize(next.texels, next.width, next.height);
+        fontLevels_.push_back(std::move(next));
+    }
+}
+
+void UiRenderer::UploadFont() {
+    PrepareFont();
+    const GlApi& gl = *gl_;
+    gl.GenTextures(1, &fontTexture_);
+    gl.BindTexture(GL_TEXTURE_2D, fontTexture_);
+    gl.TexStorage2D(GL_TEXTURE_2D, kDeepestMipmap + 1, GL_R8, fontLevels_.front().width, fontLevels_.front().height);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t l = 0; l < fontLevels_.size(); ++l) {
+        const FontLevel& level = fontLevels_[l];
+        gl.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), 0, 0, level.width, level.height, GL_RED,
+                         GL_UNSIGNED_BYTE, level.texels.data());
+    }
+    fontLevels_.clear();
+    fontLevels_.shrink_to_fit();
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
 }
 
 bool UiRenderer::Pack(const Bitmap& picture, Region& out) {
@@ -217,30 +296,6 @@ std::vector<Bitmap> UiRenderer::BlockLevels(const Bitmap& picture) {
     return levels;
 }
 
-void UiRenderer::PrepareFont() {
-    if (fontInAtlas_ || !fontLevels_.empty()) {
-        return;
-    }
-    // The font's block is the largest picture of the interface: some 10 MB in its four levels.
-    fontLevels_ = BlockLevels(Font::Default().Atlas());
-}
-
-bool UiRenderer::PackFont() {
-    const Font& font = Font::Default();
-    if (fontLevels_.empty()) {
-        return Pack(font.Atlas(), font_);
-    }
-    int x = 0;
-    int y = 0;
-    const bool placed = Place(font.AtlasWidth(), font.AtlasHeight(), font_, x, y);
-    if (placed) {
-        UploadLevels(fontLevels_, x, y);
-    }
-    fontLevels_.clear();
-    fontLevels_.shrink_to_fit();
-    return placed;
-}
-
 void UiRenderer::UploadLevels(const std::vector<Bitmap>& levels, int x, int y) {
     const GlApi& gl = *gl_;
     gl.BindTexture(GL_TEXTURE_2D, atlas_);
@@ -258,17 +313,17 @@ bool UiRenderer::Place(int width, int height, Region& out, int& x, int& y) {
     // from that block alone.
     const int w = AlignedUp(width + 2 * kMargin);
     const int h = AlignedUp(height + 2 * kMargin);
-    if (shelfX_ + w > kAtlasSize) {
+    if (shelfX_ + w > kAtlasWidth) {
         shelfX_ = 0;
         shelfY_ += shelfHeight_;
         shelfHeight_ = 0;
     }
-    if (w > kAtlasSize || shelfY_ + h > kAtlasSize) {
+    if (w > kAtlasWidth || shelfY_ + h > kAtlasHeight) {
         return false;
     }
     x = shelfX_;
     y = shelfY_;
-    const float size = static_cast<float>(kAtlasSize);
+    const glm::vec2 size(static_cast<float>(kAtlasWidth), static_cast<float>(kAtlasHeight));
     out.texture = atlas_;
     out.offset = glm::vec2(static_cast<float>(shelfX_ + kMargin), static_cast<float>(shelfY_ + kMargin)) / size;
     out.scale = glm::vec2(static_cast<float>(width), static_cast<float>(height)) / size;
@@ -603,6 +658,10 @@ void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats
     gl.UseProgram(program_.Id());
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Uniform1i(program_.Uniform("uTexture"), 0);
+    gl.Uniform1i(program_.Uniform("uFont"), 1);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, fontTexture_);
+    gl.ActiveTexture(GL_TEXTURE0);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
@@ -648,6 +707,9 @@ void UiRenderer::ReleaseGl() {
         if (atlas_ != 0) {
             gl_->DeleteTextures(1, &atlas_);
         }
+        if (fontTexture_ != 0) {
+            gl_->DeleteTextures(1, &fontTexture_);
+        }
         if (vao_ != 0) {
             gl_->DeleteVertexArrays(1, &vao_);
             gl_->DeleteBuffers(1, &buffer_);
@@ -657,8 +719,7 @@ void UiRenderer::ReleaseGl() {
     sprites_.clear();
     ownTextures_.clear();
     white_ = font_ = Region{};
-    atlas_ = vao_ = buffer_ = 0;
-    fontInAtlas_ = false;
+    atlas_ = fontTexture_ = vao_ = buffer_ = 0;
     gl_ = nullptr;
     failed_ = false;
 }

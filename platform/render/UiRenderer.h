@@ -33,7 +33,7 @@ public:
     void ReleaseGl() override;
     // World-space canvases face the camera (default on); off, they keep their own rotation.
     void SetBillboards(bool on) { billboards_ = on; }
-    // Makes the font's block of the atlas and its smaller copies on the CPU, so the first drawn
+    // Makes the font's texture levels on the CPU, so the first drawn
     // frame only uploads them: for the frame before it, while a context opens elsewhere.
     void PrepareFont();
 
@@ -86,6 +86,7 @@ private:
     const Region* SpriteRegion(const std::string& sheet, int index);
     void ResetAtlas();
     void ClearAtlas();
+    void UploadFont();
     // Packs a picture into the atlas with an edge-extended margin, uploaded with its mipmaps;
     // false when it does not fit.
     bool Pack(const Bitmap& picture, Region& out);
@@ -95,8 +96,6 @@ private:
     void UploadLevels(const std::vector<Bitmap>& levels, int x, int y);
     // The picture's block with its margin, and its smaller copies down to the deepest mipmap.
     static std::vector<Bitmap> BlockLevels(const Bitmap& picture);
-    // Puts the font into the atlas, from the block PrepareFont made when there is one.
-    bool PackFont();
     void Flush(RenderStats& stats);
 
     const GlApi* gl_ = nullptr;
@@ -104,6 +103,14 @@ private:
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
     GLuint atlas_ = 0;
+    GLuint fontTexture_ = 0;  // the font's coverage, one channel, with its mipmaps
+    glm::vec2 fontScale_{1.0f};  // the font's share of its texture, which is padded
+    struct FontLevel {
+        int width;
+        int height;
+        std::vector<uint8_t> texels;
+    };
+    std::vector<FontLevel> fontLevels_;  // made by PrepareFont, until uploaded
     std::vector<GLuint> ownTextures_;  // pictures that did not fit into the atlas
     Region white_;
     Region font_;
@@ -111,8 +118,6 @@ private:
     int shelfX_ = 0;       // the atlas fills shelf by shelf, left to right
     int shelfY_ = 0;
     int shelfHeight_ = 0;
-    bool fontInAtlas_ = false;   // the font's texels are in the atlas, at its first place
-    std::vector<Bitmap> fontLevels_;  // made by PrepareFont, until uploaded
     uint32_t spriteVersion_ = 0;
     bool failed_ = false;
     bool billboards_ = true;

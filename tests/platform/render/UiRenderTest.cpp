@@ -134,6 +134,27 @@ TEST_F(UiRender, TextIsTheSameWhenTheFontWasPreparedBeforeTheContext) {
     EXPECT_EQ(differing, 0);
 }
 
+// Text drawn far smaller than the font is baked reads the font's deepest mipmaps, which must be
+// whole; glyphs and pictures still go out in one draw.
+TEST_F(UiRender, SmallTextKeepsItsInkAndSharesTheDrawWithPictures) {
+    SpriteLibrary::Register("default", {Bitmap(8, 8, glm::u8vec4(0, 255, 255, 255))});
+    Image* icon = Widget<Image>("icon", canvasObject, {0.5f, 0.5f}, {0, 300}, {100, 100});
+    icon->sprite = Sprite{"default", 0};
+    Text* label = Widget<Text>("label", canvasObject, {0.5f, 0.5f}, {0, 0}, {1000, 100});
+    label->fontSize = 24.0f;  // 6 pixels on this screen
+    label->color = glm::vec4(1, 1, 1, 1);
+    label->SetText("+1 +1 +1 +1 +1 +1");
+    const Bitmap picture = Shot();
+    int ink = 0;
+    for (int y = 220; y < 260; ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            ink += picture.Pixel(x, y).r > Bytes(kBackdrop).r + 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 20) << "the small label shows";
+    EXPECT_EQ(system->LastFrame().overlayDrawCalls, 1);
+}
+
 // A label over a body is a world canvas; it turns to face the camera whatever its own rotation.
 TEST_F(UiRender, WorldLabelsFaceTheCamera) {
     GameObject* labelCanvas = GameObject::Create("label canvas");
