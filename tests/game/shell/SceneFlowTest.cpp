@@ -70,23 +70,42 @@ TEST(SceneFlow, DelayedAsynchronousLoadNeverActivatesBefore1_6Seconds) {
     EXPECT_LT(activatedAt - requested, 1.6 + 0.1);
 }
 
-// The pictures painted on first use (the rank medals) are all painted behind the loading screen,
-// so none is painted in a frame of the match; where nothing is drawn, none is painted at all.
+// The pictures painted on first use (the rank medals) are painted behind the loading screen, at
+// least a step in every frame it is drawn (a quick machine finishes them all in a slice of each
+// frame; a slow one paints what is left on first use), so the match that follows paints little
+// or none; where nothing is drawn, none is painted at all.
 TEST(SceneFlow, TheLoadingScreenPaintsThePicturesAheadWhereTheyAreDrawn) {
-    for (const bool drawn : {true, false}) {
+    // PaintAhead paints a row when one is left, and says so.
+    const auto RowsLeft = [] {
+        int rows = 0;
+        while (SpriteLibrary::PaintAhead(1)) {
+            ++rows;
+        }
+        return rows;
+    };
+    constexpr int kRowsPerStep = 16;
+    int undrawnLeft = 0;
+    for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn" : "headless");
         GameHarness game;
         game.Launch();
         game.Frames(3);
         ScenesManager::Instance()->loadScene("start");
         const double requested = Time::Now();
+        int frames = 0;
         while (Time::Now() - requested < 1.5) {
             Canvas::SetDrawn(drawn);  // as a renderer with a picture to draw says each frame
             game.Frames(1);
+            ++frames;
         }
         ASSERT_NE(ScenesManager::CurrentSceneName(), "start") << "still loading";
-        // PaintAhead paints a row when one is left, and says so.
-        EXPECT_EQ(SpriteLibrary::PaintAhead(1), !drawn);
+        const int left = RowsLeft();
+        if (!drawn) {
+            undrawnLeft = left;
+            EXPECT_GT(left, (frames - 2) * kRowsPerStep) << "nothing was painted ahead";
+        } else if (left > 0) {
+            EXPECT_GE(undrawnLeft - left, (frames - 2) * kRowsPerStep) << "a frame painted nothing";
+        }
     }
 }
 
