@@ -64,17 +64,13 @@ function instrument() {
 }
 
 async function run() {
-  const { kScreens, open, firstFrame, waitFor, screen, button, tap, median } = page_;
+  const { open, firstFrame, playIntoMatch, median } = page_;
   const { context, page, cdp, url, close } = await open(bin);
   try {
     await context.addInitScript(instrument);
     await page.goto(url);
     await firstFrame(page);
-    let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'), 60000);
-    await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
-    now = await waitFor(page, 'the menu', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
-    await tap(cdp, screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name)), 2);
-    await waitFor(page, 'the match clock', (s) => s.clock > 0, 60000);
+    await playIntoMatch(page, cdp);
     await page.evaluate(() => window.arenaGlProfile.start());
     await page.waitForTimeout(matchSeconds * 1000);
     const frames = await page.evaluate(() => window.arenaGlProfile.stop());

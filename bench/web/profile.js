@@ -74,16 +74,12 @@ function print(title, map, busy) {
 }
 
 async function run() {
-  const { kScreens, open, firstFrame, waitFor, screen, button, tap } = page_;
+  const { open, firstFrame, playIntoMatch } = page_;
   const { page, cdp, url, close } = await open(bin);
   try {
     await page.goto(url);
     await firstFrame(page);
-    let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'), 60000);
-    await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
-    now = await waitFor(page, 'the menu', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
-    await tap(cdp, screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name)), 2);
-    await waitFor(page, 'the match clock', (s) => s.clock > 1, 60000);
+    await playIntoMatch(page, cdp, 1);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     const from = await page.evaluate(() => Module.arenaFrameCosts.length);

@@ -101,9 +101,19 @@ async function open(bin) {
   return { context, page, cdp, url, close };
 }
 
+// From the privacy screen of a fresh profile into a match: answers it, presses Play and waits
+// until the match clock is past clockAbove seconds.
+async function playIntoMatch(page, cdp, clockAbove = 0) {
+  let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'), 60000);
+  await tap(cdp, button(now, kScreens.Privacy, 'Close'), 1);
+  now = await waitFor(page, 'the menu', (s) => !screen(s, kScreens.Privacy) && screen(s, kScreens.MainMenu));
+  await tap(cdp, screen(now, kScreens.MainMenu).buttons.find((b) => /play/i.test(b.name)), 2);
+  return waitFor(page, 'the match clock', (s) => s.clock > clockAbove, 60000);
+}
+
 async function firstFrame(page) {
   await page.waitForFunction(() => window.Module && Module.arenaFirstFrame !== undefined, null, { timeout: 60000 });
   return page.evaluate(() => Module.arenaFirstFrame);
 }
 
-module.exports = { kWidth, kHeight, kScreens, open, firstFrame, median, state, waitFor, screen, button, tap, swipe };
+module.exports = { kWidth, kHeight, kScreens, open, firstFrame, playIntoMatch, median, state, waitFor, screen, button, tap, swipe };
