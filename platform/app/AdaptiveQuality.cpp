@@ -22,6 +22,12 @@ AdaptiveQuality::Level AdaptiveQuality::Current() const { return kLadder[static_
 
 void AdaptiveQuality::Restart() { window_.clear(); }
 
+void AdaptiveQuality::StartAt(int step) {
+    step_ = std::clamp(step, 0, static_cast<int>(kLadder.size()) - 1);
+    stepMedian_ = 0.0;
+    window_.clear();
+}
+
 bool AdaptiveQuality::Observe(double intervalMs, double targetMs) {
     if (settled_ || !(intervalMs > 0.0) || !(targetMs > 0.0) || (AtLowest() && stepMedian_ == 0.0)) {
         return false;

@@ -29,6 +29,9 @@ public:
     bool Observe(double intervalMs, double targetMs);
     // Forgets the window (after the page was hidden, or a step's own resize), keeping the level.
     void Restart();
+    // Starts from this step instead of the top, before any frame was observed (a browser that
+    // draws in software starts without multisampling); a step taken back never goes above it.
+    void StartAt(int step);
 
     int Step() const { return step_; }
     bool AtLowest() const;

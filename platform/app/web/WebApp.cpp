@@ -153,6 +153,16 @@ EM_JS(int, arena_web_quality_held, (), {
     return typeof window !== 'undefined' && window['arenaHoldQuality'] ? 1 : 0;
 });
 
+// The page's context names its renderer only through the debug extension; a software one
+// (SwiftShader, llvmpipe) says so there.
+EM_JS(int, arena_web_software_renderer, (), {
+    var canvas = document.getElementById('canvas');
+    var gl = canvas ? canvas.getContext('webgl2') : null;
+    var info = gl ? gl.getExtension('WEBGL_debug_renderer_info') : null;
+    var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+
 EM_JS(int, arena_web_has_canvas, (), {
     return typeof document !== 'undefined' && document.getElementById('canvas') ? 1 : 0;
 });
@@ -262,7 +272,7 @@ bool WebApp::Open(const Settings& settings) {
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
     attributes.antialias = EM_FALSE;  // the renderer resolves its own multisampled target
-    attributes.depth = EM_TRUE;
+    attributes.depth = EM_FALSE;      // the scene has its own depth; the page's picture is flat
     attributes.stencil = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     attributes.enableExtensionsByDefault = EM_TRUE;
@@ -291,6 +301,13 @@ bool WebApp::Open(const Settings& settings) {
     gApp = this;
     WebStorage::Start();
     HookEvents();
+    // A browser without a usable GPU draws in software, where multisampling costs more than the
+    // rest of the scene (at 540x960, 4 samples took SwiftShader about twice the CPU of none).
+    if (arena_web_software_renderer() != 0) {
+        quality_.StartAt(1);
+        render_->SetMsaaLimit(quality_.Current().msaaLimit);
+        Log::Line("Web: the browser draws in software; the picture is drawn without multisampling");
+    }
     Resize();
     qualityHeld_ = arena_web_quality_held() != 0;
     arena_web_quality_step(quality_.Step(), width_, height_);

@@ -63,6 +63,23 @@ TEST(AdaptiveQuality, AStepThatBringsNothingIsTakenBackForGood) {
     EXPECT_EQ(quality.Step(), 1);
 }
 
+// A picture drawn in software starts without multisampling; a later step that brings nothing
+// goes back to there, not to multisampling.
+TEST(AdaptiveQuality, StartsWhereItIsToldAndTakesBackOnlyToThere) {
+    AdaptiveQuality quality;
+    quality.StartAt(1);
+    EXPECT_EQ(quality.Current().msaaLimit, 1);
+    EXPECT_DOUBLE_EQ(quality.Current().pixelScale, 1.0);
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 2.0));
+    EXPECT_EQ(quality.Step(), 2);
+    EXPECT_TRUE(Window(quality, AdaptiveQuality::kWindow, 1.95));
+    EXPECT_EQ(quality.Step(), 1);
+    EXPECT_FALSE(Window(quality, AdaptiveQuality::kWindow, 3.0));
+    EXPECT_EQ(quality.Step(), 1);
+    quality.StartAt(99);
+    EXPECT_TRUE(quality.AtLowest());
+}
+
 // Frames paced at 30 by the game are on time against a 30 fps target; nonsense intervals count for nothing.
 TEST(AdaptiveQuality, JudgesAgainstTheTargetAskedForAndIgnoresNonsense) {
     AdaptiveQuality quality;
