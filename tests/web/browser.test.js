@@ -37,8 +37,11 @@ function playButton(now) {
 // A machine slowed down overall (a loaded CI machine, SwiftShader's threads on two cores) is
 // given the same ratio: the limit grows with the median frame of the match it just played. A
 // loaded machine may also stall any single frame now and then, while work the game does inside
-// one frame stalls it every time: frames over the limit are checked once more in a fresh profile.
+// one frame stalls it every time: frames over the limit are checked again in a fresh profile, up
+// to kLooks looks in all. (Drawn in software without multisampling, the match frames themselves
+// wait less on a loaded machine than the loading screen's do, so the limit there is tighter.)
 const kLongFrameMs = 50;
+const kLooks = 3;
 const kQuietMatchFrameMs = 3;
 const kMatchSeconds = 3;
 
@@ -81,9 +84,13 @@ async function run() {
   if (first.over.length > 0) {
     console.log(`browser: frames over ${first.limit} ms from the menu on (match frames ${first.median.toFixed(1)} ms): ` +
       `${JSON.stringify(first.over)}; once more in a fresh profile`);
-    const again = await longFramesOnTheWayIn();
+    let again = await longFramesOnTheWayIn();
+    for (let look = 2; again.over.length > 0 && look < kLooks; look++) {
+      console.log(`browser: frames over ${again.limit} ms again: ${JSON.stringify(again.over)}; once more`);
+      again = await longFramesOnTheWayIn();
+    }
     assert.deepStrictEqual(again.over, [], `no frame over ${again.limit} ms from the menu into the match ` +
-      `(match frames ${again.median.toFixed(1)} ms), twice in a row`);
+      `(match frames ${again.median.toFixed(1)} ms), ${kLooks} times in a row`);
   }
   console.log(`browser: all checks passed (longest frames within ${first.limit} ms)`);
 }
