@@ -1,6 +1,8 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -28,6 +30,33 @@ bool& DrawnFlag() { return State().drawn; }
 
 long& Serial() { return State().serial; }
 
+// Whether a component is a graphic, learnt once for each component type. The draw order is
+// gathered for every drawn frame and every touch, and a dynamic_cast for each component of the
+// interface was most of that walk. A type met by another type_info object, or met once the
+// table is full, is simply asked again.
+Graphic* AsGraphic(Component* c) {
+    struct Known {
+        const std::type_info* type;
+        bool graphic;
+    };
+    thread_local std::array<Known, 64> known{};
+    thread_local size_t count = 0;
+    if (c == nullptr) {
+        return nullptr;
+    }
+    const std::type_info* type = &typeid(*c);
+    for (size_t i = 0; i < count; ++i) {
+        if (known[i].type == type) {
+            return known[i].graphic ? static_cast<Graphic*>(c) : nullptr;
+        }
+    }
+    Graphic* g = dynamic_cast<Graphic*>(c);
+    if (count < known.size()) {
+        known[count++] = Known{type, g != nullptr};
+    }
+    return g;
+}
+
 void Collect(const GameObject* o, const GameObject* root, std::vector<Graphic*>& out) {
     if (!o->ActiveInHierarchy()) {
         return;
@@ -40,8 +69,7 @@ void Collect(const GameObject* o, const GameObject* root, std::vector<Graphic*>&
         }
     }
     for (int i = 0; i < o->ComponentCount(); ++i) {
-        if (auto* g = dynamic_cast<Graphic*>(o->ComponentAt(i));
-            g != nullptr && g->IsActiveAndEnabled()) {
+        if (Graphic* g = AsGraphic(o->ComponentAt(i)); g != nullptr && g->IsActiveAndEnabled()) {
             out.push_back(g);
         }
     }

@@ -176,6 +176,36 @@ TEST_F(EventSystemTest, TheGraphicDrawnLastTakesTheTouch) {
     EXPECT_EQ(over, 3);
 }
 
+// A graphic whose type lists another base first sits away from the start of its object.
+struct Badge {
+    virtual ~Badge() = default;
+    int stars = 3;
+};
+class BadgeImage final : public Badge, public Image {};
+
+TEST_F(EventSystemTest, TheDrawOrderHoldsEachShownGraphicAtItsOwnAddressOnEveryWalk) {
+    Image* back = Box(canvas, "back", {0, 0, 600, 600});
+    GameObject* plain = GameObject::Create("plain", canvas);
+    RectTransform::Ensure(plain);
+    Button* button = MakeButton(plain, "button", {0, 0, 300, 300}, nullptr);
+    GameObject* badgeObject = GameObject::Create("badge", canvas);
+    RectTransform::Ensure(badgeObject)->Place({0, 0}, {0, 0}, {100, 100});
+    BadgeImage* badge = badgeObject->AddComponent<BadgeImage>();
+    Image* hidden = Box(canvas, "hidden", {0, 0, 50, 50});
+    hidden->SetEnabled(false);
+
+    Image* buttonLook = button->Owner()->GetComponent<Image>();
+    const std::vector<Graphic*> expected = {back, buttonLook, badge};
+    // The first walk learns the component types, the second answers from what it learnt.
+    for (int walk = 0; walk < 2; ++walk) {
+        std::vector<Graphic*> drawn;
+        Canvas::CollectDrawOrder(drawn);
+        EXPECT_EQ(drawn, expected) << "walk " << walk;
+    }
+    // The fixture is only worth its name if the graphic really is not at the object's start.
+    EXPECT_NE(static_cast<void*>(static_cast<Graphic*>(badge)), static_cast<void*>(badge));
+}
+
 TEST_F(EventSystemTest, MasksAndGroupsGateTheWidgetsBelowThem) {
     int clicks = 0;
     Image* frame = Box(canvas, "frame", {0, 0, 300, 300});
