@@ -368,8 +368,7 @@ const UiRenderer::Region* UiRenderer::SpriteRegion(const std::string& sheet, int
 }
 
 glm::vec4 UiRenderer::ToClip(const Placement& where, const glm::vec2& local) const {
-    const glm::vec3 canvas = where.localToCanvas * glm::vec3(local, 1.0f);
-    return where.canvasToClip * glm::vec4(canvas.x, canvas.y, 0.0f, 1.0f);
+    return where.localToClip * glm::vec4(local, 0.0f, 1.0f);
 }
 
 void UiRenderer::Use(GLuint texture) {
@@ -501,22 +500,23 @@ bool UiRenderer::DrawSliced(const Image& image, const Rect& r, const glm::vec4& 
     return true;
 }
 
-void UiRenderer::DrawTextShadow(const Text& text, const Placement& where) {
-    DrawGlyphCopies(text.shadowColor, text.shadowOffset, where);
+void UiRenderer::DrawTextShadow(const Text& text, const std::vector<LaidGlyph>& glyphs, const Placement& where) {
+    DrawGlyphCopies(glyphs, text.shadowColor, text.shadowOffset, where);
 }
 
-void UiRenderer::DrawTextOutline(const Text& text, const Placement& where) {
+void UiRenderer::DrawTextOutline(const Text& text, const std::vector<LaidGlyph>& glyphs, const Placement& where) {
     // Eight copies round the glyph: enough for a solid rim at the widths labels use.
     const float w = text.outlineWidth;
     const float d = w * 0.7071f;
     const glm::vec2 offsets[8] = {{w, 0.0f}, {-w, 0.0f}, {0.0f, w}, {0.0f, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     for (const glm::vec2& offset : offsets) {
-        DrawGlyphCopies(text.outlineColor, offset, where);
+        DrawGlyphCopies(glyphs, text.outlineColor, offset, where);
     }
 }
 
-void UiRenderer::DrawGlyphCopies(const glm::vec4& tint, glm::vec2 offset, const Placement& where) {
-    for (const LaidGlyph& g : glyphs_) {
+void UiRenderer::DrawGlyphCopies(const std::vector<LaidGlyph>& glyphs, const glm::vec4& tint, glm::vec2 offset,
+                                 const Placement& where) {
+    for (const LaidGlyph& g : glyphs) {
         if (g.sprite >= 0) {
             continue;
         }
@@ -549,14 +549,14 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
     if (settings.color.a <= 0.0f) {
         return;
     }
-    TextLayout::Lay(text.Runs(), Font::Default(), settings, glyphs_);
+    const std::vector<LaidGlyph>& glyphs = Laid(text, settings);
     if (text.shadowColor.a > 0.0f) {
-        DrawTextShadow(text, where);
+        DrawTextShadow(text, glyphs, where);
     }
     if (text.outlineColor.a > 0.0f && text.outlineWidth > 0.0f) {
-        DrawTextOutline(text, where);
+        DrawTextOutline(text, glyphs, where);
     }
-    for (const LaidGlyph& g : glyphs_) {
+    for (const LaidGlyph& g : glyphs) {
         glm::vec2 corners[4];
         Corners(g.min, g.max, corners);
         glm::vec2 uvs[4];
@@ -579,6 +579,43 @@ void UiRenderer::DrawText(const Text& text, const Placement& where) {
     }
 }
 
+namespace {
+
+bool SameSettings(const TextLayout::Settings& a, const TextLayout::Settings& b) {
+    return a.fontSize == b.fontSize && a.alignment == b.alignment && a.wordWrap == b.wordWrap && a.rect == b.rect &&
+           a.color == b.color && a.spriteSheet == b.spriteSheet && a.ellipsis == b.ellipsis &&
+           a.shrinkToFit == b.shrinkToFit;
+}
+
+}  // namespace
+
+const std::vector<LaidGlyph>& UiRenderer::Laid(const Text& text, const TextLayout::Settings& settings) {
+    LaidText& laid = laid_[&text];
+    laid.drawn = frame_;
+    const std::vector<TextRun>& runs = text.Runs();
+    // The font is the one default font for the program's life; pictures count by their version.
+    if (laid.spriteVersion == SpriteLibrary::Version() && SameSettings(laid.settings, settings) && laid.runs == runs &&
+        !laid.glyphs.empty()) {
+        return laid.glyphs;
+    }
+    TextLayout::Lay(runs, Font::Default(), settings, laid.glyphs);
+    laid.runs = runs;
+    laid.settings = settings;
+    laid.spriteVersion = SpriteLibrary::Version();
+    return laid.glyphs;
+}
+
+void UiRenderer::ForgetOldLayouts() {
+    constexpr size_t kMany = 512;
+    constexpr long kOld = 600;  // frames: ten seconds at 60
+    if (laid_.size() < kMany) {
+        return;
+    }
+    for (auto it = laid_.begin(); it != laid_.end();) {
+        it = frame_ - it->second.drawn > kOld ? laid_.erase(it) : std::next(it);
+    }
+}
+
 void UiRenderer::DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bool screen) {
     const RectTransform* rect = graphic.Rect();
     if (rect == nullptr) {
@@ -591,7 +628,13 @@ void UiRenderer::DrawGraphic(Graphic& graphic, const glm::mat4& canvasToClip, bo
     if (clipped_ && (scissor_.width <= 0.0f || scissor_.height <= 0.0f)) {
         return;
     }
-    const Placement where{rect->LocalToCanvas(), canvasToClip};
+    const glm::mat3 local = rect->LocalToCanvas();
+    // The canvas placement as a 4x4 on the plane z = 0: its x and y columns, then its offset.
+    const glm::mat4 localToCanvas(glm::vec4(local[0][0], local[0][1], 0.0f, 0.0f),
+                                  glm::vec4(local[1][0], local[1][1], 0.0f, 0.0f),
+                                  glm::vec4(0.0f, 0.0f, 1.0f, 0.0f),
+                                  glm::vec4(local[2][0], local[2][1], 0.0f, 1.0f));
+    const Placement where{canvasToClip * localToCanvas};
     if (const auto* text = dynamic_cast<const Text*>(&graphic); text != nullptr) {
         DrawText(*text, where);
     } else if (const auto* image = dynamic_cast<const Image*>(&graphic); image != nullptr) {
@@ -645,6 +688,8 @@ void UiRenderer::Flush(RenderStats& stats) {
 }
 
 void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) {
+    frame_++;
+    ForgetOldLayouts();
     Canvas::RootCanvases(canvases_, Canvas::RenderMode::WorldSpace);
     Canvas::RootCanvases(screenCanvases_, Canvas::RenderMode::ScreenSpaceOverlay);
     // No canvas, nothing to draw: the font and the atlas wait for the first frame that shows one.

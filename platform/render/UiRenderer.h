@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderOverlay.h"
 #include "platform/render/TextLayout.h"
+#include "platform/ui/TextMarkup.h"
 #include "platform/ui/Rect.h"
 
 namespace arena {
@@ -57,10 +60,18 @@ private:
         size_t first;
         size_t count;
     };
-    // Where the current graphic's local points go.
+    // Where the current graphic's local points go (its canvas placement and the canvas's, as one).
     struct Placement {
-        glm::mat3 localToCanvas;
-        glm::mat4 canvasToClip;
+        glm::mat4 localToClip;
+    };
+    // A label's glyphs as last laid out, and what they were laid out from: the same runs, settings
+    // and pictures lay out the same glyphs, so a label that did not change is not laid again.
+    struct LaidText {
+        std::vector<TextRun> runs;
+        TextLayout::Settings settings;
+        uint32_t spriteVersion = 0;
+        std::vector<LaidGlyph> glyphs;
+        long drawn = 0;  // the last frame that drew it
     };
 
     bool Prepare(const GlApi& gl);
@@ -71,10 +82,15 @@ private:
     bool DrawSliced(const Image& image, const Rect& r, const glm::vec4& color, const Region& region,
                     const Placement& where);
     void DrawText(const Text& text, const Placement& where);
-    void DrawTextShadow(const Text& text, const Placement& where);
-    void DrawTextOutline(const Text& text, const Placement& where);
+    void DrawTextShadow(const Text& text, const std::vector<LaidGlyph>& glyphs, const Placement& where);
+    void DrawTextOutline(const Text& text, const std::vector<LaidGlyph>& glyphs, const Placement& where);
     // The laid glyphs once more in one colour, moved by offset (shadows and outlines).
-    void DrawGlyphCopies(const glm::vec4& tint, glm::vec2 offset, const Placement& where);
+    void DrawGlyphCopies(const std::vector<LaidGlyph>& glyphs, const glm::vec4& tint, glm::vec2 offset,
+                         const Placement& where);
+    // The label's glyphs for these settings, laid out again only when anything they come from changed.
+    const std::vector<LaidGlyph>& Laid(const Text& text, const TextLayout::Settings& settings);
+    // Forgets labels not drawn for a while (removed ones among them), once there are many.
+    void ForgetOldLayouts();
     void AddQuad(const Placement& where, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& color,
                  const Region& region);
     void AddTriangle(const Placement& where, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color,
@@ -132,7 +148,10 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;        // world-space roots of this frame
     std::vector<Canvas*> screenCanvases_;  // screen roots of this frame
-    std::vector<LaidGlyph> glyphs_;
+    // By label; an entry is only ever used when its runs and settings match, so a label made
+    // where a removed one was cannot take the removed one's glyphs.
+    std::unordered_map<const Text*, LaidText> laid_;
+    long frame_ = 0;
 };
 
 }  // namespace arena

@@ -155,6 +155,45 @@ TEST_F(UiRender, SmallTextKeepsItsInkAndSharesTheDrawWithPictures) {
     EXPECT_EQ(system->LastFrame().overlayDrawCalls, 1);
 }
 
+// A label is laid out again only when something it is laid out from changed; whatever changed,
+// it shows what a label made with its new settings shows.
+TEST_F(UiRender, ALabelDrawnAgainShowsWhatItIsNow) {
+    struct Change {
+        const char* what;
+        void (*apply)(Text&);
+    };
+    const Change changes[] = {
+        {"its text", [](Text& t) { t.SetText("Stop <color=#00FF00>here</color>"); }},
+        {"its colour", [](Text& t) { t.color = glm::vec4(1, 0, 0, 1); }},
+        {"its size", [](Text& t) { t.fontSize = 90.0f; }},
+        {"its box, which wraps it", [](Text& t) { t.Rect()->Place({0.5f, 0.5f}, {0, 0}, {420, 900}); }},
+        {"its markup read as plain text", [](Text& t) { t.SetRichText(false); }},
+    };
+    auto label = [&](const char* name) {
+        Text* t = Widget<Text>(name, canvasObject, {0.5f, 0.5f}, {0, 0}, {1000, 900});
+        t->fontSize = 140.0f;
+        t->color = glm::vec4(1, 1, 1, 1);
+        t->outlineColor = glm::vec4(0, 0, 1, 1);
+        t->outlineWidth = 6.0f;
+        t->SetText("Go <color=#00FF00>now</color>");
+        return t;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Text* drawn = label("drawn");
+        const Bitmap before = Shot();
+        c.apply(*drawn);
+        const Bitmap changed = Shot();
+        drawn->Owner()->SetActive(false);
+        Text* fresh = label("fresh");
+        c.apply(*fresh);
+        const Bitmap expected = Shot();
+        fresh->Owner()->SetActive(false);
+        EXPECT_TRUE(changed.Bytes() != before.Bytes()) << "the change shows";
+        EXPECT_TRUE(changed.Bytes() == expected.Bytes()) << "the picture of a label made so";
+    }
+}
+
 // A label over a body is a world canvas; it turns to face the camera whatever its own rotation.
 TEST_F(UiRender, WorldLabelsFaceTheCamera) {
     GameObject* labelCanvas = GameObject::Create("label canvas");
