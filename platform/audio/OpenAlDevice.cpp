@@ -27,7 +27,9 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenDefault(std::string& error) {
     std::unique_ptr<OpenAlDevice> result(new OpenAlDevice());
     result->device_ = device;
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
-    if (!result->CreateContext(attributes, error)) {
+    // An OpenAL that does not know the attribute (the browser's refuses every context asked with
+    // it) still gives its plain context: the game would rather have the sends than no sound.
+    if (!result->CreateContext(attributes, error) && !result->CreateContext(nullptr, error)) {
         return nullptr;
     }
     return result;
