@@ -279,5 +279,52 @@ TEST_F(PhysicsFixture, ATileLoweredBelowTheFloorStillCarriesBodies) {
     EXPECT_NEAR(body.object->Position().y, top + 0.5f, 1e-3f);
 }
 
+
+// A body waits at the edge of a tile while the next one is away (the edge is a real one then), and
+// rolls over the seam once the neighbour is back flush: what was learnt while it was away must not
+// bump the body there.
+enum class Away { Lowered, SwitchedOff, MovedAside };
+
+class ReturningNeighbourTest : public PhysicsFixture, public ::testing::WithParamInterface<Away> {};
+
+TEST_P(ReturningNeighbourTest, ItsSeamIsSmoothAgain) {
+    MakeTile(0.0f, 0.0f, false);
+    Tile next = MakeTile(2.0f, 0.0f, false);
+    MakeTile(4.0f, 0.0f, false);
+    Body body = MakeBody({0.95f, kTop + 0.5f, 0.0f}, 0.5f);
+    body.push->velocity = {0.0f, -55.0f, 0.0f};
+    Steps(2);
+    const auto setAway = [&](bool away) {
+        switch (GetParam()) {
+        case Away::Lowered:
+            next.object->SetPosition({2.0f, away ? kTop - 0.5f : kTop, 0.0f});
+            break;
+        case Away::SwitchedOff:
+            next.box->SetEnabled(!away);
+            break;
+        case Away::MovedAside:
+            next.object->SetPosition({2.0f, kTop, away ? 3.0f : 0.0f});
+            break;
+        }
+    };
+    setAway(true);
+    Steps(5);
+    ASSERT_NEAR(body.object->Position().x, 0.95f, 1e-4f);
+    setAway(false);
+    Steps(2);
+    body.push->velocity = {5.0f, -55.0f, 0.0f};
+    const float perStep = 5.0f * kStep;
+    while (body.object->Position().x < 3.0f) {
+        const glm::vec3 before = body.object->Position();
+        Steps(1);
+        const glm::vec3 p = body.object->Position();
+        ASSERT_NEAR(p.x - before.x, perStep, 1e-4f) << "bumped along at x " << before.x;
+        ASSERT_NEAR(p.y, kTop + 0.5f, 1e-3f) << "bumped up at x " << before.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReturningNeighbourTest,
+                         ::testing::Values(Away::Lowered, Away::SwitchedOff, Away::MovedAside));
+
 }  // namespace
 }  // namespace arena::test
