@@ -2,7 +2,8 @@
 // server sends it), the first frame and the menu's first moment of answering a touch after
 // navigation, and in a match at 540 x 960 the game's own code per frame and the frame interval,
 // with the longest frame of the game's from the menu on (the limit is 50 ms), and the quality step
-// the page settled on (it lowers multisampling, then resolution, while frames come late).
+// the page started at: it is held there, so the figures are those of the full picture (a page
+// left to itself lowers multisampling, then resolution, while frames come late).
 // Usage: node bench/web/frames.js [BIN_FOLDER] [MATCH_SECONDS]   (needs tests/web's npm packages)
 'use strict';
 const fs = require('fs');
@@ -33,8 +34,9 @@ function download() {
 async function run() {
   const { kScreens, open, firstFrame, state, waitFor, screen, button, tap, median } = page_;
   const size = download();
-  const { page, cdp, url, close } = await open(bin);
+  const { context, page, cdp, url, close } = await open(bin);
   try {
+    await context.addInitScript(() => { window.arenaHoldQuality = true; });
     await page.goto(url);
     const first = await firstFrame(page);
     let now = await waitFor(page, 'the privacy screen', (s) => button(s, kScreens.Privacy, 'Close'), 60000);

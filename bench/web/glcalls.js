@@ -2,19 +2,34 @@
 // WebGL2 context is counted per animation frame, with the bytes it hands over (buffer and texture
 // uploads) and the time the call itself takes in the page (calls that wait for the GPU process,
 // such as getError or readPixels, show up here). Prints the per-frame medians of a match at
-// 540 x 960 (calls, bytes uploaded, time in calls) and per kind of call its count, mean time and bytes.
-// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS]   (needs tests/web's npm packages)
+// 540 x 960 (calls, bytes uploaded, time in calls, triangles) and per kind of call its count, mean
+// time and bytes. The picture is held at the quality step the page starts at (never drawn smaller).
+// With --wait, every frame ends with a one-pixel read of the picture, which waits until the GPU
+// (SwiftShader's threads, under headless Chromium) has drawn it: the median wait is the GPU's
+// share of a frame that the page's own calls do not show (the frame interval then says nothing).
+// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS] [--wait]   (needs tests/web's npm packages)
 'use strict';
 const path = require('path');
 const page_ = require('../../tests/web/page');
 
 const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
 const matchSeconds = Number(process.argv[3] || 5);
+const waitForGpu = process.argv.includes('--wait');
 
 // Runs in the page before its scripts: wraps every method of WebGL2RenderingContext.
-function instrument() {
+function instrument(waitForGpu) {
+  window.arenaHoldQuality = true;
   const proto = WebGL2RenderingContext.prototype;
-  const frame = { calls: {}, ms: {}, sent: {}, bytes: 0, count: 0 };
+  const frame = { calls: {}, ms: {}, sent: {}, bytes: 0, count: 0, triangles: 0, wait: 0 };
+  let context = null;
+  const readPixels = proto.readPixels;
+  const pixel = new Uint8Array(4);
+  // drawArrays(mode, first, count[, instances]), drawElements(mode, count, type, offset[, instances])
+  const trianglesOf = (name, args) => {
+    if (name === 'drawArrays' || name === 'drawArraysInstanced') return (args[2] / 3) * (args[3] || 1);
+    if (name === 'drawElements' || name === 'drawElementsInstanced') return (args[1] / 3) * (args[4] || 1);
+    return 0;
+  };
   const frames = [];
   let recording = false;
   const sizeOf = (name, args) => {
@@ -41,6 +56,8 @@ function instrument() {
       frame.ms[name] = (frame.ms[name] || 0) + performance.now() - t;
       frame.calls[name] = (frame.calls[name] || 0) + 1;
       frame.count++;
+      frame.triangles += trianglesOf(name, args);
+      context = this;
       if (/bufferData|bufferSubData|texImage|texSubImage/.test(name)) {
         const bytes = sizeOf(name, args);
         frame.bytes += bytes;
@@ -51,12 +68,24 @@ function instrument() {
   }
   const tick = () => {
     if (recording) {
-      frames.push({ calls: { ...frame.calls }, ms: { ...frame.ms }, sent: { ...frame.sent }, bytes: frame.bytes, count: frame.count });
+      frames.push({ calls: { ...frame.calls }, ms: { ...frame.ms }, sent: { ...frame.sent }, bytes: frame.bytes,
+        count: frame.count, triangles: frame.triangles, wait: frame.wait });
     }
-    frame.calls = {}; frame.ms = {}; frame.sent = {}; frame.bytes = 0; frame.count = 0;
+    frame.calls = {}; frame.ms = {}; frame.sent = {}; frame.bytes = 0; frame.count = 0; frame.triangles = 0;
+    frame.wait = 0;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
+  if (waitForGpu) {
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((time) => {
+      callback(time);
+      if (!recording || context === null || callback === tick) return;
+      const from = performance.now();
+      readPixels.call(context, 0, 0, 1, 1, context.RGBA, context.UNSIGNED_BYTE, pixel);
+      frame.wait += performance.now() - from;
+    });
+  }
   window.arenaGlProfile = {
     start() { recording = true; frames.length = 0; },
     stop() { recording = false; return frames.slice(1); },
@@ -67,7 +96,7 @@ async function run() {
   const { open, firstFrame, playIntoMatch, median } = page_;
   const { context, page, cdp, url, close } = await open(bin);
   try {
-    await context.addInitScript(instrument);
+    await context.addInitScript(instrument, waitForGpu);
     await page.goto(url);
     await firstFrame(page);
     await playIntoMatch(page, cdp);
@@ -84,8 +113,11 @@ async function run() {
       bytes: median(drawn.map((f) => f.sent[name] || 0)),
     })).sort((a, b) => b.calls - a.calls);
     const totalMs = drawn.map((f) => Object.values(f.ms).reduce((a, b) => a + b, 0));
-    console.log(`glcalls: ${drawn.length} match frames: calls median ${median(drawn.map((f) => f.count))}, ` +
-      `bytes uploaded median ${median(drawn.map((f) => f.bytes))}, time in calls median ${median(totalMs).toFixed(2)} ms`);
+    const quality = await page.evaluate(() => Module.arenaQuality);
+    console.log(`glcalls: ${drawn.length} match frames at quality step ${quality.step}, ${quality.width}x${quality.height}: ` +
+      `calls median ${median(drawn.map((f) => f.count))}, bytes uploaded median ${median(drawn.map((f) => f.bytes))}, ` +
+      `time in calls median ${median(totalMs).toFixed(2)} ms, triangles median ${median(drawn.map((f) => f.triangles))}` +
+      (waitForGpu ? `, GPU wait median ${median(drawn.map((f) => f.wait)).toFixed(1)} ms` : ''));
     for (const r of rows.filter((row) => row.calls > 0)) {
       console.log(`  ${r.name.padEnd(28)} ${String(r.calls).padStart(5)} calls  ${r.ms.toFixed(3)} ms` +
         (r.bytes > 0 ? `  ${r.bytes} bytes` : ''));
