@@ -8,7 +8,9 @@
 #include "apps/arena/ScreenshotTour.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/SettingsStore.h"
+#include "support/DataFolderScope.h"
 #include "support/TempDir.h"
 #include "support/TourOptions.h"
 
@@ -29,6 +31,8 @@ protected:
     static void PlayTour(int width, int height, Walk walk) {
         found_ = std::make_unique<Findings>();
         TempDir data;
+        // The launcher chooses the tour's data folder; the scope gives the choice back with it.
+        const DataFolderScope folder(data.Path());
         const ArenaOptions options = TourOptions(data.Path());
         ArenaLauncher::Configure(options);
         {
@@ -41,6 +45,7 @@ protected:
             }
         }
         Log::SetFile("");
+        DataFolderLock::Release();  // its folder goes with the tour
     }
     static void TearDownTestSuite() { found_.reset(); }
     void SetUp() override {
