@@ -24,7 +24,7 @@ void PopupPlacement::Awake() {
 }
 
 void PopupPlacement::LateUpdate() {
-    if (spots.empty() || CanvasGroup::AlphaAt(Owner()) <= 0.0f) {
+    if (spots.empty() || ShownAlpha() <= 0.0f) {
         return;
     }
     int best = 0;
@@ -42,6 +42,29 @@ void PopupPlacement::LateUpdate() {
     }
     PlaceAt(spots[static_cast<size_t>(best)]);
     current_ = best;
+}
+
+// CanvasGroup::AlphaAt's answer from the groups kept between frames: the walk up the popup's
+// parents, asking each object for a group, ran for both popups every frame of a match. The popup
+// ticks only while it and so every object above it is active, so a group there that is active and
+// enabled is one that is enabled and not destroyed, as AlphaAt counts it.
+float PopupPlacement::ShownAlpha() {
+    const uint64_t generation = CanvasGroup::Generation();
+    if (generation != groupsGeneration_) {
+        CanvasGroup::GroupsAbove(Owner(), groups_);
+        groupsGeneration_ = generation;
+    }
+    float alpha = 1.0f;
+    for (const CanvasGroup* g : groups_) {
+        if (!g->IsActiveAndEnabled()) {
+            continue;
+        }
+        alpha *= g->alpha;
+        if (g->ignoreParentGroups) {
+            break;
+        }
+    }
+    return alpha;
 }
 
 void PopupPlacement::PlaceAt(const Spot& spot) {

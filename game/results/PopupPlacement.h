@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +11,7 @@
 namespace arena {
 
 class Button;
+class CanvasGroup;
 class UIAnimation;
 
 // Keeps a popup off the buttons a player needs: while the popup shows, it stands at the first of
@@ -33,12 +35,16 @@ public:
     void LateUpdate() override;
 
 private:
+    float ShownAlpha();
     void PlaceAt(const Spot& spot);
     float CoveredAt(const Rect& popup);
 
     UIAnimation* ownScreen_ = nullptr;
     std::vector<Button*> buttons_;  // reused every frame: a showing popup allocates nothing
     int current_ = -1;
+    // The canvas groups above, looked up again only when CanvasGroup::Generation changes.
+    std::vector<const CanvasGroup*> groups_;
+    uint64_t groupsGeneration_ = ~uint64_t{0};
 };
 
 }  // namespace arena
