@@ -11,6 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/i18n/Localization.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -23,6 +25,9 @@ constexpr float kSecondPhase = 33.0f;
 constexpr float kMinRate = 15.0f;
 constexpr float kMaxRate = 25.0f;
 constexpr int kTips = 3;
+// Pictures painted on first use (the bots' rank medals on their labels) are painted here instead,
+// a slice a frame, so the first frame of the countdown does not paint several of them at once.
+constexpr double kPaintSliceMs = 6.0;
 
 }  // namespace
 
@@ -50,6 +55,10 @@ void LoadingScreen::StartLoading() {
 }
 
 void LoadingScreen::Update() {
+    if (Canvas::Drawn() && paintedFrame_ != Time::FrameCount()) {
+        paintedFrame_ = Time::FrameCount();
+        SpriteLibrary::PaintAheadFor(kPaintSliceMs);
+    }
     progress += addProgress * Time::DeltaTime();
     if (progress >= kDone) {
         FinishLoading();
