@@ -55,9 +55,8 @@ void LoadingScreen::StartLoading() {
 }
 
 void LoadingScreen::Update() {
-    if (Canvas::Drawn() && paintedFrame_ != Time::FrameCount()) {
-        paintedFrame_ = Time::FrameCount();
-        SpriteLibrary::PaintAheadFor(kPaintSliceMs);
+    if (Canvas::Drawn()) {
+        SpriteLibrary::PaintAheadInFrame(kPaintSliceMs);
     }
     progress += addProgress * Time::DeltaTime();
     if (progress >= kDone) {

@@ -38,7 +38,6 @@ public:
 private:
     // The phase texts in the current language, looked up once per loading.
     std::array<std::string, 3> phaseTexts_;
-    long paintedFrame_ = -1;  // a late frame ticks Update several times; it paints once
 };
 
 }  // namespace arena

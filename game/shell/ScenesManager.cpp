@@ -37,7 +37,7 @@ void ScenesManager::Start() {
 void ScenesManager::Update() {
     // A slice that a loading screen's frame easily holds; nothing at all where nothing is drawn.
     constexpr double kSliceMs = 6.0;
-    paintingAhead_ = paintingAhead_ && Canvas::Drawn() && SpriteLibrary::PaintAheadFor(kSliceMs);
+    paintingAhead_ = paintingAhead_ && Canvas::Drawn() && SpriteLibrary::PaintAheadInFrame(kSliceMs);
     if (!paintingAhead_) {
         RestTicks();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/core/ProgramClock.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 
 namespace arena {
 namespace {
@@ -40,6 +41,8 @@ struct Library {
     std::map<std::string, PaintedSheet, std::less<>> painted;
     std::map<std::pair<std::string, int>, glm::vec4> borders;
     uint32_t version = 1;
+    long paintedFrame = -1;    // the frame whose slice PaintAheadInFrame has painted
+    bool leftToPaint = true;   // what that slice answered
 };
 
 // The run's pictures: the scene builders register them into the runtime they build in.
@@ -81,6 +84,15 @@ bool SpriteLibrary::PaintAheadFor(double budgetMs) {
         }
     } while (ProgramClock::Milliseconds() - from < budgetMs);
     return true;
+}
+
+bool SpriteLibrary::PaintAheadInFrame(double budgetMs) {
+    Library& library = State();
+    if (library.paintedFrame != Time::FrameCount()) {
+        library.paintedFrame = Time::FrameCount();
+        library.leftToPaint = PaintAheadFor(budgetMs);
+    }
+    return library.leftToPaint;
 }
 
 const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {

@@ -32,6 +32,9 @@ public:
     // Paints ahead a few rows at a time, at least once and then until budgetMs of the program's
     // clock have gone, so a slice ends close to its budget; false once every picture is finished.
     static bool PaintAheadFor(double budgetMs);
+    // PaintAheadFor at most once a frame, however often the frame's ticks ask (a late frame ticks
+    // several times, and each slice would add to the same frame); the same answer for the rest of it.
+    static bool PaintAheadInFrame(double budgetMs);
     // Whether a sheet of that name is registered in this run (nothing is painted to tell).
     static bool Has(const std::string& sheet);
     // Picture index of sheet, or null when there is none.

@@ -77,5 +77,20 @@ TEST(SpriteLibrary, ASliceOfPaintingAheadPaintsAtLeastOneStepAndSaysWhenAllIsDon
     EXPECT_FALSE(SpriteLibrary::PaintAheadFor(60000.0));
 }
 
+// A frame's ticks share one slice: asking again in the same frame paints nothing and gives the
+// slice's answer; the next frame paints the next step.
+TEST(SpriteLibrary, PaintingAheadInAFramePaintsOneSliceHoweverOftenItIsAsked) {
+    Runtime run;
+    std::vector<std::vector<int>> calls;
+    SpriteLibrary::RegisterPainted("frame-test", 1, 2, 40, RowMarker(calls));
+    EXPECT_TRUE(SpriteLibrary::PaintAheadInFrame(0.0));
+    EXPECT_TRUE(SpriteLibrary::PaintAheadInFrame(0.0));
+    EXPECT_EQ(calls, (std::vector<std::vector<int>>{{0, 0, 16}}));
+    run.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(SpriteLibrary::PaintAheadInFrame(0.0));
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.back(), (std::vector<int>{0, 16, 32}));
+}
+
 }  // namespace
 }  // namespace arena
