@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -129,6 +130,11 @@ Bitmap Draw(int width, int height, const Shape& shape) {
     return picture;
 }
 
+// A picture made when first shown: a headless run never draws it.
+SpriteLibrary::Maker Drawn(int width, int height, Shape shape) {
+    return [width, height, shape = std::move(shape)] { return Draw(width, height, shape); };
+}
+
 }  // namespace
 
 void MenuIcons::Register() {
@@ -136,32 +142,32 @@ void MenuIcons::Register() {
         return;
     }
     constexpr int kSize = 128;
-    std::vector<Bitmap> sheet(kCount);
-    sheet[Disc] = Draw(kSize, kSize, [](glm::vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.96f); });
+    std::vector<SpriteLibrary::Maker> sheet(kCount);
+    sheet[Disc] = Drawn(kSize, kSize, [](glm::vec2 p) { return Circle(p, {0.0f, 0.0f}, 0.96f); });
     // The capsule is three times as wide as high: the picture's half-height is 1.
-    sheet[Pill] = Draw(3 * 64, 64, [](glm::vec2 p) {
+    sheet[Pill] = Drawn(3 * 64, 64, [](glm::vec2 p) {
         return Box(p, {0.0f, 0.0f}, {2.94f, 0.94f}, 0.94f);
     });
-    sheet[Panel] = Draw(kSize, kSize, [](glm::vec2 p) {
+    sheet[Panel] = Drawn(kSize, kSize, [](glm::vec2 p) {
         return Box(p, {0.0f, 0.0f}, {0.97f, 0.97f}, 0.22f);
     });
-    sheet[Lock] = Draw(kSize, kSize, [](glm::vec2 p) { return LockShape(p); });
-    sheet[ArrowLeft] = Draw(kSize, kSize, [](glm::vec2 p) { return ArrowShape(p); });
-    sheet[ArrowRight] = Draw(kSize, kSize, [](glm::vec2 p) { return ArrowShape({-p.x, p.y}); });
-    sheet[Skip] = Draw(kSize, kSize, [](glm::vec2 p) { return SkipShape(p); });
-    sheet[Star] = Draw(kSize, kSize, [](glm::vec2 p) { return StarShape(p); });
-    sheet[Check] = Draw(kSize, kSize, [](glm::vec2 p) {
+    sheet[Lock] = Drawn(kSize, kSize, [](glm::vec2 p) { return LockShape(p); });
+    sheet[ArrowLeft] = Drawn(kSize, kSize, [](glm::vec2 p) { return ArrowShape(p); });
+    sheet[ArrowRight] = Drawn(kSize, kSize, [](glm::vec2 p) { return ArrowShape({-p.x, p.y}); });
+    sheet[Skip] = Drawn(kSize, kSize, [](glm::vec2 p) { return SkipShape(p); });
+    sheet[Star] = Drawn(kSize, kSize, [](glm::vec2 p) { return StarShape(p); });
+    sheet[Check] = Drawn(kSize, kSize, [](glm::vec2 p) {
         return Union(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.14f),
                      Segment(p, {-0.18f, -0.45f}, {0.65f, 0.5f}, 0.14f));
     });
-    sheet[Cross] = Draw(kSize, kSize, [](glm::vec2 p) {
+    sheet[Cross] = Drawn(kSize, kSize, [](glm::vec2 p) {
         return Union(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f),
                      Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
     });
-    sheet[Ring] = Draw(kSize, kSize, [](glm::vec2 p) {
+    sheet[Ring] = Drawn(kSize, kSize, [](glm::vec2 p) {
         return Cut(Circle(p, {0, 0}, 0.95f), Circle(p, {0, 0}, 0.8f));
     });
-    SpriteLibrary::Register(kSheet, std::move(sheet));
+    SpriteLibrary::RegisterOnDemand(kSheet, std::move(sheet));
 }
 
 }  // namespace arena

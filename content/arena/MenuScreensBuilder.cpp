@@ -462,8 +462,9 @@ float CreditList(GameObject* card, float y, const char* headingTerm, const std::
 }
 
 // The font entries that name the font this run draws with (the built-in one is part of stb).
+// Named without baking it: a headless run never draws the text.
 std::vector<MenuLook::Credit> FontsInUse(const MenuLook& ml) {
-    const std::string& source = Font::Default().Source();
+    const std::string& source = Font::DefaultSource();
     std::vector<MenuLook::Credit> used;
     for (const MenuLook::Credit& font : ml.fonts) {
         if (!font.file.empty() && source.find(font.file) != std::string::npos) {

@@ -67,9 +67,7 @@ void RankStarIcon::Register() {
     if (SpriteLibrary::Has(kSheet)) {
         return;
     }
-    std::vector<Bitmap> sheet;
-    sheet.push_back(DrawStar());
-    SpriteLibrary::Register(kSheet, std::move(sheet));
+    SpriteLibrary::RegisterOnDemand(kSheet, {DrawStar});  // made when first shown
 }
 
 }  // namespace arena

@@ -286,14 +286,15 @@ void ScreenParts::RegisterPictures() {
     if (SpriteLibrary::Has(kSheet)) {
         return;  // once a run: every builder that needs the pictures asks
     }
-    std::vector<Bitmap> sheet(kPictureCount);
-    sheet[Rounded] = RoundedPicture();
-    sheet[Pill] = PillPicture();
-    sheet[Shadow] = ShadowPicture();
-    sheet[Vignette] = VignettePicture();
-    sheet[Glow] = GlowPicture();
-    sheet[ArrowUp] = ArrowPicture();
-    SpriteLibrary::Register(kSheet, std::move(sheet));
+    // Made when first shown: a headless run never draws them.
+    std::vector<SpriteLibrary::Maker> sheet(kPictureCount);
+    sheet[Rounded] = RoundedPicture;
+    sheet[Pill] = PillPicture;
+    sheet[Shadow] = ShadowPicture;
+    sheet[Vignette] = VignettePicture;
+    sheet[Glow] = GlowPicture;
+    sheet[ArrowUp] = ArrowPicture;
+    SpriteLibrary::RegisterOnDemand(kSheet, std::move(sheet));
     const float rounded = kRoundedRadius + 2.0f;
     SpriteLibrary::SetBorder(kSheet, Rounded, glm::vec4(rounded));
     SpriteLibrary::SetBorder(kSheet, Pill, glm::vec4(0.5f * kRoundedPixels));

@@ -129,6 +129,22 @@ std::string& Font::CacheFile() {
 
 void Font::SetCacheFile(const std::string& path) { CacheFile() = path; }
 
+const std::string& Font::DefaultSource() {
+    static const std::string source = [] {
+        for (const char* path : kFontFiles) {
+            std::error_code ec;
+            std::vector<uint8_t> bytes;
+            stbtt_fontinfo info;
+            if (std::filesystem::is_regular_file(path, ec) && RegularFile::Read(path, bytes).Ok() && !bytes.empty() &&
+                stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) != 0) {
+                return std::string(path);
+            }
+        }
+        return std::string("built-in");
+    }();
+    return source;
+}
+
 Font& Font::Default() {
     static Font* font = [] {
         auto* made = new Font();

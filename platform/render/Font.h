@@ -34,6 +34,9 @@ public:
     // The game's font: the first readable of the system's Comfortaa Bold, a few
     // common fallbacks, then the built-in block font. Loaded on first use, logged once.
     static Font& Default();
+    // The file Default() loads (or "built-in"), found without baking: for naming the font in
+    // a run that may never draw text. Looked for once.
+    static const std::string& DefaultSource();
     // Where Default() keeps its baked atlas between runs (empty: nowhere, it bakes every run).
     // Set it before the first Default().
     static void SetCacheFile(const std::string& path);

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderOverlay.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Canvas.h"
 
@@ -127,7 +128,9 @@ void RenderSystem::RenderTo(unsigned outputFbo, bool offscreen, int width, int h
     Canvas::SetDrawn(gl_ != nullptr);
     if (gl_ == nullptr) {
         if (glOpening_ && uiEnabled_) {
-            ui_->PrepareFont();  // meanwhile, what the first drawn frame would make on the CPU
+            // Meanwhile, what the first drawn frame would make on the CPU.
+            ui_->PrepareFont();
+            SpriteLibrary::MakeOnDemand();
         }
         Record(width, height);
         return;

@@ -39,6 +39,7 @@ int PaintRows(PaintedSheet& sheet, std::vector<Bitmap>& pictures, int index, int
 struct Library {
     std::map<std::string, std::vector<Bitmap>, std::less<>> sheets;
     std::map<std::string, PaintedSheet, std::less<>> painted;
+    std::map<std::string, std::vector<SpriteLibrary::Maker>, std::less<>> onDemand;  // a null maker: made
     std::map<std::pair<std::string, int>, glm::vec4> borders;
     uint32_t version = 1;
     long paintedFrame = -1;    // the frame whose slice PaintAheadInFrame has painted
@@ -48,19 +49,48 @@ struct Library {
 // The run's pictures: the scene builders register them into the runtime they build in.
 Library& State() { return Runtime::CurrentState().Get<Library>(); }
 
+// Makes picture index of an on-demand sheet unless it is made already.
+void MakeNow(std::vector<SpriteLibrary::Maker>& makers, std::vector<Bitmap>& pictures, size_t index) {
+    if (index < makers.size() && index < pictures.size() && makers[index]) {
+        pictures[index] = makers[index]();
+        makers[index] = nullptr;
+    }
+}
+
 }  // namespace
 
 void SpriteLibrary::Register(const std::string& sheet, std::vector<Bitmap> pictures) {
     State().painted.erase(sheet);
+    State().onDemand.erase(sheet);
     State().sheets[sheet] = std::move(pictures);
     State().version++;
 }
 
 void SpriteLibrary::RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint) {
+    State().onDemand.erase(sheet);
     State().sheets[sheet] = std::vector<Bitmap>(static_cast<size_t>(std::max(count, 0)));
     State().painted[sheet] = PaintedSheet{std::max(width, 1), std::max(height, 1), std::move(paint),
                                           std::vector<int>(static_cast<size_t>(std::max(count, 0)), 0)};
     State().version++;
+}
+
+void SpriteLibrary::RegisterOnDemand(const std::string& sheet, std::vector<Maker> makers) {
+    Library& library = State();
+    library.painted.erase(sheet);
+    library.sheets[sheet] = std::vector<Bitmap>(makers.size());
+    library.onDemand[sheet] = std::move(makers);
+    library.version++;
+}
+
+void SpriteLibrary::MakeOnDemand() {
+    Library& library = State();
+    for (auto& [name, makers] : library.onDemand) {
+        std::vector<Bitmap>& pictures = library.sheets[name];
+        for (size_t i = 0; i < makers.size(); ++i) {
+            MakeNow(makers, pictures, i);
+        }
+    }
+    library.onDemand.clear();
 }
 
 bool SpriteLibrary::PaintAhead(int rows) {
@@ -99,6 +129,9 @@ const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {
     auto found = State().sheets.find(sheet);
     if (found == State().sheets.end() || index < 0 || index >= static_cast<int>(found->second.size())) {
         return nullptr;
+    }
+    if (const auto made = State().onDemand.find(sheet); made != State().onDemand.end()) {
+        MakeNow(made->second, found->second, static_cast<size_t>(index));
     }
     const auto painted = State().painted.find(sheet);
     if (painted != State().painted.end()) {

@@ -26,6 +26,14 @@ public:
     // unless PaintAhead got to it first: a sheet of many pictures of which a screen shows a few
     // costs only those few, and a front end with idle time paints the rest a few rows at a time.
     static void RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint);
+    // Makes one whole picture.
+    using Maker = std::function<Bitmap()>;
+    // Picture i is made by makers[i] when it is first looked up or by MakeOnDemand, whichever
+    // comes first: a run that draws nothing (headless) never makes the pictures it would show.
+    static void RegisterOnDemand(const std::string& sheet, std::vector<Maker> makers);
+    // Makes every on-demand picture not made yet: a window asks while its first frame waits for
+    // the GL context, so the first drawn frame finds them made.
+    static void MakeOnDemand();
     // Paints up to `rows` more rows of the first picture of a painted sheet not yet finished;
     // false when every picture is finished (nothing was painted).
     static bool PaintAhead(int rows);

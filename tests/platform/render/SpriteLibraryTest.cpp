@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace arena {
@@ -90,6 +91,44 @@ TEST(SpriteLibrary, PaintingAheadInAFramePaintsOneSliceHoweverOftenItIsAsked) {
     EXPECT_TRUE(SpriteLibrary::PaintAheadInFrame(0.0));
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls.back(), (std::vector<int>{0, 16, 32}));
+}
+
+// An on-demand sheet makes a picture at its first look-up and once; making the rest makes only
+// those not made yet, and a window's RenderSystem that waits for its context makes them too;
+// registering the sheet again whole drops its makers.
+TEST(SpriteLibrary, OnDemandSheetMakesEachPictureOnceWhenLookedUpOrAllAhead) {
+    Runtime run;
+    std::vector<int> made;
+    auto maker = [&made](int index) -> SpriteLibrary::Maker {
+        return [&made, index] {
+            made.push_back(index);
+            return Bitmap(2, 1, glm::u8vec4(static_cast<uint8_t>(index), 0, 0, 255));
+        };
+    };
+    SpriteLibrary::RegisterOnDemand("demand-test", {maker(0), maker(1), maker(2)});
+    EXPECT_TRUE(SpriteLibrary::Has("demand-test"));
+    EXPECT_TRUE(made.empty());
+    const Bitmap* second = SpriteLibrary::Find("demand-test", 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Pixel(1, 0), glm::u8vec4(1, 0, 0, 255));
+    EXPECT_FLOAT_EQ(SpriteLibrary::Aspect("demand-test", 1), 2.0f);
+    EXPECT_EQ(SpriteLibrary::Find("demand-test", 3), nullptr);
+    EXPECT_EQ(made, (std::vector<int>{1}));
+
+    RenderSystem render;
+    render.SetGlOpening(true);
+    render.Render();
+    EXPECT_EQ(made, (std::vector<int>{1, 0, 2}));
+    SpriteLibrary::MakeOnDemand();
+    EXPECT_EQ(SpriteLibrary::Find("demand-test", 0)->Pixel(0, 0), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(SpriteLibrary::Find("demand-test", 2)->Pixel(0, 0), glm::u8vec4(2, 0, 0, 255));
+    EXPECT_EQ(made.size(), 3u);
+
+    SpriteLibrary::RegisterOnDemand("again-test", {maker(7)});
+    SpriteLibrary::Register("again-test", std::vector<Bitmap>(1));
+    EXPECT_EQ(SpriteLibrary::Find("again-test", 0), nullptr);
+    SpriteLibrary::MakeOnDemand();
+    EXPECT_EQ(made.size(), 3u);
 }
 
 }  // namespace

@@ -244,6 +244,11 @@ TEST(TextLayout, BuiltInFontStandsInWhenNoFileCanBeRead) {
     EXPECT_GT(covered, 100) << "the A is drawn in its atlas cell";
 }
 
+// The credits name the font from DefaultSource without baking it; it must be the one drawn with.
+TEST(TextLayout, DefaultSourceNamesTheFontTheDefaultLoads) {
+    EXPECT_EQ(Font::DefaultSource(), Font::Default().Source());
+}
+
 TEST(TextLayout, WrapsAlignsAndDecodes) {
     const Font& font = Font::Default();
     TextLayout::Settings s;
