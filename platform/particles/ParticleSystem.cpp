@@ -204,6 +204,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::OnEnable() {
     ParticleWorld::Add(this);
+    drawn_ = &ParticleWorld::DrawnFlag();
     owed_ = 0.0f;
     lastPosition_ = EmitterPosition();
     if (effect_.main.playOnAwake) {
@@ -214,11 +215,20 @@ void ParticleSystem::OnEnable() {
 // An inactive system shows nothing and keeps nothing: it comes back empty.
 void ParticleSystem::OnDisable() {
     ParticleWorld::Remove(this);
+    drawn_ = nullptr;
     StopSelf(ParticleStopBehavior::StopEmittingAndClear);
     owed_ = 0.0f;
 }
 
 void ParticleSystem::LateUpdate() {
+    // A looping system that nothing draws only owes its time, every tick of the match (the
+    // pickups' sparkles, the trails): the general path below does the same with more tests.
+    if (playing_ && !paused_ && effect_.main.looping && drawn_ != nullptr && !*drawn_) {
+        if (const float deltaTime = Time::DeltaTime(); deltaTime > 0.0f) {
+            owed_ += deltaTime;
+            return;
+        }
+    }
     // The same idle test as Advance's: nothing moves until Play, Emit or Stop, which wake the
     // system, so it leaves the ticks meanwhile (most effects wait in pools).
     if (Resting() && owed_ == 0.0f) {
@@ -226,7 +236,7 @@ void ParticleSystem::LateUpdate() {
         return;
     }
     const float deltaTime = Time::DeltaTime();
-    if (ParticleWorld::Drawn()) {
+    if (drawn_ != nullptr ? *drawn_ : ParticleWorld::Drawn()) {
         Simulate(deltaTime);
         return;
     }

@@ -177,6 +177,7 @@ private:
     float distanceAccumulator_ = 0.0f;  // fractional particles owed by the rate over distance
     glm::vec3 lastPosition_{0.0f};      // emitter origin at the end of the last simulation
     float owed_ = 0.0f;                 // seconds of simulation put off while nothing drew
+    const bool* drawn_ = nullptr;       // the run's ParticleWorld drawn flag, while enabled
 };
 
 }  // namespace arena

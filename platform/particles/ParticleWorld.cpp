@@ -29,6 +29,8 @@ const std::vector<ParticleSystem*>& ParticleWorld::Systems() {
 
 bool ParticleWorld::Drawn() { return State().drawn; }
 
+const bool& ParticleWorld::DrawnFlag() { return State().drawn; }
+
 void ParticleWorld::SetDrawn(bool drawn) { State().drawn = drawn; }
 
 int ParticleWorld::ParticleCount() {

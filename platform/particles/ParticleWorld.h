@@ -23,6 +23,9 @@ public:
 private:
     friend class ParticleSystem;
     static std::vector<ParticleSystem*>& List();
+    // The run's drawn flag itself, for a system to read each tick without a look-up (valid
+    // while the system is enabled: the flag lives as long as the run).
+    static const bool& DrawnFlag();
     static void Add(ParticleSystem* system);
     static void Remove(ParticleSystem* system);
 };
