@@ -99,31 +99,40 @@ bool OwnDataFolder(bool headless) {
 // from the start. Escape is the phone's back button; F12 saves a picture into the data folder.
 class GameWindow {
 public:
+    // Starts opening the window: it comes on a thread of its own while the game's systems and
+    // its first scene are made (see WindowApp::BeginOpening); Finish takes it over.
     GameWindow(Runtime& runtime, const ArenaOptions& options) : app_(runtime) {
         if (options.headless) {
             return;
         }
-        WindowApp::Settings settings;
-        settings.fullscreen = options.fullscreen;
-        settings.frames = options.frames;
-        settings.onBack = [] {
+        wanted_ = true;
+        settings_.fullscreen = options.fullscreen;
+        settings_.frames = options.frames;
+        settings_.onBack = [] {
             if (BackButton* back = BackButton::Instance()) {
                 back->Press();
             }
         };
-        settings.stop = [this] {
+        settings_.stop = [this] {
             if (firstMenu_ != nullptr) {
                 firstMenu_->AfterFrame();
             }
             LetTheSoundIn();
             return stop_ && stop_();
         };
-        settings.screenshotDir = DataDirectory::Path();
+        settings_.screenshotDir = DataDirectory::Path();
         // The first frame only starts the arena's build, and draws nothing worth waiting for.
-        settings.firstFrameWhileOpening = true;
+        settings_.firstFrameWhileOpening = true;
         // The arena's camera asks for these: the window's thread makes the buffers beside the build.
-        settings.firstFrameSamples = CameraRigSettings::Load().msaaSamples;
-        open_ = app_.Open(settings);
+        settings_.firstFrameSamples = CameraRigSettings::Load().msaaSamples;
+        app_.BeginOpening(settings_);
+    }
+    // Once the game's systems are made: the window is theirs from the first frame on.
+    void Finish(Runtime& runtime) {
+        if (!wanted_) {
+            return;
+        }
+        open_ = app_.Open(settings_);
         if (open_) {
             ShadowGround::Attach(*app_.Renderer());
             firstMenu_ = std::make_unique<MenuFirstDrawn>(*app_.Renderer());
@@ -160,6 +169,8 @@ private:
     }
 
     WindowApp app_;
+    WindowApp::Settings settings_;
+    bool wanted_ = false;
     AudioSystem* audio_ = nullptr;
     long framesHeld_ = 0;
     bool soundHeld_ = false;
@@ -173,6 +184,7 @@ private:
 struct LaunchedGame {
     explicit LaunchedGame(const ArenaOptions& options) {
         ArenaLauncher::ConfigureRun(runtime, options);
+        window = std::make_unique<GameWindow>(runtime, options);
         StandardSystems::Settings settings;
         settings.audio.backend = options.headless ? AudioBackend::Silent : AudioBackend::Device;
         settings.scriptedTouches = options.autoplay;
@@ -184,7 +196,7 @@ struct LaunchedGame {
             runtime.GetSystem<AudioSystem>()->StartCapture(options.audioOut);
         }
         SceneCatalog::RegisterAll(runtime);
-        window = std::make_unique<GameWindow>(runtime, options);
+        window->Finish(runtime);
         runtime.LoadScene("start");
 
         run.frames = options.frames;

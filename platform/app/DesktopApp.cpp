@@ -59,16 +59,91 @@ DesktopApp::DesktopApp(Runtime& runtime) : runtime_(runtime) {}
 
 DesktopApp::~DesktopApp() { Close(); }
 
-bool DesktopApp::Open(const Settings& settings) {
-    settings_ = settings;
+GlContext::Options DesktopApp::WindowOptions(const Settings& settings) {
     GlContext::Options options;
     options.title = settings.title;
     options.width = settings.width > 0 ? settings.width : 540;
     options.height = settings.height > 0 ? settings.height : 960;
     options.fullscreen = settings.fullscreen;
+    return options;
+}
+
+void DesktopApp::SetUpVideo() {
     // Touches arrive as touches and the mouse as the mouse; SDL must not copy one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Set here, on the thread that reads the environment: the window's thread then finds it set
+    // and writes nothing (a write while another thread reads the environment is a race).
+    setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+}
+
+// On the window's thread: the video driver, then the window with its context and the first
+// frame's buffers and passes. What the main thread needs before its first frame (whether there
+// is a display, and its size) is told through started as soon as the driver is up.
+DesktopApp::Opened DesktopApp::OpenOnThread(const GlContext::Options& options, int samples,
+                                            std::promise<VideoStart>& started) {
+    VideoStart video;
+    video.ok = GlContext::StartVideo(false);
+    if (video.ok && !OnADisplay()) {
+        GlContext::StopVideo(false);  // an invisible window nobody could play in
+        video.ok = false;
+    }
+    if (video.ok) {
+        const GlContext::Options shaped = GlContext::OnScreen(options);
+        video.width = shaped.width;
+        video.height = shaped.height;
+    }
+    started.set_value(video);
+    Opened opened;
+    if (!video.ok) {
+        return opened;
+    }
+    opened.context = GlContext::OpenStarted(options);
+    if (opened.context != nullptr) {
+        // The first frame's buffers and passes are made here too, beside the first scene's
+        // build: on a software renderer they cost about as much as the scene.
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        opened.context->DrawableSize(drawableWidth, drawableHeight);
+        opened.renderer =
+            RenderSystem::PrepareGl(&GlContext::ProcAddress, drawableWidth, drawableHeight, samples, false);
+        opened.context->Release();  // the frames draw on the thread that waits for it
+    }
+    return opened;
+}
+
+// Loading the GL driver and making the window and its context is a good part of the start on a
+// software renderer, and starting the video driver (the display's connection) a tenth of it; on
+// their own thread they overlap the making of the game's systems and its first frame, which
+// builds the game.
+void DesktopApp::BeginOpening(const Settings& settings) {
+    if (opening_.valid() || !settings.firstFrameWhileOpening || !kWindowMayOpenOffTheMainThread) {
+        return;
+    }
+    settings_ = settings;
+    SetUpVideo();
+    const GlContext::Options options = WindowOptions(settings);
+    const int samples = settings.firstFrameSamples;
+    auto started = std::make_shared<std::promise<VideoStart>>();
+    videoStart_ = started->get_future();
+    opening_ = std::async(std::launch::async,
+                          [options, samples, started] { return OpenOnThread(options, samples, *started); });
+}
+
+bool DesktopApp::Open(const Settings& settings) {
+    BeginOpening(settings);
+    settings_ = settings;
+    render_ = runtime_.GetSystem<RenderSystem>();
+    if (render_ == nullptr) {
+        render_ = runtime_.AddSystem(std::make_unique<RenderSystem>());
+    }
+    lastFrame_ = Seconds();
+    nextFrame_ = lastFrame_;
+    quit_ = false;
+    if (opening_.valid()) {
+        return AwaitVideo();
+    }
+    SetUpVideo();
     if (!GlContext::StartVideo(false)) {
         Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
         return false;
@@ -78,54 +153,26 @@ bool DesktopApp::Open(const Settings& settings) {
         Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
         return false;
     }
-    render_ = runtime_.GetSystem<RenderSystem>();
-    if (render_ == nullptr) {
-        render_ = runtime_.AddSystem(std::make_unique<RenderSystem>());
-    }
-    lastFrame_ = Seconds();
-    nextFrame_ = lastFrame_;
-    quit_ = false;
-    if (settings.firstFrameWhileOpening && kWindowMayOpenOffTheMainThread) {
-        StartOpening(options);
-        return true;
-    }
-    return Attach(GlContext::OpenStarted(options), nullptr);
+    return Attach(GlContext::OpenStarted(WindowOptions(settings)), nullptr);
 }
 
-// Loading the GL driver and making the window and its context is a good part of the start on a
-// software renderer; on their own thread they overlap the first frame, which builds the game.
-// Until they are made, the screen has the size the window asks for (the display's when full).
-void DesktopApp::StartOpening(const GlContext::Options& options) {
-    int width = options.width;
-    int height = options.height;
-    SDL_DisplayMode mode;
-    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-        width = mode.w;
-        height = mode.h;
+// The window goes on opening on its thread; until it is made, the screen has the size the
+// window asks for (the display's when full).
+bool DesktopApp::AwaitVideo() {
+    const VideoStart video = videoStart_.get();
+    if (!video.ok) {
+        opening_.get();  // the thread has ended: it opened nothing
+        Log::Line("Desktop: no window can open here (no display and no usable video driver); use --headless");
+        return false;
     }
-    drawableWidth_ = windowWidth_ = width;
-    drawableHeight_ = windowHeight_ = height;
-    render_->SetOutputSize(width, height);
-    Screen::SetSize(width, height);
+    drawableWidth_ = windowWidth_ = video.width;
+    drawableHeight_ = windowHeight_ = video.height;
+    render_->SetOutputSize(video.width, video.height);
+    Screen::SetSize(video.width, video.height);
     Device::SetGraphicsDeviceType(GraphicsInterface::OpenGLES3);
     AttachTouches();
     render_->SetGlOpening(true);
-    const int samples = settings_.firstFrameSamples;
-    opening_ = std::async(std::launch::async, [options, samples] {
-        Opened opened;
-        opened.context = GlContext::OpenStarted(options);
-        if (opened.context != nullptr) {
-            // The first frame's buffers and passes are made here too, beside the first scene's
-            // build: on a software renderer they cost about as much as the scene.
-            int drawableWidth = 0;
-            int drawableHeight = 0;
-            opened.context->DrawableSize(drawableWidth, drawableHeight);
-            opened.renderer =
-                RenderSystem::PrepareGl(&GlContext::ProcAddress, drawableWidth, drawableHeight, samples, false);
-            opened.context->Release();  // the frames draw on the thread that waits for it
-        }
-        return opened;
-    });
+    return true;
 }
 
 bool DesktopApp::FinishOpening() {

@@ -49,6 +49,10 @@ public:
     DesktopApp& operator=(const DesktopApp&) = delete;
     ~DesktopApp();
 
+    // With firstFrameWhileOpening, where a window may open off the main thread: starts opening
+    // the window on a thread of its own (the video driver first), so the game's systems can be
+    // made meanwhile. Open then takes the same settings. Otherwise nothing.
+    void BeginOpening(const Settings& settings);
     // Opens the window and the GL context (with firstFrameWhileOpening: starts opening them, and
     // the first Step finishes); false with a clear log line when there is no display for it.
     bool Open(const Settings& settings);
@@ -81,7 +85,21 @@ private:
     bool HandleEditKey(const SDL_Event& event);
     void FollowTextEntry();
     static InputField* Editing();
-    void StartOpening(const GlContext::Options& options);
+    // What the window's thread tells as soon as the video driver is up.
+    struct VideoStart {
+        bool ok = false;  // a display to open a window on
+        int width = 0;    // the size the window will have
+        int height = 0;
+    };
+    // What the window's thread makes: the window with its context, and the renderer on it.
+    struct Opened {
+        std::unique_ptr<GlContext> context;
+        std::unique_ptr<GlRenderer> renderer;
+    };
+    static GlContext::Options WindowOptions(const Settings& settings);
+    static void SetUpVideo();
+    static Opened OpenOnThread(const GlContext::Options& options, int samples, std::promise<VideoStart>& started);
+    bool AwaitVideo();
     bool FinishOpening();
     bool Attach(std::unique_ptr<GlContext> context, std::unique_ptr<GlRenderer> prepared);
     void AttachTouches();
@@ -95,11 +113,7 @@ private:
     Runtime& runtime_;
     Settings settings_;
     std::unique_ptr<GlContext> context_;
-    // What the window's thread makes: the window with its context, and the renderer on it.
-    struct Opened {
-        std::unique_ptr<GlContext> context;
-        std::unique_ptr<GlRenderer> renderer;
-    };
+    std::future<VideoStart> videoStart_;
     std::future<Opened> opening_;  // the window still opening on its thread
     RenderSystem* render_ = nullptr;
     PointerTouches* touches_ = nullptr;

@@ -49,7 +49,21 @@ std::unique_ptr<GlContext> GlContext::Create(const Options& options) {
     return OpenStarted(options);
 }
 
-std::unique_ptr<GlContext> GlContext::OpenStarted(const Options& options) {
+GlContext::Options GlContext::OnScreen(const Options& options) {
+    Options shaped = options;
+    SDL_DisplayMode mode;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        shaped.width = mode.w;
+        shaped.height = mode.h;
+    }
+    return shaped;
+}
+
+std::unique_ptr<GlContext> GlContext::OpenStarted(const Options& asked) {
+    // A full-screen window opens as large as the screen: the window manager makes it full, and
+    // where none runs (a bare X server) nobody would, and the window would stay at the size
+    // asked for, in the middle, showing a corner of the picture SDL believes fills the screen.
+    const Options options = OnScreen(asked);
     std::unique_ptr<GlContext> gl(new GlContext());
     gl->ownsVideo_ = options.offscreen;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -31,6 +31,9 @@ public:
     static bool StartVideo(bool offscreen);
     static void StopVideo(bool offscreen);
     static std::unique_ptr<GlContext> OpenStarted(const Options& options);
+    // The options as the window will open (after StartVideo): a full-screen window takes the
+    // desktop's size.
+    static Options OnScreen(const Options& options);
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
     ~GlContext();

@@ -48,6 +48,8 @@ public:
     WebApp& operator=(const WebApp&) = delete;
     ~WebApp();
 
+    // Nothing to start early: the page's context is made at once, in Open.
+    void BeginOpening(const Settings&) {}
     // Creates the WebGL2 context on the canvas and hooks the page's events; false with a log
     // line when there is no canvas or no WebGL2 (under node, or an old browser).
     bool Open(const Settings& settings);

@@ -186,6 +186,28 @@ TEST_F(DesktopAppOpeningTest, FirstFrameRunsWhileTheWindowOpensAndTheNextDraws) 
     EXPECT_EQ(Screen::Height(), 500);
 }
 
+// The launcher starts the window before the game's systems exist: the window then draws with the
+// renderer the game adds, and the screen has the window's size before the first frame.
+TEST_F(DesktopAppOpeningTest, OpeningBegunBeforeTheSystemsDrawsWithTheirRenderer) {
+    DesktopApp::Settings settings;
+    settings.width = 320;
+    settings.height = 480;
+    settings.firstFrameWhileOpening = true;
+    BeginWindow(settings);
+    runtime.AddSystem(std::make_unique<InputSystem>());
+    RenderSystem* render = runtime.AddSystem(std::make_unique<RenderSystem>());
+    GlSeen* seen = GameObject::Create("probe")->AddComponent<GlSeen>();
+    OpenWindow(settings);
+    ASSERT_EQ(app->Renderer(), render);
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(app->Step());
+    }
+    EXPECT_EQ(seen->gl, (std::vector<bool>{false, true}));
+    EXPECT_EQ(seen->widths, (std::vector<int>{320, 320}));
+    EXPECT_TRUE(render->LastFrame().gpu);
+    EXPECT_EQ(render->FramesRendered(), 2);
+}
+
 // A video driver without GL (no display at all) gives one clear message and no window, not a crash.
 TEST(DesktopAppNoDisplay, ReportsThatNoWindowCanOpen) {
     const char* previous = std::getenv("SDL_VIDEODRIVER");

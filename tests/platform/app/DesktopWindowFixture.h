@@ -18,12 +18,20 @@ namespace arena::test {
 // The video driver the run had is put back afterwards.
 class DesktopWindowFixture : public ::testing::Test {
 protected:
-    void OpenWindow(DesktopApp::Settings settings = {}) {
-        const char* previous = std::getenv("SDL_VIDEODRIVER");
-        previousDriver_ = previous != nullptr ? previous : "";
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Starts opening the window before the test adds its systems (DesktopApp::BeginOpening);
+    // OpenWindow with the same settings finishes.
+    void BeginWindow(DesktopApp::Settings settings) {
+        UseOffscreenDriver();
         settings.onBack = [this] { backPresses++; };
         app = std::make_unique<DesktopApp>(runtime);
+        app->BeginOpening(settings);
+    }
+    void OpenWindow(DesktopApp::Settings settings = {}) {
+        if (app == nullptr) {
+            UseOffscreenDriver();
+            app = std::make_unique<DesktopApp>(runtime);
+        }
+        settings.onBack = [this] { backPresses++; };
         if (!app->Open(settings)) {
             GTEST_SKIP() << "no window with an OpenGL ES 3.0 context can open here";
         }
@@ -41,6 +49,12 @@ protected:
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
+    }
+
+    void UseOffscreenDriver() {
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        previousDriver_ = previous != nullptr ? previous : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
 
     Runtime runtime;
