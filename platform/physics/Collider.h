@@ -32,7 +32,6 @@ public:
     ~Collider() override;
 
     // Triggers report entries and stop nothing. May be switched at any time.
-    bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
     // The volume's centre relative to the object's origin, in the object's local units.
     const glm::vec3& Center() const { return center_; }

@@ -26,7 +26,6 @@ public:
     // ownership.
     void AddMoving(btCollisionObject* object);
     void RemoveMoving(btCollisionObject* object);
-    int MovingCount() const { return moving_.size(); }
     // Whether a moving object's bounds in the broadphase follow it every step (so at first). One
     // that nothing in the broadphase meets may go without: its bounds stay where they were until
     // RefreshBounds, which a ray that may hit it calls first.

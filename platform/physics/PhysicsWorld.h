@@ -70,7 +70,6 @@ public:
     // How far ahead of a touch solid volumes keep contacts (4 units at first): more than the
     // farthest a body moves in one step. Applies to volumes built after the call, so set it
     // before the scene is built.
-    float ContactDistance() const { return contactDistance_; }
     void SetContactDistance(float distance);
 
     // Casts a ray from origin along direction (any length but zero) over at most maxDistance
@@ -83,7 +82,6 @@ public:
     void OnObjectDestroyed(GameObject* object) override;
 
     // Counters for tests and benchmarks.
-    long StepCount() const { return steps_; }
     long TriggerEntryCount() const { return entriesReported_; }
     int CollisionObjectCount() const;
 

@@ -33,7 +33,6 @@ public:
     void Remove(Collider* collider);
     // The object is going away; it is dropped from the watch before the next scan.
     void Forget(const GameObject* object);
-    int WatchedCount() const { return static_cast<int>(colliders_.size()); }
     const std::vector<Collider*>& Colliders() const { return colliders_; }
 
     // Calls visit(collider, ownerPlacement, heightOnly) for every watched collider in the world

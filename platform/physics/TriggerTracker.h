@@ -37,7 +37,6 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     // The collider left the simulation: its overlaps end now, and a return is a new entry.
     void Forget(uint32_t colliderId);
-    int OverlapCount() const { return static_cast<int>(previous_.size()); }
     // The collider behind a Bullet object of ours; childIndex picks a child of a body's shape.
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
