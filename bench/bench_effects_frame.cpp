@@ -50,7 +50,7 @@ bench::BenchMatch& TheMatch() {
 }
 
 int SkinOf(size_t playerId) {
-    const std::vector<PlayerData*>& datas = PlayersManager::playerDatas;
+    const std::vector<PlayerData*>& datas = PlayersManager::playerDatas();
     return playerId < datas.size() && datas[playerId] != nullptr ? datas[playerId]->skin : 0;
 }
 

@@ -156,7 +156,7 @@ void AutoplaySession::StepMenu(double now) {
 void AutoplaySession::BeginMatch(double now) {
     matchStart_ = now;
     cpuStart_ = ThreadCpuSeconds();
-    if (const GameData* profile = GameData::data) {
+    if (const GameData* profile = GameData::data()) {
         tilesStart_ = profile->stat_blocks;
         gemsStart_ = profile->stat_gems;
         magnetsStart_ = profile->stat_magnets;
@@ -297,8 +297,9 @@ void AutoplaySession::CountFalls() {
 void AutoplaySession::EndMatch(double now) {
     const IngameInfo* clock = IngameInfo::Instance();
     ranking_ = clock->scoresIDs;
+    const std::vector<PlayerData*>& entries = PlayersManager::playerDatas();
     for (size_t id = 0; id < scores_.size(); ++id) {
-        scores_[id] = id < PlayersManager::playerDatas.size() ? PlayersManager::playerDatas[id]->score : 0;
+        scores_[id] = id < entries.size() ? entries[id]->score : 0;
     }
     if (options_.daysBetweenMatches > 0) {
         DeviceClock::Advance(static_cast<double>(options_.daysBetweenMatches) * 86400.0);
@@ -374,7 +375,7 @@ std::string AutoplaySession::ReportLine(double now) const {
     line["placement"] = placement;
     line["scores"] = scores_;
     line["ranking"] = ranking_;
-    const GameData* profile = GameData::data;
+    const GameData* profile = GameData::data();
     nlohmann::ordered_json human;
     human["tiles"] = profile != nullptr ? profile->stat_blocks - tilesStart_ : 0;
     human["gems"] = profile != nullptr ? profile->stat_gems - gemsStart_ : 0;

@@ -14,8 +14,8 @@ namespace {
 
 bool MenuShown() {
     const auto index = static_cast<size_t>(UIManager::id::MainMenu);
-    return index < UIManager::uiAnim.size() && UIManager::uiAnim[index] != nullptr &&
-           UIManager::uiAnim[index]->IsShown();
+    const std::vector<UIAnimation*>& screens = UIManager::uiAnim();
+    return index < screens.size() && screens[index] != nullptr && screens[index]->IsShown();
 }
 
 }  // namespace

@@ -86,16 +86,17 @@ void GiveProfile(GameData& profile) {
 
 bool Shown(id screen) {
     const auto index = static_cast<size_t>(screen);
-    return index < UIManager::uiAnim.size() && UIManager::uiAnim[index] != nullptr &&
-           UIManager::uiAnim[index]->IsShown();
+    const std::vector<UIAnimation*>& screens = UIManager::uiAnim();
+    return index < screens.size() && screens[index] != nullptr && screens[index]->IsShown();
 }
 
 Button* InteractableButton(id screen) {
     const auto index = static_cast<size_t>(screen);
-    if (index >= UIManager::uiAnim.size() || UIManager::uiAnim[index] == nullptr) {
+    const std::vector<UIAnimation*>& screens = UIManager::uiAnim();
+    if (index >= screens.size() || screens[index] == nullptr) {
         return nullptr;
     }
-    for (Button* button : UIManager::uiAnim[index]->Owner()->GetComponentsInChildren<Button>()) {
+    for (Button* button : screens[index]->Owner()->GetComponentsInChildren<Button>()) {
         if (button->IsInteractable()) {
             return button;
         }
@@ -185,8 +186,8 @@ private:
 
     // The returning player's menu: the stored points lift the rank, which raises its popup once.
     void Menu() {
-        if (GameData::data != nullptr) {
-            GiveProfile(*GameData::data);
+        if (GameData::data() != nullptr) {
+            GiveProfile(*GameData::data());
         }
         MainMenu::Instance()->Show();
         tour_.Wait(1.2);

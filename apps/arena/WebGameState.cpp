@@ -40,8 +40,9 @@ nlohmann::json Live(arena::GameObject* screen) {
 
 nlohmann::json Screens() {
     nlohmann::json screens = nlohmann::json::array();
-    for (std::size_t index = 0; index < arena::UIManager::uiAnim.size(); ++index) {
-        arena::UIAnimation* screen = arena::UIManager::uiAnim[index];
+    const std::vector<arena::UIAnimation*>& registry = arena::UIManager::uiAnim();
+    for (std::size_t index = 0; index < registry.size(); ++index) {
+        arena::UIAnimation* screen = registry[index];
         if (screen == nullptr || !screen->IsShown()) {
             continue;
         }
@@ -76,7 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* arena_web_state() {
     const arena::EventSystem* events = arena::EventSystem::Current();
     state["editing"] = events != nullptr && events->FocusedInputField() != nullptr;
     state["clock"] = clock != nullptr && clock->Enabled() ? clock->timeLeft : -1;
-    const arena::GameData* profile = arena::GameData::data;
+    const arena::GameData* profile = arena::GameData::data();
     state["profile"] = profile == nullptr ? nlohmann::json(nullptr)
                                           : nlohmann::json{{"name", profile->player_name}, {"rank", profile->rank}};
     text = state.dump();

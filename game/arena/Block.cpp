@@ -54,8 +54,8 @@ void Block::HumanTouched() {
     if (PlayerTextUI* texts = PlayerTextUI::Instance(); texts != nullptr) {
         texts->PlayPlatform(thisTransform->Position());
     }
-    if (GameData::data != nullptr) {
-        GameData::data->stat_blocks = SaturatingAdd(GameData::data->stat_blocks, 1);
+    if (GameData::data() != nullptr) {
+        GameData::data()->stat_blocks = SaturatingAdd(GameData::data()->stat_blocks, 1);
     }
     if (SkinSelection* skins = SkinSelection::Instance(); skins != nullptr) {
         skins->RefreshBlocks();

@@ -150,10 +150,11 @@ void PlayerMove::JumpEnd() {
 
 void PlayerMove::SizeUpVerify() {
     const size_t id = static_cast<size_t>(playerID);
-    if (playerID < 0 || id >= PlayersManager::playerDatas.size() || PlayersManager::playerDatas[id] == nullptr) {
+    const std::vector<PlayerData*>& entries = PlayersManager::playerDatas();
+    if (playerID < 0 || id >= entries.size() || entries[id] == nullptr) {
         return;
     }
-    new_size = PlayersManager::playerDatas[id]->score / StaticValues::increaseSize;
+    new_size = entries[id]->score / StaticValues::increaseSize;
     if (current_size < new_size) {
         current_size = new_size;
         UpdateSize();
@@ -213,7 +214,7 @@ void PlayerMove::FallDown() {
             camera->HoldOverFloor(true);
         }
         UIManager::ShowUI(UIManager::id::Boom);
-        if (GameData::data != nullptr && GameData::data->settings_vibration) {
+        if (GameData::data() != nullptr && GameData::data()->settings_vibration) {
             Device::Vibrate();
         }
     }
@@ -354,10 +355,11 @@ void PlayerMove::Reset() {
 
 int PlayerMove::SkinNumber() const {
     const size_t id = static_cast<size_t>(playerID);
-    if (playerID < 0 || id >= PlayersManager::playerDatas.size() || PlayersManager::playerDatas[id] == nullptr) {
+    const std::vector<PlayerData*>& entries = PlayersManager::playerDatas();
+    if (playerID < 0 || id >= entries.size() || entries[id] == nullptr) {
         return 0;
     }
-    return PlayersManager::playerDatas[id]->skin;
+    return entries[id]->skin;
 }
 
 }  // namespace arena

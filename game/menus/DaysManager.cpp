@@ -43,7 +43,7 @@ void DaysManager::UpdateDays() {
         const int32_t day = SaturatingAdd(SettingsStore::GetCount(kDayKey), 1);
         SettingsStore::SetInt(kDayKey, day);
         SettingsStore::SetString(kDayLastKey, now);
-        GameData* profile = GameData::data;
+        GameData* profile = GameData::data();
         if (profile != nullptr && day > profile->stat_days) {
             profile->stat_days = day;
             if (SkinSelection* skins = SkinSelection::Instance()) {

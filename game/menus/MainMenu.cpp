@@ -35,7 +35,7 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::GiveDefaultName() {
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile != nullptr && profile->player_name.empty()) {
         profile->player_name = "Player" + std::to_string(Random::Range(1, 10000));
     }
@@ -43,14 +43,14 @@ void MainMenu::GiveDefaultName() {
 
 void MainMenu::OnApplicationQuit() {
     Log::Line("SAVE DATA ON QUIT");
-    if (GameData::data != nullptr) {
-        GameData::data->Save();
+    if (GameData::data() != nullptr) {
+        GameData::data()->Save();
     }
 }
 
 void MainMenu::Show() {
     showCount_++;
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile != nullptr) {
         profile->Save();
     }
@@ -88,7 +88,7 @@ void MainMenu::Hide() {
 }
 
 void MainMenu::UpdateRank() {
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -144,8 +144,8 @@ void MainMenu::DrawRankStage(int32_t stage) {
 }
 
 void MainMenu::UpdatePlayerName() {
-    if (inputField != nullptr && GameData::data != nullptr) {
-        GameData::data->player_name = inputField->GetText();
+    if (inputField != nullptr && GameData::data() != nullptr) {
+        GameData::data()->player_name = inputField->GetText();
     }
 }
 

@@ -55,7 +55,7 @@ bool MenuSettings::LoadSwitch(const char* key, int32_t absentValue) {
 }
 
 void MenuSettings::LoadSettings() {
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         Log::Line("SETTINGS no profile: the stored settings are not loaded");
         return;
@@ -88,7 +88,7 @@ void MenuSettings::Label(Text* label, const char* term, size_t colorIndex) {
 }
 
 void MenuSettings::UpdateSettings() {
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -148,7 +148,7 @@ void MenuSettings::Show() {
 
 void MenuSettings::SelectQuality() {
     PlayUI(0);
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -166,7 +166,7 @@ void MenuSettings::SelectQuality() {
 
 void MenuSettings::SelectVibration() {
     PlayUI(0);
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -180,7 +180,7 @@ void MenuSettings::SelectVibration() {
 
 void MenuSettings::SelectBattery() {
     PlayUI(0);
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -191,7 +191,7 @@ void MenuSettings::SelectBattery() {
 
 void MenuSettings::SelectSnd() {
     PlayUI(0);
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -202,7 +202,7 @@ void MenuSettings::SelectSnd() {
 
 void MenuSettings::SelectMsc() {
     PlayUI(0);
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }

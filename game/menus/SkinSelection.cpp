@@ -62,7 +62,7 @@ int32_t ClampSkin(int32_t skin) {
 }  // namespace
 
 int32_t SkinSelection::TaskStatistic(int32_t task) {
-    const GameData* profile = GameData::data;
+    const GameData* profile = GameData::data();
     if (profile == nullptr) {
         return 0;
     }
@@ -89,7 +89,7 @@ bool SkinSelection::SkinOpen(int32_t skin) {
     if (skin < kFreeSkins) {
         return skin >= 0;
     }
-    return skin < kSkinCount && GameData::data != nullptr && Unlocked(*GameData::data, skin - kFreeSkins);
+    return skin < kSkinCount && GameData::data() != nullptr && Unlocked(*GameData::data(), skin - kFreeSkins);
 }
 
 std::string SkinSelection::NameTerm(int32_t skin) {
@@ -130,7 +130,7 @@ void SkinSelection::Show() {
     if (obj_skins != nullptr) {
         obj_skins->SetActive(true);
     }
-    current_selection = GameData::data != nullptr ? ClampSkin(GameData::data->skin_selected) : 0;
+    current_selection = GameData::data() != nullptr ? ClampSkin(GameData::data()->skin_selected) : 0;
     offsetY = kOutOfView;
     offsetY_target = 0.0f;
     offsetX = -skin_range * static_cast<float>(current_selection);
@@ -161,7 +161,7 @@ void SkinSelection::RefreshData() {
         task_selection = current_selection - kFreeSkins;
         const int32_t goal = StaticValues::taskValues[static_cast<size_t>(task_selection)];
         loc_string = "Skin" + std::to_string(current_selection - (kFreeSkins - 1));
-        if (GameData::data != nullptr && Unlocked(*GameData::data, task_selection)) {
+        if (GameData::data() != nullptr && Unlocked(*GameData::data(), task_selection)) {
             task_result = goal;
         } else {
             UpdateCurrentTaskValue();
@@ -201,7 +201,7 @@ void SkinSelection::UpdateCurrentTaskValue() {
 }
 
 void SkinSelection::UpdateTask(int32_t task_id) {
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile == nullptr || task_id < 0 || task_id >= kTaskCount) {
         return;
     }
@@ -226,7 +226,7 @@ void SkinSelection::UpdateTask(int32_t task_id) {
 }
 
 void SkinSelection::RefreshGroup(int32_t first, int32_t last, int32_t value) {
-    const GameData* profile = GameData::data;
+    const GameData* profile = GameData::data();
     if (profile == nullptr) {
         return;
     }
@@ -289,8 +289,8 @@ void SkinSelection::Previous() {
 
 void SkinSelection::Select() {
     PlayUI(0);
-    if (GameData::data != nullptr) {
-        GameData::data->skin_selected = current_selection;
+    if (GameData::data() != nullptr) {
+        GameData::data()->skin_selected = current_selection;
     }
     Hide();
 }

@@ -29,7 +29,7 @@ void SkinManager::UpdateMenuModel() {
         parked->SetParent(MenuModels);
         parked->SetLocalPosition(glm::vec3(0.0f));
     }
-    int32_t selected = GameData::data != nullptr ? GameData::data->skin_selected : 0;
+    int32_t selected = GameData::data() != nullptr ? GameData::data()->skin_selected : 0;
     if (MenuModel(selected) == nullptr) {
         // A profile from elsewhere may name a skin this build lacks: show the first one instead.
         Log::Line("SkinManager: no menu model for skin " + std::to_string(selected) + ", showing skin 0");

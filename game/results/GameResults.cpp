@@ -81,7 +81,7 @@ void GameResults::ShowResults() {
 
 void GameResults::ShowRow(int32_t place) {
     const int32_t id = (*scoresIDs)[static_cast<size_t>(place)];
-    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas;
+    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas();
     if (id < 0 || id >= static_cast<int32_t>(roster.size()) ||
         roster[static_cast<size_t>(id)] == nullptr) {
         Log::Line("RESULTS row " + std::to_string(place) + " has no roster entry for id " +
@@ -110,7 +110,7 @@ void GameResults::ShowRow(int32_t place) {
 
 void GameResults::AwardPlacement(int32_t place) {
     rank_data = StaticValues::rankScores[static_cast<size_t>(place)];
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     if (profile != nullptr) {
         profile->rank = SaturatingAdd(profile->rank, rank_data);
     }
@@ -118,7 +118,7 @@ void GameResults::AwardPlacement(int32_t place) {
     if (ServiceManager* services = ServiceManager::Instance()) {
         services->ProgressEventComplete(place);
     }
-    const int32_t score = PlayersManager::playerDatas[0]->score;
+    const int32_t score = PlayersManager::playerDatas()[0]->score;
     if (profile != nullptr && profile->best_score < score) {
         profile->best_score = score;
     }
@@ -163,8 +163,8 @@ void GameResults::FinishRewardedAds() {
         return;
     }
     reward_video = true;
-    if (GameData::data != nullptr) {
-        GameData::data->rank = SaturatingAdd(GameData::data->rank, kBonusRankPoints);
+    if (GameData::data() != nullptr) {
+        GameData::data()->rank = SaturatingAdd(GameData::data()->rank, kBonusRankPoints);
     }
     ShowReward(rank_data + kBonusRankPoints);
     NotifyRankChanged();

@@ -42,7 +42,7 @@ void InfoPopups::NewRank() {
     }
     UIManager::ShowUI(UIManager::id::InfoPopups);
     const RankMedals* medals = RankMedals::Instance();
-    const int32_t stage = GameData::data != nullptr ? GameData::data->stat_rankId : 0;
+    const int32_t stage = GameData::data() != nullptr ? GameData::data()->stat_rankId : 0;
     if (img_newRank != nullptr && medals != nullptr) {
         if (stage >= 0 && stage < static_cast<int32_t>(medals->sprites.size())) {
             img_newRank->sprite = medals->sprites[static_cast<size_t>(stage)];

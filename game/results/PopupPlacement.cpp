@@ -82,7 +82,7 @@ float PopupPlacement::CoveredArea() {
 
 float PopupPlacement::CoveredAt(const Rect& popup) {
     float area = 0.0f;
-    for (const UIAnimation* screen : UIManager::uiAnim) {
+    for (const UIAnimation* screen : UIManager::uiAnim()) {
         if (screen == nullptr || screen == ownScreen_ || !screen->IsShown()) {
             continue;
         }

@@ -220,7 +220,7 @@ void ServiceManager::SocialCustomEventRank() {
     }
     const int32_t last = static_cast<int32_t>(StaticValues::rankStages.size()) - 1;
     const int32_t stage =
-        GameData::data != nullptr ? std::clamp(GameData::data->stat_rankId, 0, last) : 0;
+        GameData::data() != nullptr ? std::clamp(GameData::data()->stat_rankId, 0, last) : 0;
     const std::string_view name = StaticValues::rankNames[static_cast<size_t>(stage / 3)];
     sdk->LogAppEvent("LevelAchieved",
                      {{"RankName", std::string(name)}, {"RankID", std::to_string(stage)}});

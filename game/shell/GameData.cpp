@@ -10,23 +10,17 @@ namespace arena {
 static_assert(SaveData::kRankStageCount == static_cast<int32_t>(StaticValues::rankStages.size()));
 static_assert(SaveData::kSkinCount == static_cast<int32_t>(StaticValues::taskValues.size()) + 5);
 
-GameData* GameData::data = nullptr;
-
 void GameData::Awake() {
-    if (data == nullptr) {
+    if (data() == nullptr) {
         GameObject::DontDestroyOnLoad(Owner());
-        data = this;
+        Profile::Take(this) = this;
         Load();
-    } else if (data != this) {
+    } else if (data() != this) {
         GameObject::Destroy(Owner());
     }
 }
 
-void GameData::OnDestroy() {
-    if (data == this) {
-        data = nullptr;
-    }
-}
+void GameData::OnDestroy() { Profile::Release(this); }
 
 std::string GameData::SavePath() { return DataDirectory::File("data.dat"); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/OwnedTable.h"
 #include "game/shell/SaveData.h"
 #include "platform/core/Component.h"
 
@@ -15,7 +16,8 @@ namespace arena {
 // themselves.
 class GameData : public Component {
 public:
-    static GameData* data;  // the live profile
+    // The live profile of the run, null until the start scene made it.
+    static GameData* data() { return Profile::Get(); }
 
     int32_t rank = 0;
     std::string player_name;
@@ -54,6 +56,8 @@ public:
     void FromSaveData(const SaveData& saved);
 
 private:
+    using Profile = OwnedTable<GameData, GameData*>;
+
     bool saveBlocked_ = false;
 };
 

@@ -99,7 +99,7 @@ void IngameInfo::FinishMatch() {
 }
 
 void IngameInfo::UpdatePlayerRanks() {
-    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas;
+    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas();
     if (roster.size() < scoresIDs.size()) {
         if (!warnedIncompleteRoster_) {
             Log::Line("LEADERBOARD needs 7 roster entries, found " + std::to_string(roster.size()));
@@ -119,7 +119,7 @@ void IngameInfo::UpdatePlayerRanks() {
 }
 
 void IngameInfo::FillRanking() {
-    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas;
+    const std::vector<PlayerData*>& roster = PlayersManager::playerDatas();
     const int count = static_cast<int>(scoresIDs.size());
     for (int i = 0; i < count; ++i) {
         scoresArray[static_cast<size_t>(i)] = roster[static_cast<size_t>(i)]->score;
@@ -151,7 +151,7 @@ void IngameInfo::SetRow(int row, int place) {
         return;
     }
     const PlayerData* player =
-        PlayersManager::playerDatas[static_cast<size_t>(scoresIDs[static_cast<size_t>(place)])];
+        PlayersManager::playerDatas()[static_cast<size_t>(scoresIDs[static_cast<size_t>(place)])];
     // Built in a reused buffer and only handed over when it differs: once a
     // second, but still no allocation and no re-layout for an unchanged row.
     rowText_.clear();

@@ -14,9 +14,9 @@ constexpr int kSkinCount = 25;
 void PlayerData::PrepareData() {
     score = 0;
     if (id == 0) {
-        if (GameData::data != nullptr) {
-            name = GameData::data->player_name;
-            skin = GameData::data->skin_selected;
+        if (GameData::data() != nullptr) {
+            name = GameData::data()->player_name;
+            skin = GameData::data()->skin_selected;
         }
         return;
     }

@@ -37,25 +37,23 @@ T* At(const std::vector<T*>& list, int32_t index) {
 
 }  // namespace
 
-std::vector<PlayerData*> PlayersManager::playerDatas;
-
 void PlayersManager::Awake() {
     PublishInstance(this);
-    playerDatas.clear();
+    std::vector<PlayerData*>& entries = Entries::Take(this);
     playerMoves.clear();
     enemyControls.clear();
-    Owner()->GetComponentsInChildren(playerDatas, true);
+    Owner()->GetComponentsInChildren(entries, true);
     Owner()->GetComponentsInChildren(playerMoves, true);
     Owner()->GetComponentsInChildren(enemyControls, true);
     kingPlayer = Owner()->GetComponentInChildren<King>(true);
-    if (playerDatas.size() != kPlayers || playerMoves.size() != kPlayers ||
+    if (entries.size() != kPlayers || playerMoves.size() != kPlayers ||
         enemyControls.size() != kBots) {
         Log::Line("ROSTER expects 7 entries, 7 bodies and 6 bots; found " +
-                  std::to_string(playerDatas.size()) + ", " + std::to_string(playerMoves.size()) +
+                  std::to_string(entries.size()) + ", " + std::to_string(playerMoves.size()) +
                   ", " + std::to_string(enemyControls.size()));
     }
     for (int32_t i = 0; i < kPlayers; ++i) {
-        if (PlayerData* entry = At(playerDatas, i)) {
+        if (PlayerData* entry = At(entries, i)) {
             entry->id = i;
         }
         if (PlayerMove* body = At(playerMoves, i)) {
@@ -66,13 +64,11 @@ void PlayersManager::Awake() {
 
 void PlayersManager::OnDestroy() {
     // The entries die with this object; a later roster gathers its own.
-    if (Instance() == this) {
-        playerDatas.clear();
-    }
+    Entries::Release(this);
 }
 
 bool PlayersManager::ValidId(int32_t id) const {
-    return id >= 0 && id < static_cast<int32_t>(playerDatas.size()) &&
+    return id >= 0 && id < static_cast<int32_t>(playerDatas().size()) &&
            id < static_cast<int32_t>(playerMoves.size());
 }
 
@@ -90,9 +86,10 @@ glm::vec4 PlayersManager::MainColor(int32_t skin) {
 }
 
 void PlayersManager::PreparePlayers() {
-    const int32_t humanRank = GameData::data != nullptr ? GameData::data->stat_rankId : 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(playerDatas.size()); ++i) {
-        PlayerData* entry = playerDatas[static_cast<size_t>(i)];
+    const int32_t humanRank = GameData::data() != nullptr ? GameData::data()->stat_rankId : 0;
+    const std::vector<PlayerData*>& entries = playerDatas();
+    for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
+        PlayerData* entry = entries[static_cast<size_t>(i)];
         entry->PrepareData();
         Text* label = At(text_names, i);
         if (label == nullptr) {
@@ -160,7 +157,7 @@ void PlayersManager::AddScore(int32_t id) {
         Log::Line("ROSTER score for unknown player " + std::to_string(id));
         return;
     }
-    playerDatas[static_cast<size_t>(id)]->score += StaticValues::Score;
+    playerDatas()[static_cast<size_t>(id)]->score += StaticValues::Score;
     if (id == 0) {
         RefreshScoreTasks();
     }
@@ -170,14 +167,14 @@ void PlayersManager::AddScore(int32_t id, int32_t score) {
     if (!ValidId(id) || isPlayerFall(id)) {
         return;
     }
-    playerDatas[static_cast<size_t>(id)]->score += score;
+    playerDatas()[static_cast<size_t>(id)]->score += score;
 }
 
 void PlayersManager::DeductScore(int32_t id) {
     if (!ValidId(id)) {
         return;
     }
-    playerDatas[static_cast<size_t>(id)]->score -= 1;
+    playerDatas()[static_cast<size_t>(id)]->score -= 1;
     if (id == 0) {
         RefreshScoreTasks();
     }
@@ -185,15 +182,15 @@ void PlayersManager::DeductScore(int32_t id) {
 
 void PlayersManager::RefreshScoreTasks() {
     if (SkinSelection* skins = SkinSelection::Instance()) {
-        skins->RefreshScores(playerDatas[0]->score);
+        skins->RefreshScores(playerDatas()[0]->score);
     }
 }
 
 void PlayersManager::LootCollect(int32_t id) {
     if (id == 0) {
         ShakeCamera();
-        if (GameData::data != nullptr) {
-            GameData::data->stat_gems = SaturatingAdd(GameData::data->stat_gems, 1);
+        if (GameData::data() != nullptr) {
+            GameData::data()->stat_gems = SaturatingAdd(GameData::data()->stat_gems, 1);
         }
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshGems();
@@ -205,8 +202,8 @@ void PlayersManager::LootCollect(int32_t id) {
 void PlayersManager::MagnetCollect(int32_t id) {
     if (id == 0) {
         ShakeCamera();
-        if (GameData::data != nullptr) {
-            GameData::data->stat_magnets = SaturatingAdd(GameData::data->stat_magnets, 1);
+        if (GameData::data() != nullptr) {
+            GameData::data()->stat_magnets = SaturatingAdd(GameData::data()->stat_magnets, 1);
         }
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshMagnet();
@@ -236,8 +233,8 @@ void PlayersManager::UpdateKingPlayer(int32_t id) {
     if (kingPlayer != nullptr && Body(id) != nullptr) {
         kingPlayer->UpdateTarget(PlayerTransform(id));
     }
-    if (id == 0 && GameData::data != nullptr) {
-        GameData::data->stat_king = SaturatingAdd(GameData::data->stat_king, 1);
+    if (id == 0 && GameData::data() != nullptr) {
+        GameData::data()->stat_king = SaturatingAdd(GameData::data()->stat_king, 1);
         if (SkinSelection* skins = SkinSelection::Instance()) {
             skins->RefreshKing();
         }
@@ -245,11 +242,12 @@ void PlayersManager::UpdateKingPlayer(int32_t id) {
 }
 
 void PlayersManager::UpdateScores() {
-    if (playerDatas.empty()) {
+    const std::vector<PlayerData*>& entries = playerDatas();
+    if (entries.empty()) {
         return;
     }
-    const int32_t humanScore = playerDatas[0]->score;
-    for (int32_t i = 0; i < static_cast<int32_t>(playerDatas.size()); ++i) {
+    const int32_t humanScore = entries[0]->score;
+    for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
         SetScoreLabel(i, humanScore);
     }
 }
@@ -259,7 +257,7 @@ void PlayersManager::SetScoreLabel(int32_t id, int32_t humanScore) {
     if (label == nullptr) {
         return;
     }
-    const int32_t score = playerDatas[static_cast<size_t>(id)]->score;
+    const int32_t score = playerDatas()[static_cast<size_t>(id)]->score;
     if (score == 0) {
         if (!label->GetText().empty()) {
             label->SetText("");

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/shell/OwnedTable.h"
 #include "game/shell/SingleInstance.h"
 #include "platform/core/Component.h"
 
@@ -26,11 +27,12 @@ class Text;
 // (the human first, then bots 1 to 6); the labels are set by the scene.
 class PlayersManager : public Component, public SingleInstance<PlayersManager> {
 public:
-    static std::vector<PlayerData*> playerDatas;  // index = player id, 7 entries
-    std::vector<PlayerMove*> playerMoves;         // index = player id, 7 entries
-    std::vector<EnemyControl*> enemyControls;     // 6 entries; entry k steers player k + 1
-    std::vector<Text*> text_names;                // name label over each body (scene data)
-    std::vector<Text*> text_scores;               // score label over each body (scene data)
+    // The live roster's entries, index = player id, 7 entries; empty outside a match scene.
+    static const std::vector<PlayerData*>& playerDatas() { return Entries::Get(); }
+    std::vector<PlayerMove*> playerMoves;      // index = player id, 7 entries
+    std::vector<EnemyControl*> enemyControls;  // 6 entries; entry k steers player k + 1
+    std::vector<Text*> text_names;             // name label over each body (scene data)
+    std::vector<Text*> text_scores;            // score label over each body (scene data)
     King* kingPlayer = nullptr;
     Animator* anim_sizeUp = nullptr;  // the human's size-up indicator (scene data)
 
@@ -80,6 +82,8 @@ public:
     static constexpr int kBots = 6;
 
 private:
+    using Entries = OwnedTable<PlayersManager, std::vector<PlayerData*>>;
+
     bool isPlayerFall(int32_t id) const;
     // The human's match score changed: the score tasks of the skin carousel look again.
     void RefreshScoreTasks();

@@ -11,32 +11,29 @@
 
 namespace arena {
 
-std::vector<UIAnimation*> UIManager::uiAnim;
-std::vector<CanvasScaler*> UIManager::uiScale;
-
 void UIManager::Awake() {
-    uiAnim.clear();
-    Owner()->GetComponentsInChildren(uiAnim, true);
-    uiScale.assign(uiAnim.size(), nullptr);
-    for (size_t i = 0; i < uiAnim.size(); ++i) {
-        uiScale[i] = uiAnim[i]->Owner()->GetComponent<CanvasScaler>();
+    Screens& tables = Tables::Take(this);
+    Owner()->GetComponentsInChildren(tables.anim, true);
+    tables.scale.assign(tables.anim.size(), nullptr);
+    for (size_t i = 0; i < tables.anim.size(); ++i) {
+        tables.scale[i] = tables.anim[i]->Owner()->GetComponent<CanvasScaler>();
     }
 }
 
 void UIManager::OnDestroy() {
     // The screens go with this object; tables pointing at them must not outlive it.
-    uiAnim.clear();
-    uiScale.clear();
+    Tables::Release(this);
 }
 
 UIAnimation* UIManager::Screen(id screen) {
+    const std::vector<UIAnimation*>& screens = uiAnim();
     const auto index = static_cast<int32_t>(screen);
-    if (index < 0 || index >= static_cast<int32_t>(uiAnim.size()) ||
-        uiAnim[static_cast<size_t>(index)] == nullptr) {
+    if (index < 0 || index >= static_cast<int32_t>(screens.size()) ||
+        screens[static_cast<size_t>(index)] == nullptr) {
         Log::Line("SCREEN " + std::to_string(index) + " is not in the registry");
         return nullptr;
     }
-    return uiAnim[static_cast<size_t>(index)];
+    return screens[static_cast<size_t>(index)];
 }
 
 void UIManager::ShowUI(id screen) {
@@ -52,7 +49,7 @@ void UIManager::HideUI(id screen) {
 }
 
 void UIManager::SetScreen(bool isTab) {
-    for (CanvasScaler* scaler : uiScale) {
+    for (CanvasScaler* scaler : uiScale()) {
         if (scaler != nullptr) {
             scaler->matchWidthOrHeight = isTab ? 1.0f : 0.0f;
         }
@@ -61,13 +58,14 @@ void UIManager::SetScreen(bool isTab) {
 
 void UIManager::ShownScreens(std::vector<id>& out) {
     out.clear();
-    for (size_t i = 0; i < uiAnim.size(); ++i) {
-        if (uiAnim[i] != nullptr && uiAnim[i]->IsShown()) {
+    const std::vector<UIAnimation*>& screens = uiAnim();
+    for (size_t i = 0; i < screens.size(); ++i) {
+        if (screens[i] != nullptr && screens[i]->IsShown()) {
             out.push_back(static_cast<id>(i));
         }
     }
-    auto order = [](id screen) {
-        const Canvas* canvas = uiAnim[static_cast<size_t>(screen)]->Owner()->GetComponent<Canvas>();
+    auto order = [&screens](id screen) {
+        const Canvas* canvas = screens[static_cast<size_t>(screen)]->Owner()->GetComponent<Canvas>();
         return canvas != nullptr ? canvas->sortingOrder : 0;
     };
     std::stable_sort(out.begin(), out.end(), [&](id a, id b) { return order(a) > order(b); });

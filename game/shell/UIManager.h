@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/shell/OwnedTable.h"
 #include "platform/core/Component.h"
 
 namespace arena {
@@ -12,8 +13,9 @@ class UIAnimation;
 
 // The screen registry: every screen of the game sits under this object,
 // ordered by screen id, and is shown and hidden by number. The tables are
-// static and filled when the registry is created; the screens own their
-// components, the registry only points at them.
+// filled when the registry is created and emptied when it goes (they are the
+// run's, see OwnedTable); the screens own their components, the registry only
+// points at them.
 class UIManager : public Component {
 public:
     // Screen ids. 11 is not a screen; the scene keeps an empty slot there so index = id.
@@ -33,8 +35,10 @@ public:
         Boom = 13,
     };
 
-    static std::vector<UIAnimation*> uiAnim;    // index = screen id
-    static std::vector<CanvasScaler*> uiScale;  // the scaler on the same object, same index
+    // index = screen id; empty while no registry lives
+    static const std::vector<UIAnimation*>& uiAnim() { return Tables::Get().anim; }
+    // the scaler on the same object, same index
+    static const std::vector<CanvasScaler*>& uiScale() { return Tables::Get().scale; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -49,6 +53,12 @@ public:
     static void ShownScreens(std::vector<id>& out);
 
 private:
+    struct Screens {
+        std::vector<UIAnimation*> anim;
+        std::vector<CanvasScaler*> scale;
+    };
+    using Tables = OwnedTable<UIManager, Screens>;
+
     static UIAnimation* Screen(id screen);
 };
 

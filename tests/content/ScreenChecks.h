@@ -85,7 +85,7 @@ public:
     // drawn without it is the same on and around every button the player can press.
     void ModelOffButtons(const Bitmap& picture, const std::function<bool(Bitmap&)>& render, GameObject* model,
                          UIManager::id menu) {
-        const UIAnimation* screen = UIManager::uiAnim.at(static_cast<size_t>(menu));
+        const UIAnimation* screen = UIManager::uiAnim().at(static_cast<size_t>(menu));
         if (model == nullptr || !model->ActiveSelf() || !screen->IsShown()) {
             return;
         }
@@ -119,7 +119,7 @@ public:
     // No popup that shows covers a button of another shown screen that can be pressed.
     void Popups() {
         for (const UIAnimation* screen : Shown()) {
-            if (screen != UIManager::uiAnim.at(static_cast<size_t>(UIManager::id::InfoPopups))) {
+            if (screen != UIManager::uiAnim().at(static_cast<size_t>(UIManager::id::InfoPopups))) {
                 continue;
             }
             for (const Image* popup : screen->Owner()->GetComponentsInChildren<Image>()) {
@@ -205,7 +205,7 @@ public:
 private:
     static std::vector<const UIAnimation*> Shown() {
         std::vector<const UIAnimation*> shown;
-        for (const UIAnimation* ui : UIManager::uiAnim) {
+        for (const UIAnimation* ui : UIManager::uiAnim()) {
             if (ui != nullptr && ui->IsShown()) {
                 shown.push_back(ui);
             }

@@ -133,7 +133,7 @@ bool Covered(const Text& text, const GameObject* root) {
 // not under another screen.
 std::vector<const Text*> ReadableLabels(int screen) {
     std::vector<const Text*> labels;
-    GameObject* root = UIManager::uiAnim.at(static_cast<size_t>(screen))->Owner();
+    GameObject* root = UIManager::uiAnim().at(static_cast<size_t>(screen))->Owner();
     for (const Text* text : root->GetComponentsInChildren<Text>()) {
         if (!text->Enabled() || text->DrawColor().a < 0.97f || text->PlainText().find_first_not_of(' ') == std::string::npos) {
             continue;
@@ -225,7 +225,7 @@ private:
         Bitmap before;
         tour_.Render(kPhone.width, kPhone.height, before);
         std::vector<Canvas*> switched;
-        for (UIAnimation* ui : UIManager::uiAnim) {
+        for (UIAnimation* ui : UIManager::uiAnim()) {
             Canvas* canvas = ui->Owner()->GetComponent<Canvas>();
             if (!ui->IsShown() && canvas != nullptr && canvas->Enabled()) {
                 canvas->SetEnabled(false);
@@ -248,7 +248,7 @@ private:
 
     // A finger on the play button presses it; one at the screen's corner presses nothing.
     void Touches(int screen) {
-        GameObject* root = UIManager::uiAnim.at(static_cast<size_t>(screen))->Owner();
+        GameObject* root = UIManager::uiAnim().at(static_cast<size_t>(screen))->Owner();
         std::vector<Button*> buttons = root->GetComponentsInChildren<Button>();
         Button* play = nullptr;
         for (Button* button : buttons) {
@@ -273,7 +273,7 @@ private:
         tour_.Wait(3.0 / 60.0);
         found_.pressedAtCentre = play->CurrentState() == Selectable::State::Pressed;
         tour_.Wait(3.0 / 60.0);
-        found_.menuStayedAfterCancel = UIManager::uiAnim.at(static_cast<size_t>(screen))->IsShown();
+        found_.menuStayedAfterCancel = UIManager::uiAnim().at(static_cast<size_t>(screen))->IsShown();
         touches.Press(0, glm::vec2(3.0f, 3.0f)).Hold(0, 3).Cancel(0);
         tour_.Wait(3.0 / 60.0);
         found_.pressedAtEdge = anyPressed();
@@ -296,7 +296,7 @@ private:
     void FallOverlayGap(int screen) {
         Use(kPhone);
         tour_.Wait(1.0 / 60.0);
-        GameObject* root = UIManager::uiAnim.at(static_cast<size_t>(screen))->Owner();
+        GameObject* root = UIManager::uiAnim().at(static_cast<size_t>(screen))->Owner();
         std::vector<Rect> lines;
         for (const Text* text : root->GetComponentsInChildren<Text>()) {
             lines.push_back(text->Rect()->ScreenRect());

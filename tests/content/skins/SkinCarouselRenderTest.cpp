@@ -85,7 +85,7 @@ public:
         tour_.Wait(1.0);  // the first launch asks about data collection first
         ServiceManager::Instance()->CloseDataCollection();
         tour_.Wait(0.6);
-        GameData& profile = *GameData::data;
+        GameData& profile = *GameData::data();
         profile.skin_selected = 0;
         for (size_t t = 0; t < profile.skinUnlock.size(); ++t) {
             profile.skinUnlock[t] = false;
@@ -131,13 +131,13 @@ private:
             Screenshot::WritePng(folder_ + file + "-locked.png", shown);
             seen.lockedLight = MeanLight(bare, model);
             // The same skin opened: one frame lets the row pick the open look.
-            GameData::data->skinUnlock[static_cast<size_t>(skin - SkinSelection::kFreeSkins)] = true;
+            GameData::data()->skinUnlock[static_cast<size_t>(skin - SkinSelection::kFreeSkins)] = true;
             tour_.Wait(1.0 / 60.0);
             Bitmap open;
             tour_.Render(kWidth, kHeight, open);
             seen.openLight = MeanLight(open, model);
             Screenshot::WritePng(folder_ + file + ".png", open);
-            GameData::data->skinUnlock[static_cast<size_t>(skin - SkinSelection::kFreeSkins)] = false;
+            GameData::data()->skinUnlock[static_cast<size_t>(skin - SkinSelection::kFreeSkins)] = false;
             tour_.Wait(1.0 / 60.0);
         } else {
             seen.openLight = MeanLight(bare, model);

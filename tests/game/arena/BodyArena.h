@@ -48,7 +48,7 @@ public:
     }
     // Gives body id the size step by its score, as the clock's size check would.
     static void Grow(int id, int size) {
-        PlayersManager::playerDatas.at(static_cast<size_t>(id))->score = size * 20;
+        PlayersManager::playerDatas().at(static_cast<size_t>(id))->score = size * 20;
         Body(id)->SizeUpVerify();
     }
     // Puts body id at position and starts it, steering along input.

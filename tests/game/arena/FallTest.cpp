@@ -16,7 +16,7 @@ namespace {
 
 const std::string& BoomState() {
     static const std::string none = "(no Boom screen)";
-    UIAnimation* boom = UIManager::uiAnim.size() > 13 ? UIManager::uiAnim[13] : nullptr;
+    UIAnimation* boom = UIManager::uiAnim().size() > 13 ? UIManager::uiAnim()[13] : nullptr;
     return boom != nullptr && boom->anim != nullptr ? boom->anim->CurrentStateName() : none;
 }
 

@@ -44,7 +44,7 @@ TEST(FloorMatch, BotsPlayAWholeMatchAndEveryContactTheFloorSeesIsAPlayers) {
     }
     EXPECT_EQ(ignored, 0) << example;
     for (int id = 1; id < PlayersManager::kPlayers; ++id) {
-        EXPECT_GT(PlayersManager::playerDatas[static_cast<size_t>(id)]->score, 40) << "bot " << id;
+        EXPECT_GT(PlayersManager::playerDatas()[static_cast<size_t>(id)]->score, 40) << "bot " << id;
     }
     EXPECT_GT(busiest, 20) << "holes open under the players";
     EXPECT_LT(busiest, static_cast<int>(BlockManager::Instance()->blocks.size()) / 2) << "and close again";

@@ -18,7 +18,7 @@ namespace {
 
 using test::FloorArena;
 
-int Score(int id) { return PlayersManager::playerDatas[static_cast<size_t>(id)]->score; }
+int Score(int id) { return PlayersManager::playerDatas()[static_cast<size_t>(id)]->score; }
 
 using test::Toucher;
 
@@ -45,13 +45,13 @@ TEST(FloorTiles, TouchedTileSinksAfterTheDelayAndIsUsableAgainAbout14SecondsLate
         Block* tile = arena.Tile(c.column, c.row);
         ASSERT_NE(tile, nullptr);
         ASSERT_EQ(tile->isEdge, c.edge);
-        const int blocksBefore = GameData::data->stat_blocks;
+        const int blocksBefore = GameData::data()->stat_blocks;
         const float x = tile->Owner()->Position().x;
 
         tile->OnTriggerEnter(Toucher("0"));
         const double touched = Time::Now();
         EXPECT_EQ(Score(0), 1);
-        EXPECT_EQ(GameData::data->stat_blocks, blocksBefore + 1);
+        EXPECT_EQ(GameData::data()->stat_blocks, blocksBefore + 1);
         EXPECT_FALSE(tile->isRestore);
         EXPECT_TRUE(tile->isActive);
         EXPECT_EQ(tile->MaterialIndex(), Block::kTouched);

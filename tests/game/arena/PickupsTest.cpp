@@ -17,7 +17,7 @@ namespace {
 
 using test::FloorArena;
 
-int Score(int id) { return PlayersManager::playerDatas[static_cast<size_t>(id)]->score; }
+int Score(int id) { return PlayersManager::playerDatas()[static_cast<size_t>(id)]->score; }
 
 using test::Toucher;
 
@@ -62,14 +62,14 @@ TEST(Pickups, GemReturnsAfter30sOrAtTheFirstCheckThatFindsItsTileBack) {
     ItemLoot* plain = Gems()[0];
     ItemLoot* waiting = Gems()[1];
     ASSERT_NE(plain->ItemBlock(), waiting->ItemBlock());
-    const int gemsBefore = GameData::data->stat_gems;
+    const int gemsBefore = GameData::data()->stat_gems;
 
     plain->OnTriggerEnter(Toucher("0"));
     waiting->OnTriggerEnter(Toucher("5"));
     const double taken = Time::Now();
     EXPECT_EQ(Score(0), 1);
     EXPECT_EQ(Score(5), 1);
-    EXPECT_EQ(GameData::data->stat_gems, gemsBefore + 1) << "only the human's gems are counted";
+    EXPECT_EQ(GameData::data()->stat_gems, gemsBefore + 1) << "only the human's gems are counted";
     EXPECT_TRUE(LooksGone(plain));
     EXPECT_TRUE(LooksGone(waiting));
 
@@ -91,12 +91,12 @@ TEST(Pickups, MagnetIsInactiveUntilItReturns35sLater) {
     const int id = 0;
     ASSERT_EQ(NavigationPath::pathGo()[static_cast<size_t>(id)], magnet);
     ASSERT_TRUE(NavigationPath::VerifyPath(id));
-    const int magnetsBefore = GameData::data->stat_magnets;
+    const int magnetsBefore = GameData::data()->stat_magnets;
 
     magnet->OnTriggerEnter(Toucher("0"));
     const double taken = Time::Now();
     EXPECT_EQ(Score(0), 1);
-    EXPECT_EQ(GameData::data->stat_magnets, magnetsBefore + 1);
+    EXPECT_EQ(GameData::data()->stat_magnets, magnetsBefore + 1);
     EXPECT_TRUE(LooksGone(magnet));
     EXPECT_FALSE(magnet->IsActive());
     EXPECT_FALSE(NavigationPath::VerifyPath(id));

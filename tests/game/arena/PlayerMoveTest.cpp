@@ -70,7 +70,7 @@ TEST(BodyMove, SlidesOverTwentyTilesTouchingEachOnceInItsLaneAtFullSpeed) {
             EXPECT_TRUE(arena.Tile(column, kRow - 1)->isRestore) << "neighbour lane touched at " << column;
             EXPECT_TRUE(arena.Tile(column, kRow + 1)->isRestore) << "neighbour lane touched at " << column;
         }
-        const int score = PlayersManager::playerDatas[kId]->score - size * 20 - PickupsTaken();
+        const int score = PlayersManager::playerDatas()[kId]->score - size * 20 - PickupsTaken();
         EXPECT_GE(score, 20);
         EXPECT_LE(score, 21) << "one point per tile, the next tile at most";
     }
@@ -202,7 +202,7 @@ TEST(BodyMove, SizeStepsFollowTheScoreAndNeverShrinkUntilReset) {
         int size;
     } steps[] = {{19, 0}, {20, 1}, {45, 2}, {30, 2}, {0, 2}};
     for (const auto& s : steps) {
-        PlayersManager::playerDatas[kId]->score = s.score;
+        PlayersManager::playerDatas()[kId]->score = s.score;
         body->SizeUpVerify();
         EXPECT_EQ(body->CurrentSize(), s.size) << "score " << s.score;
     }

@@ -37,7 +37,7 @@ TEST(DaysManager, FirstLaunchStoresTheExactDateCodeOfTheLocalMoment) {
     // 2027-01-31 09:00 universal is 639369828000000000 ticks; bit 63 marks a local moment.
     EXPECT_EQ(SettingsStore::GetString("dayLast"), "-8584002208854775808");
     EXPECT_EQ(SettingsStore::GetInt("day", -1), 0);
-    EXPECT_EQ(GameData::data->stat_days, 0);
+    EXPECT_EQ(GameData::data()->stat_days, 0);
     EXPECT_EQ(DaysManager::Instance()->string_dayLast, "-8584002208854775808");
     EXPECT_EQ(DaysManager::Instance()->curDateTime, Local(2027, 1, 31, 10));
 }
@@ -91,7 +91,7 @@ TEST(DaysManager, TheStreakCountsConsecutiveLocalDates) {
                 MainMenu::Instance()->Show();
             }
             EXPECT_EQ(SettingsStore::GetInt("day", -1), step.day);
-            EXPECT_EQ(GameData::data->stat_days, step.best);
+            EXPECT_EQ(GameData::data()->stat_days, step.best);
             EXPECT_EQ(SettingsStore::GetString("dayLast"),
                       CodeOf(s.steps[static_cast<size_t>(step.dayLastStep)].at));
         }
@@ -104,11 +104,11 @@ TEST(DaysManager, ANewBestStreakReachesTheDayTasks) {
     DeviceClock::SetLocal(Local(2027, 1, 31, 18));
     game.Launch();
     game.Frames(3);
-    ASSERT_FALSE(GameData::data->skinUnlock[17]);
+    ASSERT_FALSE(GameData::data()->skinUnlock[17]);
     DeviceClock::SetLocal(Local(2027, 2, 1, 9));
     MainMenu::Instance()->Show();
-    EXPECT_EQ(GameData::data->stat_days, 1);
-    EXPECT_TRUE(GameData::data->skinUnlock[17]);
+    EXPECT_EQ(GameData::data()->stat_days, 1);
+    EXPECT_TRUE(GameData::data()->skinUnlock[17]);
 }
 
 // A stored last day that is no date code starts a new streak as a first launch does.

@@ -58,9 +58,9 @@ TEST(MainMenu, RankPointsBecomeStagesWithTheirProgressNameColourAndMedal) {
     ASSERT_EQ(medals.colors.size(), 7u);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " points");
-        GameData::data->rank = c.points;
+        GameData::data()->rank = c.points;
         menu.UpdateRank();
-        EXPECT_EQ(GameData::data->stat_rankId, c.stage);
+        EXPECT_EQ(GameData::data()->stat_rankId, c.stage);
         EXPECT_EQ(menu.text_rankGoal->GetText(), c.goal);
         EXPECT_EQ(menu.rank_slider->Value(), c.value);
         EXPECT_EQ(menu.rank_slider->MaxValue(), c.max);
@@ -99,7 +99,7 @@ TEST(MainMenu, TheRankPopupFiresOncePerPromotion) {
         saved.stat_rankId = c.storedStage;
         arena.WriteProfile(saved);
         arena.Launch();
-        EXPECT_EQ(GameData::data->stat_rankId, c.stage);
+        EXPECT_EQ(GameData::data()->stat_rankId, c.stage);
         EXPECT_EQ(RankPopupShowing(), c.popup);
         if (c.popup) {
             EXPECT_TRUE(Shown(Id::InfoPopups));
@@ -112,7 +112,7 @@ TEST(MainMenu, TheRankPopupFiresOncePerPromotion) {
         MainMenu::Instance()->Show();
         arena.game.Frames(1);
         EXPECT_GE(InfoPopups::Instance()->anim_newRank->StateTime(), played);
-        EXPECT_EQ(GameData::data->stat_rankId, c.stage);
+        EXPECT_EQ(GameData::data()->stat_rankId, c.stage);
     }
 }
 
@@ -130,8 +130,8 @@ TEST(MainMenu, ShowDrawsTheNameInTheSkinColourAndTheBestScore) {
     EXPECT_EQ(menu.text_bestScore->GetText(), Localization::Get("Best") + " 0");
     EXPECT_EQ(menu.loc_string, "Best");
 
-    GameData::data->best_score = 321;
-    GameData::data->skin_selected = 9;
+    GameData::data()->best_score = 321;
+    GameData::data()->skin_selected = 9;
     menu.Show();
     EXPECT_EQ(menu.text_bestScore->GetText(), Localization::Get("Best") + " 321");
     EXPECT_EQ(menu.inputField->textComponent->color, SkinManager::Instance()->ColorsOf(9).color);

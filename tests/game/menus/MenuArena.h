@@ -46,7 +46,7 @@ public:
     static AdvertisingService* Ads() { return AdvertisingService::Current(); }
     static SocialSdk* Social() { return SocialSdk::Current(); }
     static UIAnimation* ScreenOf(UIManager::id id) {
-        return UIManager::uiAnim.at(static_cast<size_t>(id));
+        return UIManager::uiAnim().at(static_cast<size_t>(id));
     }
     // A shown screen has its labels on; 2.5 s after a hide they are off again.
     static bool LabelsOn(UIManager::id id) {

@@ -49,7 +49,7 @@ TEST(MenuSettings, FirstLaunchStoresAndAppliesTheDefaultsForEachGraphicsInterfac
         arena.Launch();
         const MenuSettings& settings = *MenuSettings::Instance();
         EXPECT_EQ(SettingsStore::GetInt("quality", -1), c.quality);
-        EXPECT_EQ(GameData::data->settings_quality, c.quality);
+        EXPECT_EQ(GameData::data()->settings_quality, c.quality);
         ExpectLabel(settings.text_quality, c.label, c.color);
         EXPECT_EQ(BloomOn(), c.bloom);
         for (const auto& [key, value] :
@@ -86,7 +86,7 @@ TEST(MenuSettings, QualityAlternatesOnCapableDevicesAndStaysMediumOnOthers) {
     SettingsStore::SetInt("quality", 2);
     arena.Launch();
     MenuSettings& settings = *MenuSettings::Instance();
-    EXPECT_EQ(GameData::data->settings_quality, 2);
+    EXPECT_EQ(GameData::data()->settings_quality, 2);
     EXPECT_EQ(settings.text_quality->GetText(), Localization::Get("Medium Only"));
     EXPECT_FALSE(BloomOn());
     for (int press = 0; press < 2; ++press) {
@@ -101,7 +101,7 @@ TEST(MenuSettings, SwitchesStoreMirrorAndApplyAtOnce) {
     MenuArena arena;
     arena.Launch();
     MenuSettings& settings = *MenuSettings::Instance();
-    GameData& profile = *GameData::data;
+    GameData& profile = *GameData::data();
 
     settings.SelectVibration();
     EXPECT_EQ(Device::VibrationCount(), 1) << "switching on buzzes once";
@@ -143,13 +143,13 @@ TEST(MenuSettings, StoredValuesOtherThanOneReadAsOff) {
     SettingsStore::SetInt("battery", 1);
     arena.Launch();
     const MenuSettings& settings = *MenuSettings::Instance();
-    EXPECT_FALSE(GameData::data->settings_snd);
+    EXPECT_FALSE(GameData::data()->settings_snd);
     ExpectLabel(settings.text_snd, "Off", 0);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
     EXPECT_EQ(SettingsStore::GetInt("snd"), 2) << "read, not rewritten";
-    EXPECT_TRUE(GameData::data->settings_msc);
-    EXPECT_FALSE(GameData::data->settings_vibration);
-    EXPECT_TRUE(GameData::data->settings_battery);
+    EXPECT_TRUE(GameData::data()->settings_msc);
+    EXPECT_FALSE(GameData::data()->settings_vibration);
+    EXPECT_TRUE(GameData::data()->settings_battery);
     EXPECT_EQ(QualitySettings::QualityLevel(), QualitySettings::kBatterySaving);
 }
 

@@ -21,12 +21,12 @@ namespace {
 using test::MenuArena;
 
 bool Unlocked(int task) {
-    return GameData::data->skinUnlock[static_cast<size_t>(task)];
+    return GameData::data()->skinUnlock[static_cast<size_t>(task)];
 }
 
 int UnlockedCount() {
     int n = 0;
-    for (bool b : GameData::data->skinUnlock) {
+    for (bool b : GameData::data()->skinUnlock) {
         n += b ? 1 : 0;
     }
     return n;
@@ -42,17 +42,17 @@ TEST(SkinTasks, EachGroupUnlocksItsFirstTaskExactlyAtTheGoal) {
     };
     const Case cases[] = {
         {"score", 0, [](int) {}, [](SkinSelection& s, int v) { s.RefreshScores(v); }},
-        {"gems", 2, [](int v) { GameData::data->stat_gems = v; },
+        {"gems", 2, [](int v) { GameData::data()->stat_gems = v; },
          [](SkinSelection& s, int) { s.RefreshGems(); }},
-        {"magnets", 5, [](int v) { GameData::data->stat_magnets = v; },
+        {"magnets", 5, [](int v) { GameData::data()->stat_magnets = v; },
          [](SkinSelection& s, int) { s.RefreshMagnet(); }},
-        {"tiles", 7, [](int v) { GameData::data->stat_blocks = v; },
+        {"tiles", 7, [](int v) { GameData::data()->stat_blocks = v; },
          [](SkinSelection& s, int) { s.RefreshBlocks(); }},
-        {"crown", 10, [](int v) { GameData::data->stat_king = v; },
+        {"crown", 10, [](int v) { GameData::data()->stat_king = v; },
          [](SkinSelection& s, int) { s.RefreshKing(); }},
-        {"rank", 11, [](int v) { GameData::data->stat_rankId = v; },
+        {"rank", 11, [](int v) { GameData::data()->stat_rankId = v; },
          [](SkinSelection& s, int) { s.RefreshRank(); }},
-        {"days", 17, [](int v) { GameData::data->stat_days = v; },
+        {"days", 17, [](int v) { GameData::data()->stat_days = v; },
          [](SkinSelection& s, int) { s.RefreshDays(); }},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST(SkinTasks, ScoreNotificationUsesTheMatchScoreNotTheBestScore) {
     MenuArena arena;
     arena.Launch();
     SkinSelection& skins = *SkinSelection::Instance();
-    GameData::data->best_score = 5000;
+    GameData::data()->best_score = 5000;
     skins.RefreshScores(499);
     EXPECT_FALSE(Unlocked(0));
     skins.RefreshScores(1000);  // passes both goals at once: only the lower one unlocks now
@@ -92,7 +92,7 @@ TEST(SkinTasks, NotificationsUnlockOneAtATimeButTheCreationPassCatchesUpAll) {
     {
         MenuArena arena;
         arena.Launch();
-        GameData::data->stat_gems = 1500;
+        GameData::data()->stat_gems = 1500;
         for (int expected = 1; expected <= 3; ++expected) {
             SkinSelection::Instance()->RefreshGems();
             EXPECT_EQ(UnlockedCount(), expected);
@@ -122,7 +122,7 @@ TEST(SkinCarousel, ViewShowsFreeLockedAndUnlockedSkinsAndKeepsWithinTheRow) {
     MenuArena arena;
     arena.Launch();
     SkinSelection& skins = *SkinSelection::Instance();
-    GameData::data->stat_gems = 250;
+    GameData::data()->stat_gems = 250;
     skins.RefreshGems();  // skin 7 open
     skins.Show();
     EXPECT_TRUE(skins.Enabled());
@@ -153,7 +153,7 @@ TEST(SkinCarousel, ViewShowsFreeLockedAndUnlockedSkinsAndKeepsWithinTheRow) {
         << "an open task shows its goal on both sides";
     EXPECT_TRUE(skins.but_select->Interactable());
 
-    GameData::data->skin_selected = 24;
+    GameData::data()->skin_selected = 24;
     skins.Show();
     EXPECT_FALSE(skins.but_right->Interactable());
     EXPECT_TRUE(skins.but_left->Interactable());
@@ -173,12 +173,12 @@ TEST(SkinCarousel, SelectingSavesTheSkinWithTheMenuAndTheRowParksThreeSecondsAft
     skins.Show();
     skins.Next();
     skins.Select();
-    EXPECT_EQ(GameData::data->skin_selected, 1);
+    EXPECT_EQ(GameData::data()->skin_selected, 1);
     EXPECT_EQ(MainMenu::Instance()->ShowCount(), shows + 1)
         << "closing shows the menu, which saves";
-    GameData::data->skin_selected = 0;
-    GameData::data->Load();
-    EXPECT_EQ(GameData::data->skin_selected, 1) << "the save file holds the new skin";
+    GameData::data()->skin_selected = 0;
+    GameData::data()->Load();
+    EXPECT_EQ(GameData::data()->skin_selected, 1) << "the save file holds the new skin";
 
     // Reopened within 3 s of leaving view: the pending park is dropped and the models stay.
     arena.Seconds(1.5);
@@ -190,7 +190,7 @@ TEST(SkinCarousel, SelectingSavesTheSkinWithTheMenuAndTheRowParksThreeSecondsAft
     EXPECT_TRUE(skins.obj_skins->ActiveSelf());
 
     skins.Close();
-    EXPECT_EQ(GameData::data->skin_selected, 1) << "close keeps the skin";
+    EXPECT_EQ(GameData::data()->skin_selected, 1) << "close keeps the skin";
     arena.Seconds(1.5);
     EXPECT_TRUE(skins.obj_skins->ActiveSelf());
     arena.Seconds(3.0);

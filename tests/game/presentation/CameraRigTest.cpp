@@ -79,9 +79,9 @@ TEST(CameraRig, FollowsTheHumanBodyAtSpeedAndRisesOnlyWithItsSize) {
     EXPECT_FLOAT_EQ(Rig()->cam_game_body->followOffset.y, kMenuHeight + 0.25f * static_cast<float>(size));
     ExpectSettledOver(human->ThisTransform()->Position(), Rig()->cam_game_body->followOffset);
 
-    PlayersManager::playerDatas.at(0)->score = 20 * (size + 2);
+    PlayersManager::playerDatas().at(0)->score = 20 * (size + 2);
     human->SizeUpVerify();
-    PlayersManager::playerDatas.at(3)->score = 400;  // a bot's growth must not move the camera
+    PlayersManager::playerDatas().at(3)->score = 400;  // a bot's growth must not move the camera
     PresentationArena::Body(3)->SizeUpVerify();
     arena.Run(2.5);
     EXPECT_FLOAT_EQ(Rig()->cam_game_body->followOffset.y, kMenuHeight + 0.25f * static_cast<float>(size + 2));
@@ -226,9 +226,9 @@ TEST(CameraRig, BackInTheMenuTheAnimationAloneMovesTheCamera) {
 
 TEST(CameraRig, TallScreensArePhonesAndWideOnesTablets) {
     PresentationArena arena;
-    ASSERT_FALSE(UIManager::uiScale.empty());
+    ASSERT_FALSE(UIManager::uiScale().empty());
     CanvasScaler* scaler = nullptr;
-    for (CanvasScaler* s : UIManager::uiScale) {
+    for (CanvasScaler* s : UIManager::uiScale()) {
         scaler = s != nullptr ? s : scaler;
     }
     ASSERT_NE(scaler, nullptr);

@@ -64,14 +64,14 @@ TEST(SkinTables, TheMenuShowsTheSelectedSkinAndParksThePreviousOne) {
     PresentationArena arena;
     GameObject* target = Skins()->menuModelTarget;
     const auto at = [&](int skin) { return Skins()->playerMenuModels.at(static_cast<size_t>(skin)); };
-    GameData::data->skin_selected = 3;
+    GameData::data()->skin_selected = 3;
     Skins()->UpdateMenuModel();
     Skins()->UpdateMenuModel();
     EXPECT_EQ(at(3)->Parent(), target) << "showing twice keeps the same model";
     EXPECT_EQ(at(3)->LocalPosition(), glm::vec3(0.0f, 0.0f, 15.0f));
     EXPECT_TRUE(at(3)->ActiveInHierarchy());
 
-    GameData::data->skin_selected = 7;
+    GameData::data()->skin_selected = 7;
     Skins()->UpdateMenuModel();
     EXPECT_EQ(Skins()->menuSelection, 7);
     EXPECT_EQ(at(3)->Parent(), Skins()->MenuModels);
@@ -82,7 +82,7 @@ TEST(SkinTables, TheMenuShowsTheSelectedSkinAndParksThePreviousOne) {
     EXPECT_TRUE(at(7)->ActiveInHierarchy());
 
     const int lines = Log::LineCount();
-    GameData::data->skin_selected = 99;  // a profile naming a skin this build lacks
+    GameData::data()->skin_selected = 99;  // a profile naming a skin this build lacks
     Skins()->UpdateMenuModel();
     EXPECT_EQ(Log::LineCount(), lines + 1);
     EXPECT_EQ(Skins()->menuSelection, 0);

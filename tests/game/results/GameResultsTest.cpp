@@ -34,7 +34,7 @@ std::string RewardLabel(const ResultsArena& arena) {
 }
 
 const GameObject* ScreenRoot(UIManager::id id) {
-    return UIManager::uiAnim.at(static_cast<size_t>(id))->Owner();
+    return UIManager::uiAnim().at(static_cast<size_t>(id))->Owner();
 }
 
 // "+", the points, "strs" (built in steps: GCC 12 warns wrongly on one chained expression).
@@ -59,7 +59,7 @@ TEST(GameResults, PlacementsEarnTheirRankPointsWithAndWithoutTheBonus) {
             EXPECT_EQ(ResultsArena::Profile().rank, before + points);
             EXPECT_EQ(
                 results.text_results[static_cast<size_t>(place)]->GetText(),
-                std::to_string(105 - 10 * place) + "pts " + PlayersManager::playerDatas[0]->name);
+                std::to_string(105 - 10 * place) + "pts " + PlayersManager::playerDatas()[0]->name);
             arena.Seconds(1.1);
             ASSERT_TRUE(ResultsArena::Shown(Id::IncreaseReward));
             if (bonus) {
@@ -90,10 +90,10 @@ TEST(GameResults, RowsKeepThePlacementOrderComputedBeforeCatchUpPoints) {
     results.ShowResults();
     EXPECT_EQ(results.scoresIDs, &board.scoresIDs) << "the placement array is held, not copied";
     EXPECT_EQ(results.rank_data, 20);
-    const std::string& leader = PlayersManager::playerDatas[0]->name;
+    const std::string& leader = PlayersManager::playerDatas()[0]->name;
     EXPECT_EQ(results.text_results[0]->GetText(), "105pts " + leader);
     // Second place had 100 and gets 3 (a streak of 3 or more, leader at or below 400 points).
-    EXPECT_EQ(results.text_results[1]->GetText(), "103pts " + PlayersManager::playerDatas[1]->name);
+    EXPECT_EQ(results.text_results[1]->GetText(), "103pts " + PlayersManager::playerDatas()[1]->name);
     EXPECT_EQ(results.img_ranks[0]->color, board.color_playerRank);
     for (size_t row = 1; row < 7; ++row) {
         EXPECT_EQ(results.img_ranks[row]->color, board.color_enemyRank) << "row " << row;
@@ -102,7 +102,7 @@ TEST(GameResults, RowsKeepThePlacementOrderComputedBeforeCatchUpPoints) {
     // human's row only. The rank points won read at once, before the offer is answered.
     for (size_t row = 0; row < 7; ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        const PlayerData& player = *PlayersManager::playerDatas[static_cast<size_t>(board.scoresIDs[row])];
+        const PlayerData& player = *PlayersManager::playerDatas()[static_cast<size_t>(board.scoresIDs[row])];
         const ResultRow& columns = *results.rows[row];
         EXPECT_EQ(columns.text_points->GetText(), std::to_string(player.score));
         EXPECT_EQ(columns.img_skin->color, SkinManager::Instance()->ColorsOf(player.skin).color);
@@ -270,7 +270,7 @@ TEST(GameResults, APromotionRaisesTheRankPopupOnTheResultsScreen) {
 TEST(GameResults, AWholeMatchEndsOnTheResultsAndReturnsToTheMenu) {
     test::ArenaMatch match;
     match.ToGo();
-    const int32_t before = GameData::data->rank;
+    const int32_t before = GameData::data()->rank;
     const double ran = match.RunUntil([] { return ResultsArena::Shown(Id::GameResults); }, 130.0);
     ASSERT_LT(ran, 130.0) << "the clock never ended the match";
     EXPECT_FALSE(IngameInfo::Instance()->Enabled());
@@ -281,9 +281,9 @@ TEST(GameResults, AWholeMatchEndsOnTheResultsAndReturnsToTheMenu) {
     }
     GameResults& results = ResultsArena::Results();
     EXPECT_EQ(results.rank_data, StaticValues::rankScores[static_cast<size_t>(place)]);
-    EXPECT_EQ(GameData::data->rank, before + results.rank_data);
+    EXPECT_EQ(GameData::data()->rank, before + results.rank_data);
     for (size_t row = 0; row < 7; ++row) {
-        const PlayerData& p = *PlayersManager::playerDatas[static_cast<size_t>(order[row])];
+        const PlayerData& p = *PlayersManager::playerDatas()[static_cast<size_t>(order[row])];
         EXPECT_EQ(results.text_results[row]->PlainText(),
                   std::to_string(p.score) + "pts " + p.name);
     }

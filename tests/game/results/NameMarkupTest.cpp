@@ -32,7 +32,7 @@ TEST(NameMarkup, ATypedNameShowsLiterallyEverywhere) {
         EXPECT_EQ(menu.inputField->textComponent->PlainText(), name);
 
         PlayersManager::Instance()->PreparePlayers();
-        ASSERT_EQ(PlayersManager::playerDatas[0]->name, name);
+        ASSERT_EQ(PlayersManager::playerDatas()[0]->name, name);
         const std::string overBody = PlayersManager::Instance()->text_names[0]->PlainText();
         EXPECT_EQ(overBody, kSprite + name);
 

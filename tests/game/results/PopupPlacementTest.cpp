@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game/results/PopupPlacement.h"
-#include "game/shell/UIManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
@@ -21,7 +20,6 @@ struct PopupRig {
     PopupPlacement* popup = nullptr;
 
     PopupRig() {
-        UIManager::uiAnim.clear();
         canvas = GameObject::Create("canvas");
         RectTransform::Ensure(canvas);
         canvas->AddComponent<Canvas>();

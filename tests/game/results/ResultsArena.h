@@ -32,14 +32,14 @@ public:
     // Bots score 100, 90, ... 50; the human's score puts it at place (0 = first).
     static void PlaceHuman(int32_t place) {
         for (int32_t id = 1; id < PlayersManager::kPlayers; ++id) {
-            PlayersManager::playerDatas[static_cast<size_t>(id)]->score = 110 - 10 * id;
+            PlayersManager::playerDatas()[static_cast<size_t>(id)]->score = 110 - 10 * id;
         }
-        PlayersManager::playerDatas[0]->score = 105 - 10 * place;
+        PlayersManager::playerDatas()[0]->score = 105 - 10 * place;
     }
     static GameResults& Results() { return *GameResults::Instance(); }
-    static GameData& Profile() { return *GameData::data; }
+    static GameData& Profile() { return *GameData::data(); }
     static bool Shown(UIManager::id id) {
-        return UIManager::uiAnim.at(static_cast<size_t>(id))->IsShown();
+        return UIManager::uiAnim().at(static_cast<size_t>(id))->IsShown();
     }
     void Seconds(double seconds) { game.Seconds(seconds); }
 

@@ -36,7 +36,7 @@ TEST(AnalyticsEvents, AppEventsNeedALoggedInUser) {
         MenuArena arena;
         LaunchWithConsent(arena, true, user);
         ServiceManager& services = *ServiceManager::Instance();
-        GameData::data->stat_rankId = 7;
+        GameData::data()->stat_rankId = 7;
         for (const char* name : {"MatchStarted", "MatchComplete", "Show Increase Popup"}) {
             services.SocialCustomEvent(name);
         }

@@ -36,7 +36,7 @@ TEST(MatchEvents, GoSendsTheMatchStartAndScoringReachesTheSkinTasks) {
     EXPECT_EQ(started, 1);
 
     PlayersManager* roster = PlayersManager::Instance();
-    GameData* profile = GameData::data;
+    GameData* profile = GameData::data();
     ASSERT_FALSE(profile->skinUnlock[0]);
     for (int i = 0; i < 500; ++i) {
         roster->AddScore(0);

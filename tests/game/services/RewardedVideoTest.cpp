@@ -66,7 +66,7 @@ TEST(RewardedVideo, OnlyABonusVideoWatchedToTheEndGrantsTheBonus) {
         arena.Seconds(2.5);
         MenuArena::Ads()->SetHeadlessMode(c.answer);
         ASSERT_TRUE(MenuArena::Ads()->IsReady("rewardedVideo"));
-        const int rank = GameData::data->rank;
+        const int rank = GameData::data()->rank;
         GameResults& results = *GameResults::Instance();
         results.IncreaseReward();
         if (c.adType == 0) {
@@ -76,7 +76,7 @@ TEST(RewardedVideo, OnlyABonusVideoWatchedToTheEndGrantsTheBonus) {
         }
         EXPECT_EQ(MenuArena::Ads()->ShowCalls(), 1);
         arena.game.Frames(2);
-        EXPECT_EQ(GameData::data->rank, rank + c.bonus);
+        EXPECT_EQ(GameData::data()->rank, rank + c.bonus);
         EXPECT_EQ(results.reward_video, c.bonus > 0);
         arena.Seconds(3.0);
         EXPECT_EQ(MenuArena::LabelsOn(Id::IncreaseReward), c.bonus == 0) << "the offer stays open";

@@ -46,7 +46,7 @@ public:
     }
 
     static UIAnimation* ScreenOf(UIManager::id id) {
-        return UIManager::uiAnim.at(static_cast<size_t>(id));
+        return UIManager::uiAnim().at(static_cast<size_t>(id));
     }
     static bool OwnAnimOn(UIManager::id id) { return ScreenOf(id)->anim->Enabled(); }
     static bool TextsOn(UIManager::id id) {

@@ -11,7 +11,7 @@ namespace {
 using id = UIManager::id;
 
 bool Shown(id screen) {
-    return UIManager::uiAnim.at(static_cast<size_t>(screen))->IsShown();
+    return UIManager::uiAnim().at(static_cast<size_t>(screen))->IsShown();
 }
 
 // The phone's back button on the real arena: it closes the topmost screen that has a close

@@ -52,7 +52,7 @@ TEST(Profile, FirstLaunchGivesADefaultNameSavedByTheMenuAndKeptOnTheNextLaunch) 
         GameHarness game(11, dir.Path());
         game.Launch();
         game.Frames(3);
-        first = GameData::data->player_name;
+        first = GameData::data()->player_name;
     }
     EXPECT_TRUE(IsDefaultName(first)) << first;
     EXPECT_EQ(Loaded(dir.File("data.dat")).player_name, first);
@@ -60,7 +60,7 @@ TEST(Profile, FirstLaunchGivesADefaultNameSavedByTheMenuAndKeptOnTheNextLaunch) 
         GameHarness game(12, dir.Path());
         game.Launch();
         game.Frames(3);
-        EXPECT_EQ(GameData::data->player_name, first);
+        EXPECT_EQ(GameData::data()->player_name, first);
     }
 }
 
@@ -70,20 +70,20 @@ TEST(Profile, AClearedNameIsSavedEmptyAndReplacedAtTheNextLaunch) {
         GameHarness game(1, dir.Path());
         game.Launch();
         game.Frames(3);
-        GameData::data->player_name.clear();
-        ASSERT_TRUE(GameData::data->Save());
+        GameData::data()->player_name.clear();
+        ASSERT_TRUE(GameData::data()->Save());
     }
     EXPECT_EQ(Loaded(dir.File("data.dat")).player_name, "");
     GameHarness game(2, dir.Path());
     game.Launch();
     game.Frames(3);
-    EXPECT_TRUE(IsDefaultName(GameData::data->player_name));
+    EXPECT_TRUE(IsDefaultName(GameData::data()->player_name));
 }
 
 TEST(Profile, EveryFieldRoundTripsAndAShorterNameLeavesNoTrace) {
     GameHarness game;
     game.Launch();
-    GameData* p = GameData::data;
+    GameData* p = GameData::data();
     p->player_name = "A much longer name than the next one";
     ASSERT_TRUE(p->Save());
     const auto longSize = ReadBytes(GameData::SavePath()).size();
@@ -111,14 +111,14 @@ TEST(Profile, EveryFieldRoundTripsAndAShorterNameLeavesNoTrace) {
 TEST(Profile, ASecondProfileRemovesItselfWithoutReloading) {
     GameHarness game;
     game.Launch();
-    GameData* live = GameData::data;
+    GameData* live = GameData::data();
     live->player_name = "Keeper";
     live->Save();
     live->player_name = "Changed in memory";
     GameObject* second = GameObject::Create("GameData copy");
     second->AddComponent<GameData>();
     game.Frames(1);
-    EXPECT_EQ(GameData::data, live);
+    EXPECT_EQ(GameData::data(), live);
     EXPECT_EQ(live->player_name, "Changed in memory");
     EXPECT_EQ(game.rt.Find("GameData copy"), nullptr);
 }
@@ -146,7 +146,7 @@ TEST(Profile, UnreadableFilesLeaveTheFreshProfile) {
         WriteBytes(dir.File("data.dat"), bytes);
         GameHarness game(1, dir.Path());
         game.Launch();
-        GameData* p = GameData::data;
+        GameData* p = GameData::data();
         EXPECT_EQ(p->rank, 0);
         EXPECT_EQ(p->best_score, 0);
         EXPECT_EQ(p->player_name, "");
@@ -163,7 +163,7 @@ TEST(Profile, AFolderInPlaceOfTheSaveFileIsReportedAtLoad) {
     GameHarness game(1, dir.Path());
     game.Launch();
     Log::SetFile("");
-    EXPECT_EQ(GameData::data->rank, 0);
+    EXPECT_EQ(GameData::data()->rank, 0);
     const std::vector<uint8_t> log = ReadBytes(logs.File("arena.log"));
     EXPECT_NE(std::string(log.begin(), log.end()).find(dir.File("data.dat") + " is a folder, not a file"),
               std::string::npos);
@@ -175,7 +175,7 @@ TEST(Profile, TheFixtureLoadsIntoTheProfile) {
                                dir.File("data.dat"));
     GameHarness game(1, dir.Path());
     game.Launch();
-    const GameData* p = GameData::data;
+    const GameData* p = GameData::data();
     EXPECT_EQ(p->player_name, "Player42");
     EXPECT_EQ(p->rank, 3);
     EXPECT_EQ(p->best_score, 12345);
@@ -187,7 +187,7 @@ TEST(Profile, TheFixtureLoadsIntoTheProfile) {
 TEST(Profile, AFailingWriteKeepsTheOldFileAndTheLiveProfile) {
     GameHarness game;
     game.Launch();
-    GameData* p = GameData::data;
+    GameData* p = GameData::data();
     p->player_name = "Saved";
     ASSERT_TRUE(p->Save());
     const std::vector<uint8_t> before = ReadBytes(GameData::SavePath());

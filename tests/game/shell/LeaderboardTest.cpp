@@ -18,7 +18,7 @@ using test::ArenaMatch;
 using Scores = std::array<int, 7>;
 
 PlayerData& Entry(int id) {
-    return *PlayersManager::playerDatas.at(static_cast<size_t>(id));
+    return *PlayersManager::playerDatas().at(static_cast<size_t>(id));
 }
 
 // A match at "Go!" with its clock stopped, so the leaderboard runs only when a test asks.
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(Leaderboard, AllScoresZeroRanksHigherIdsFirstAndShowsTheHumanSeventh) {
-    const int kingBefore = GameData::data->stat_king;
+    const int kingBefore = GameData::data()->stat_king;
     Rank({0, 0, 0, 0, 0, 0, 0}, 3);
     EXPECT_EQ(info->scoresIDs, (std::array<int32_t, 7>{6, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(Row(0), "1. 0 - " + Entry(6).name);
@@ -67,7 +67,7 @@ TEST_F(Leaderboard, AllScoresZeroRanksHigherIdsFirstAndShowsTheHumanSeventh) {
     EXPECT_EQ(info->text_ranks[0]->color, PlayersManager::MainColor(Entry(6).skin));
     EXPECT_EQ(roster->kingPlayer->target, roster->PlayerTransform(6));
     EXPECT_EQ(Current(), (Scores{0, 0, 0, 0, 0, 0, 0})) << "no catch-up points";
-    EXPECT_EQ(GameData::data->stat_king, kingBefore);
+    EXPECT_EQ(GameData::data()->stat_king, kingBefore);
 }
 
 TEST_F(Leaderboard, OrderIsDescendingWithTiesToTheHigherId) {
@@ -78,13 +78,13 @@ TEST_F(Leaderboard, OrderIsDescendingWithTiesToTheHigherId) {
 }
 
 TEST_F(Leaderboard, HumanTyingForTheLeadIsSecondAndEarnsNothing) {
-    const int kingBefore = GameData::data->stat_king;
+    const int kingBefore = GameData::data()->stat_king;
     Rank({10, 2, 3, 10, 4, 5, 6}, 3);
     EXPECT_EQ(info->scoresIDs[0], 3);
     EXPECT_EQ(info->scoresIDs[1], 0);
     EXPECT_EQ(roster->kingPlayer->target, roster->PlayerTransform(3));
     EXPECT_EQ(Current(), (Scores{10, 2, 3, 10, 4, 5, 6}));
-    EXPECT_EQ(GameData::data->stat_king, kingBefore);
+    EXPECT_EQ(GameData::data()->stat_king, kingBefore);
     EXPECT_EQ(RowColor(1), info->color_playerRank);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Leaderboard, CatchUpPointsFollowTheStreakTable) {
                           {2, 100, {2, 1, 2}}, {3, 400, {3, 3, 2}},  {3, 401, {6, 3, 2}},
                           {9, 401, {6, 3, 2}}};
     for (const Case& c : cases) {
-        const int kingBefore = GameData::data->stat_king;
+        const int kingBefore = GameData::data()->stat_king;
         // 2nd is bot 4, 3rd bot 2, 4th bot 6.
         const Scores scores{c.human, 10, 40, 5, 50, 1, 30};
         Rank(scores, c.gameDiff);
@@ -123,7 +123,7 @@ TEST_F(Leaderboard, CatchUpPointsFollowTheStreakTable) {
         expected[6] += c.points[2];
         EXPECT_EQ(Current(), expected) << "diff " << c.gameDiff << " human " << c.human;
         EXPECT_EQ(Row(1), "2. 50 - " + Entry(4).name) << "rows show the scores before the points";
-        EXPECT_EQ(GameData::data->stat_king, kingBefore + 1);
+        EXPECT_EQ(GameData::data()->stat_king, kingBefore + 1);
         EXPECT_EQ(roster->kingPlayer->target, roster->PlayerTransform(0));
     }
 }

@@ -121,10 +121,10 @@ TEST(ProfileFiles, ADamagedSaveFileIsKeptAsideAndTheBackupIsLoaded) {
                 game.Launch();
                 game.Frames(3);  // the main menu shows and saves
                 if (withBackup) {
-                    EXPECT_EQ(GameData::data->player_name, "Player42");
+                    EXPECT_EQ(GameData::data()->player_name, "Player42");
                 }
-                EXPECT_EQ(GameData::data->best_score, withBackup ? 12345 : 0);
-                EXPECT_EQ(GameData::data->rank, withBackup ? 3 : 0);
+                EXPECT_EQ(GameData::data()->best_score, withBackup ? 12345 : 0);
+                EXPECT_EQ(GameData::data()->rank, withBackup ? 3 : 0);
             }
             EXPECT_EQ(ReadBytes(path + ".corrupt"), Bytes{0xee});
             if (c.hugeSize > 0) {
@@ -154,7 +154,7 @@ TEST(ProfileFiles, TheBackupFollowsOnlySavesThatLanded) {
     GameHarness game;
     game.Launch();
     game.Frames(3);
-    GameData* p = GameData::data;
+    GameData* p = GameData::data();
     const std::string path = GameData::SavePath();
     p->player_name = "Landed";
     ASSERT_TRUE(p->Save());
@@ -201,7 +201,7 @@ TEST(ProfileFiles, ASaveFailureSaysWhatIsReallyKeptAndTellsThePlayerOnce) {
         }
         for (int attempt = 0; attempt < 2; ++attempt) {
             FullDisk full;
-            EXPECT_FALSE(GameData::data->Save());
+            EXPECT_FALSE(GameData::data()->Save());
             EXPECT_EQ(Log::LastLine().rfind(c.expected, 0), 0u) << Log::LastLine();
         }
         EXPECT_TRUE(Notices::WasPosted("notice.saveFailed"));
@@ -214,7 +214,7 @@ TEST(ProfileFiles, ASaveFailureSaysWhatIsReallyKeptAndTellsThePlayerOnce) {
         EXPECT_FALSE(banner->obj_card->ActiveSelf());
         {
             FullDisk full;
-            GameData::data->Save();
+            GameData::data()->Save();
         }
         game.Frames(2);
         EXPECT_EQ(banner->Showing(), "") << "shown once per run";
@@ -227,13 +227,13 @@ int UnreadableProfileChecks(const std::string& folder) {
     GameHarness game(1, folder);
     game.Launch();
     game.Frames(3);  // the main menu shows, which saves
-    if (!GameData::data->SaveBlocked()) {
+    if (!GameData::data()->SaveBlocked()) {
         failed |= 1;
     }
-    if (GameData::data->Save()) {
+    if (GameData::data()->Save()) {
         failed |= 2;
     }
-    if (GameData::data->best_score != 0 || GameData::data->player_name.rfind("Player", 0) != 0) {
+    if (GameData::data()->best_score != 0 || GameData::data()->player_name.rfind("Player", 0) != 0) {
         failed |= 4;  // not the fresh profile with its default name
     }
     if (!Notices::WasPosted("notice.profileUnreadable")) {
@@ -301,7 +301,7 @@ TEST(ProfileFiles, StoredValuesOutsideTheirRangesAreBroughtInWithOneLineEach) {
     LogCapture log;
     GameHarness game(1, dir.Path());
     game.Launch();
-    const GameData* p = GameData::data;
+    const GameData* p = GameData::data();
     EXPECT_EQ(p->rank, 0);
     EXPECT_EQ(p->skin_selected, 24);
     EXPECT_EQ(p->best_score, 0);

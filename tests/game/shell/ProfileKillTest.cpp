@@ -73,7 +73,7 @@ int RunProfileSession(const char* dir) {
     GameHarness game(1, dir);
     game.Launch();
     game.Frames(3);  // the main menu shows and saves what was loaded
-    GameData& profile = *GameData::data;
+    GameData& profile = *GameData::data();
     for (int32_t generation = profile.rank + 1; generation < profile.rank + 100000; ++generation) {
         StampGeneration(profile, generation);
         Journal(journal, 'B', generation);

@@ -18,7 +18,7 @@ namespace {
 using test::ArenaMatch;
 
 PlayerData& Entry(int id) {
-    return *PlayersManager::playerDatas.at(static_cast<size_t>(id));
+    return *PlayersManager::playerDatas().at(static_cast<size_t>(id));
 }
 
 bool IsBotName(const std::string& name) {
@@ -31,7 +31,7 @@ TEST(Roster, GathersSevenPlayersInIdOrder) {
     match.ToMenu();
     PlayersManager* roster = PlayersManager::Instance();
     ASSERT_NE(roster, nullptr);
-    ASSERT_EQ(PlayersManager::playerDatas.size(), 7u);
+    ASSERT_EQ(PlayersManager::playerDatas().size(), 7u);
     ASSERT_EQ(roster->playerMoves.size(), 7u);
     ASSERT_EQ(roster->enemyControls.size(), 6u);
     ASSERT_NE(roster->kingPlayer, nullptr);
@@ -51,9 +51,9 @@ TEST(Roster, GathersSevenPlayersInIdOrder) {
 TEST(Roster, PreparationGivesNamesMedalsSkinsAndEmptyScoreLabels) {
     ArenaMatch match;
     match.ToMenu();
-    GameData::data->player_name = "Alice";
-    GameData::data->stat_rankId = 7;
-    GameData::data->skin_selected = 3;
+    GameData::data()->player_name = "Alice";
+    GameData::data()->stat_rankId = 7;
+    GameData::data()->skin_selected = 3;
     Entry(4).score = 12;  // left over from an earlier match
     match.Play();
     match.RunUntil([] { return !LoadingScreen::Instance()->Enabled(); }, 10.0);
@@ -138,15 +138,15 @@ TEST(Roster, PickupsCountForTheHumansProfile) {
     match.ToGo();
     IngameInfo::Instance()->SetEnabled(false);
     PlayersManager* roster = PlayersManager::Instance();
-    const int gems = GameData::data->stat_gems;
-    const int magnets = GameData::data->stat_magnets;
+    const int gems = GameData::data()->stat_gems;
+    const int magnets = GameData::data()->stat_magnets;
     const int score = Entry(0).score;
     const int botScore = Entry(5).score;
     roster->LootCollect(0);
     roster->MagnetCollect(0);
     roster->LootCollect(5);
-    EXPECT_EQ(GameData::data->stat_gems, gems + 1);
-    EXPECT_EQ(GameData::data->stat_magnets, magnets + 1);
+    EXPECT_EQ(GameData::data()->stat_gems, gems + 1);
+    EXPECT_EQ(GameData::data()->stat_magnets, magnets + 1);
     EXPECT_EQ(Entry(0).score, score + 2);
     EXPECT_EQ(Entry(5).score, botScore + 1);
 }

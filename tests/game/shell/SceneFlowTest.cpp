@@ -18,14 +18,14 @@ TEST(SceneFlow, LaunchLoadsTheArenaAndShowsTheMenuExactlyOnce) {
     GameHarness game;
     game.Launch();
     EXPECT_EQ(ScenesManager::CurrentSceneName(), "start");
-    ASSERT_NE(GameData::data, nullptr);
+    ASSERT_NE(GameData::data(), nullptr);
     game.Frames(3);
     EXPECT_EQ(ScenesManager::CurrentSceneName(), "map1");
     EXPECT_EQ(ScenesManager::CurrentScene(), 1);
     ASSERT_NE(MainMenu::Instance(), nullptr);
     EXPECT_EQ(MainMenu::Instance()->ShowCount(), 1);
     // The profile came along from "start" and is still the only one.
-    EXPECT_EQ(GameData::data->Owner()->GetScene(), game.rt.PersistentScene());
+    EXPECT_EQ(GameData::data()->Owner()->GetScene(), game.rt.PersistentScene());
     game.Frames(60);
     EXPECT_EQ(MainMenu::Instance()->ShowCount(), 1);
 }

@@ -16,8 +16,8 @@ using Id = UIManager::id;
 TEST(ScreenRegistry, EveryIdFindsItsScreenWithScalerAndAllSixStates) {
     ArenaMatch match;
     match.ToMenu();
-    ASSERT_EQ(UIManager::uiAnim.size(), 14u);
-    ASSERT_EQ(UIManager::uiScale.size(), 14u);
+    ASSERT_EQ(UIManager::uiAnim().size(), 14u);
+    ASSERT_EQ(UIManager::uiScale().size(), 14u);
     const std::pair<Id, const char*> named[] = {{Id::MainMenu, "MainMenu"},
                                                 {Id::IngameInfo, "IngameInfo"},
                                                 {Id::LoadingScreen, "LoadingScreen"},
@@ -28,10 +28,10 @@ TEST(ScreenRegistry, EveryIdFindsItsScreenWithScalerAndAllSixStates) {
     for (const auto& [id, name] : named) {
         EXPECT_EQ(ArenaMatch::ScreenOf(id)->Owner()->Name(), name);
     }
-    for (size_t i = 0; i < UIManager::uiAnim.size(); ++i) {
-        UIAnimation* ui = UIManager::uiAnim[i];
+    for (size_t i = 0; i < UIManager::uiAnim().size(); ++i) {
+        UIAnimation* ui = UIManager::uiAnim()[i];
         ASSERT_NE(ui->anim, nullptr) << i;
-        EXPECT_EQ(UIManager::uiScale[i], ui->Owner()->GetComponent<CanvasScaler>()) << i;
+        EXPECT_EQ(UIManager::uiScale()[i], ui->Owner()->GetComponent<CanvasScaler>()) << i;
         for (const char* state : {"show", "hide", "show_l", "show_r", "hide_l", "hide_r"}) {
             EXPECT_TRUE(ui->anim->HasState(state)) << i << " " << state;
         }
@@ -105,7 +105,7 @@ TEST(ScreenRegistry, SetScreenPicksTheMatchFactorOfEveryScaler) {
     match.ToMenu();
     for (const bool isTab : {true, false}) {
         UIManager::SetScreen(isTab);
-        for (CanvasScaler* scaler : UIManager::uiScale) {
+        for (CanvasScaler* scaler : UIManager::uiScale()) {
             EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, isTab ? 1.0f : 0.0f);
         }
     }
