@@ -6,6 +6,7 @@
 
 #include "content/audio/Dsp.h"
 #include "content/audio/MusicComposer.h"
+#include "platform/core/SwapRemove.h"
 
 namespace arena {
 namespace {
@@ -198,8 +199,7 @@ void MusicStream::Play(Part& part, std::size_t frames) {
         Sounding& s = part.sounding[i];
         const std::size_t offset = s.start > frame_ ? static_cast<std::size_t>(s.start - frame_) : 0;
         if (!s.note.Render(bus_.data() + 2 * offset, frames - offset)) {
-            s = std::move(part.sounding.back());
-            part.sounding.pop_back();
+            SwapRemove(part.sounding, i);
             continue;
         }
         ++i;
@@ -264,8 +264,7 @@ void MusicStream::Drums(float* out, std::size_t frames) {
             reverbSend_[f - frame_] += x * hit.send;
         }
         if (hit.start + sample.size() <= end) {
-            ringing_[i] = ringing_.back();
-            ringing_.pop_back();
+            SwapRemove(ringing_, i);
             continue;
         }
         ++i;

@@ -13,6 +13,7 @@
 #include "platform/audio/OpenAlDevice.h"
 #include "platform/audio/StreamWorker.h"
 #include "platform/core/Log.h"
+#include "platform/core/SwapRemove.h"
 #include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 
@@ -160,9 +161,8 @@ void AudioSystem::Unregister(AudioSource* source) {
     const int index = source->registryIndex_;
     if (index >= 0 && index < static_cast<int>(sources_.size()) &&
         sources_[static_cast<size_t>(index)] == source) {
-        sources_[static_cast<size_t>(index)] = sources_.back();
-        sources_[static_cast<size_t>(index)]->registryIndex_ = index;
-        sources_.pop_back();
+        SwapRemove(sources_, static_cast<size_t>(index),
+                   [](AudioSource* s) -> int& { return s->registryIndex_; });
     }
     source->system_ = nullptr;
     source->registryIndex_ = -1;
@@ -208,8 +208,7 @@ int AudioSystem::AcquireVoice(bool positional, const AudioClip* clip) {
         }
     }
     const int index = free_[pick];
-    free_[pick] = free_.back();
-    free_.pop_back();
+    SwapRemove(free_, pick);
     active_.push_back(index);
     return index;
 }
@@ -240,8 +239,7 @@ void AudioSystem::ReleaseVoice(int index) {
     voice.paused = false;
     auto it = std::find(active_.begin(), active_.end(), index);
     if (it != active_.end()) {
-        *it = active_.back();
-        active_.pop_back();
+        SwapRemove(active_, static_cast<size_t>(it - active_.begin()));
         free_.push_back(index);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/physics/TransformWatch.h"
+#include "platform/core/SwapRemove.h"
 
 #include <utility>
 
@@ -43,9 +44,7 @@ void TransformWatch::Remove(Collider* collider) {
     if (slot < 0) {
         return;
     }
-    colliders_[static_cast<size_t>(slot)] = colliders_.back();
-    colliders_[static_cast<size_t>(slot)]->watchSlot_ = slot;
-    colliders_.pop_back();
+    SwapRemove(colliders_, static_cast<size_t>(slot), [](Collider* c) -> int& { return c->watchSlot_; });
     collider->watchSlot_ = -1;
     collider->watchNode_ = -1;
     collider->nextOnNode_ = nullptr;

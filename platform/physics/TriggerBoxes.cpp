@@ -6,6 +6,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/SwapRemove.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/FloorGrid.h"
@@ -45,9 +46,7 @@ void TriggerBoxes::Remove(Collider* box) {
         return;
     }
     // The order does not matter: the tracker sorts the overlaps it is given.
-    boxes_[static_cast<size_t>(slot)] = boxes_.back();
-    boxes_[static_cast<size_t>(slot)]->boxSlot_ = slot;
-    boxes_.pop_back();
+    SwapRemove(boxes_, static_cast<size_t>(slot), [](Collider* c) -> int& { return c->boxSlot_; });
     box->boxSlot_ = -1;
 }
 

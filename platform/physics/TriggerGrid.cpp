@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/SlotTable.h"
+#include "platform/core/SwapRemove.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/GridRayWalk.h"
 
@@ -228,10 +229,9 @@ void TriggerGrid::Unlink(int slot) {
         return;
     }
     std::vector<LayerBall>& layer = onLayer_[v.layer];
-    const size_t at = static_cast<size_t>(v.layerAt);
-    layer[at] = layer.back();
-    volumes_[static_cast<size_t>(layer[at].slot)].layerAt = static_cast<int>(at);
-    layer.pop_back();
+    SwapRemove(layer, static_cast<size_t>(v.layerAt), [this](const LayerBall& b) -> int& {
+        return volumes_[static_cast<size_t>(b.slot)].layerAt;
+    });
     volumes_[static_cast<size_t>(slot)].layerAt = -1;
     listings_[v.layer] -= static_cast<long>(v.cx1 - v.cx0 + 1) * (v.cz1 - v.cz0 + 1);
     if (layer.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/SwapRemove.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/TriggerGrid.h"
@@ -238,10 +239,8 @@ void WideTriggers::AddNear(Sensor& s, int slot, const TriggerGrid& grid) {
 }
 
 void WideTriggers::DropNear(Sensor& s, int slot) {
-    const size_t at = static_cast<size_t>(s.nearAt[static_cast<size_t>(slot)]);
-    s.near[at] = s.near.back();
-    s.nearAt[static_cast<size_t>(s.near[at].slot)] = static_cast<int>(at);
-    s.near.pop_back();
+    SwapRemove(s.near, static_cast<size_t>(s.nearAt[static_cast<size_t>(slot)]),
+               [&s](const NearBall& n) -> int& { return s.nearAt[static_cast<size_t>(n.slot)]; });
     s.flags[static_cast<size_t>(slot)] = 0;
 }
 

@@ -7,7 +7,7 @@ namespace arena {
 Bloom::Bloom() { slot_ = LiveList<Bloom>::Add(this); }
 
 Bloom::~Bloom() {
-    LiveList<Bloom>::Remove(this, slot_, [](Bloom* moved, size_t slot) { moved->slot_ = slot; });
+    LiveList<Bloom>::Remove(this, slot_, [](Bloom* c) -> size_t& { return c->slot_; });
 }
 
 Bloom* Bloom::Active() {

@@ -13,7 +13,7 @@ namespace arena {
 Camera::Camera() { slot_ = LiveList<Camera>::Add(this); }
 
 Camera::~Camera() {
-    LiveList<Camera>::Remove(this, slot_, [](Camera* moved, size_t slot) { moved->slot_ = slot; });
+    LiveList<Camera>::Remove(this, slot_, [](Camera* c) -> size_t& { return c->slot_; });
 }
 
 const std::vector<Camera*>& Camera::Live() { return LiveList<Camera>::All(); }

@@ -8,7 +8,7 @@ namespace arena {
 Light::Light(LightType type) : type_(type) { slot_ = LiveList<Light>::Add(this); }
 
 Light::~Light() {
-    LiveList<Light>::Remove(this, slot_, [](Light* moved, size_t slot) { moved->slot_ = slot; });
+    LiveList<Light>::Remove(this, slot_, [](Light* c) -> size_t& { return c->slot_; });
 }
 
 const std::vector<Light*>& Light::Live() { return LiveList<Light>::All(); }

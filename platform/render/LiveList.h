@@ -5,6 +5,7 @@
 
 #include "platform/core/ProgrammerError.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SwapRemove.h"
 
 namespace arena {
 
@@ -24,20 +25,17 @@ public:
         return items.size() - 1;
     }
 
-    // Removes item from its slot; the item moved into that slot is told its new slot. An item
-    // must leave in the run it joined: elsewhere its slot holds another run's instance.
-    template <class Relink>
-    static void Remove(T* item, size_t slot, Relink relink) {
+    // Removes item from its slot; slotOf(instance) is an instance's record of its slot, which
+    // the instance moved into that slot gets anew. An item must leave in the run it joined:
+    // elsewhere its slot holds another run's instance.
+    template <class SlotOf>
+    static void Remove(T* item, size_t slot, SlotOf slotOf) {
         auto& items = Items();
         if (slot >= items.size() || items[slot] != item) {
             ProgrammerError("LiveList: an instance left a run it did not join");
             return;
         }
-        items[slot] = items.back();
-        items.pop_back();
-        if (slot < items.size()) {
-            relink(items[slot], slot);
-        }
+        SwapRemove(items, slot, slotOf);
     }
 
 private:

@@ -19,7 +19,7 @@ MeshRenderer::~MeshRenderer() {
     SetGroup(nullptr);
     if (registered_) {
         LiveList<MeshRenderer>::Remove(
-            this, slot_, [](MeshRenderer* moved, size_t slot) { moved->slot_ = slot; });
+            this, slot_, [](MeshRenderer* c) -> size_t& { return c->slot_; });
     }
 }
 
