@@ -1,5 +1,7 @@
 #include "game/shell/LoadingScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/arena/StartPositions.h"
@@ -28,6 +30,21 @@ constexpr int kTips = 3;
 // Pictures painted on first use (the bots' rank medals on their labels) are painted here instead,
 // a slice a frame, so the first frame of the countdown does not paint several of them at once.
 constexpr double kPaintSliceMs = 6.0;
+// A slow device gets few frames of loading: the slices grow so that the painting ends within
+// the first half of the frames left, counted at the fastest fill, up to a slice that a loading
+// frame still holds; what a very slow one has left then keeps the full bar waiting.
+constexpr float kPaintWithin = 0.5f;
+constexpr double kLongestSliceMs = 12.0;
+
+// Rows to paint this frame so that what is left is done well before the bar is full.
+int RowsDue(float progress, float deltaTime) {
+    const int left = SpriteLibrary::RowsLeftToPaint();
+    if (left <= 0 || deltaTime <= 0.0f) {
+        return 0;
+    }
+    const float framesLeft = std::max(kPaintWithin * (kDone - progress) / kMaxRate / deltaTime, 1.0f);
+    return static_cast<int>(std::ceil(static_cast<float>(left) / framesLeft));
+}
 
 }  // namespace
 
@@ -55,12 +72,15 @@ void LoadingScreen::StartLoading() {
 }
 
 void LoadingScreen::Update() {
-    if (Canvas::Drawn()) {
-        SpriteLibrary::PaintAheadInFrame(kPaintSliceMs);
-    }
-    progress += addProgress * Time::DeltaTime();
+    const bool leftToPaint = Canvas::Drawn() && SpriteLibrary::PaintAheadInFrame(
+                                                    kPaintSliceMs, RowsDue(progress, Time::DeltaTime()), kLongestSliceMs);
+    progress = std::min(progress + addProgress * Time::DeltaTime(), kDone);
     if (progress >= kDone) {
-        FinishLoading();
+        // A full bar waits for the last pictures (a frame or two on a slow device) rather than
+        // leaving them to the countdown's first frame.
+        if (!leftToPaint) {
+            FinishLoading();
+        }
     } else {
         const std::string* phase = nullptr;
         if (progress > kLastPhase) {

@@ -105,24 +105,42 @@ bool SpriteLibrary::PaintAhead(int rows) {
     return false;
 }
 
-bool SpriteLibrary::PaintAheadFor(double budgetMs) {
+bool SpriteLibrary::PaintAheadFor(double budgetMs, int atLeastRows, double capMs) {
     constexpr int kRowsPerStep = 16;  // a medal's rows in well under a millisecond
     const double from = ProgramClock::Milliseconds();
-    do {
+    int rows = 0;
+    for (;;) {
         if (!PaintAhead(kRowsPerStep)) {
             return false;
         }
-    } while (ProgramClock::Milliseconds() - from < budgetMs);
-    return true;
+        rows += kRowsPerStep;
+        const double spent = ProgramClock::Milliseconds() - from;
+        if (spent >= budgetMs && (rows >= atLeastRows || spent >= capMs)) {
+            return true;
+        }
+    }
 }
 
-bool SpriteLibrary::PaintAheadInFrame(double budgetMs) {
+bool SpriteLibrary::PaintAheadInFrame(double budgetMs, int atLeastRows, double capMs) {
     Library& library = State();
     if (library.paintedFrame != Time::FrameCount()) {
         library.paintedFrame = Time::FrameCount();
-        library.leftToPaint = PaintAheadFor(budgetMs);
+        library.leftToPaint = PaintAheadFor(budgetMs, atLeastRows, capMs);
     }
     return library.leftToPaint;
+}
+
+int SpriteLibrary::RowsLeftToPaint() {
+    int rows = 0;
+    for (const auto& [name, sheet] : State().painted) {
+        if (!sheet.paint) {
+            continue;
+        }
+        for (const int done : sheet.rowsDone) {
+            rows += std::max(sheet.height - done, 0);
+        }
+    }
+    return rows;
 }
 
 const Bitmap* SpriteLibrary::Find(const std::string& sheet, int index) {

@@ -38,11 +38,14 @@ public:
     // false when every picture is finished (nothing was painted).
     static bool PaintAhead(int rows);
     // Paints ahead a few rows at a time, at least once and then until budgetMs of the program's
-    // clock have gone, so a slice ends close to its budget; false once every picture is finished.
-    static bool PaintAheadFor(double budgetMs);
+    // clock have gone, so a slice ends close to its budget; past the budget it goes on until
+    // atLeastRows rows are painted, unless capMs have gone. False once every picture is finished.
+    static bool PaintAheadFor(double budgetMs, int atLeastRows = 0, double capMs = 0.0);
     // PaintAheadFor at most once a frame, however often the frame's ticks ask (a late frame ticks
     // several times, and each slice would add to the same frame); the same answer for the rest of it.
-    static bool PaintAheadInFrame(double budgetMs);
+    static bool PaintAheadInFrame(double budgetMs, int atLeastRows = 0, double capMs = 0.0);
+    // Rows of painted sheets not painted yet, so a screen with a deadline can spread them out.
+    static int RowsLeftToPaint();
     // Whether a sheet of that name is registered in this run (nothing is painted to tell).
     static bool Has(const std::string& sheet);
     // Picture index of sheet, or null when there is none.

@@ -7,7 +7,9 @@
 #include "game/shell/PlayersManager.h"
 #include "platform/core/Time.h"
 #include "platform/i18n/Localization.h"
+#include "platform/render/SpriteLibrary.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "tests/game/shell/ArenaMatch.h"
 
@@ -61,6 +63,35 @@ TEST(MatchDriver, LoadingFillsThroughThreePhasesWithinItsDurationRange) {
         EXPECT_GE(loading->progress, 100.0f);
         EXPECT_EQ(ArenaMatch::ScreenOf(Id::LoadingScreen)->anim->CurrentStateName(), "hide");
         EXPECT_EQ(ArenaMatch::ScreenOf(Id::GameBegin)->anim->CurrentStateName(), "show");
+    }
+}
+
+// The pictures painted on first use (the bots' rank medals) are all painted before the countdown
+// where the loading screen is drawn, even on a device that gets five frames a second through it
+// (the full bar waits if it must); where nothing is drawn none is painted, and the loading keeps
+// its time.
+TEST(MatchDriver, LoadingLeavesNoPictureToPaintForTheCountdownWhereItIsDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn at 5 fps" : "headless");
+        ArenaMatch match;
+        match.ToMenu();
+        match.Play();
+        LoadingScreen* loading = LoadingScreen::Instance();
+        const int before = SpriteLibrary::RowsLeftToPaint();
+        ASSERT_GT(before, 0) << "the medals were painted already; nothing to check";
+        const double seconds = match.RunUntil(
+            [&] {
+                Canvas::SetDrawn(drawn);  // as the renderer says after each frame
+                return !loading->Enabled();
+            },
+            120.0, 0.2f);
+        EXPECT_FALSE(loading->Enabled());
+        if (drawn) {
+            EXPECT_EQ(SpriteLibrary::RowsLeftToPaint(), 0);
+        } else {
+            EXPECT_EQ(SpriteLibrary::RowsLeftToPaint(), before);
+            EXPECT_LE(seconds, 100.0 / 15.0 + 0.2);
+        }
     }
 }
 

@@ -64,15 +64,23 @@ TEST(SpriteLibrary, PaintingAheadFinishesPicturesInSlicesAndLookUpsTakeTheRest) 
     EXPECT_EQ(SpriteLibrary::Find("ahead-test", 2)->Pixel(0, 2), glm::u8vec4(2, 2, 0, 255));
 }
 
-// A slice paints at least one step however short its budget, and a budget long enough finishes
-// every picture and says nothing is left.
+// A slice paints at least one step however short its budget, and the rows asked for within its
+// cap; a budget long enough finishes every picture and says nothing is left, as does the count.
 TEST(SpriteLibrary, ASliceOfPaintingAheadPaintsAtLeastOneStepAndSaysWhenAllIsDone) {
     Runtime run;
     std::vector<std::vector<int>> calls;
     SpriteLibrary::RegisterPainted("slice-test", 2, 2, 40, RowMarker(calls));
+    EXPECT_EQ(SpriteLibrary::RowsLeftToPaint(), 80);
     EXPECT_TRUE(SpriteLibrary::PaintAheadFor(0.0));
     EXPECT_EQ(calls, (std::vector<std::vector<int>>{{0, 0, 16}}));
+    // Rows asked for are painted past the budget, unless the cap has gone too.
+    EXPECT_TRUE(SpriteLibrary::PaintAheadFor(0.0, 30, 0.0));
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(SpriteLibrary::PaintAheadFor(0.0, 30, 60000.0));
+    EXPECT_EQ(calls.back(), (std::vector<int>{1, 0, 16}));
+    EXPECT_EQ(SpriteLibrary::RowsLeftToPaint(), 24);
     EXPECT_FALSE(SpriteLibrary::PaintAheadFor(60000.0));
+    EXPECT_EQ(SpriteLibrary::RowsLeftToPaint(), 0);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), (std::vector<int>{1, 32, 40}));
     EXPECT_FALSE(SpriteLibrary::PaintAheadFor(60000.0));
