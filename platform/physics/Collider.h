@@ -78,7 +78,7 @@ private:
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
     bool registered_ = false;  // between OnEnable and OnDisable, with a world
-    bool inWorld_ = false;     // its volume is in the Bullet world
+    bool inWorld_ = false;     // its volume takes part: in Bullet, a grid or the trigger boxes
     bool shapeIsSolid_ = false;
     uint32_t id_ = 0;        // stable order of trigger reports; 0 until first registered
     int filteredLayer_ = 0;  // the layer its broadphase filter was built from

@@ -25,8 +25,11 @@ class WideTriggers;
 class TriggerTracker;
 struct Placement;
 
-// The 3D physics of a runtime, over Bullet: the collision matrix of layers,
-// the simulation step, trigger entries and ray casts. The runtime owns it
+// The 3D physics of a runtime: the collision matrix of layers, the simulation
+// step, trigger entries and ray casts. Bullet moves the bodies; the floor's
+// upright slabs, the static trigger balls and the trigger boxes are kept out of it, in
+// the world's own grids (FloorGrid, TriggerGrid, TriggerBoxes), where bodies
+// meet them and rays hit them. The runtime owns it
 // (rt.AddSystem(std::make_unique<PhysicsWorld>())); colliders and bodies find
 // it when they switch on and are owned by their objects, never by the world.
 //

@@ -10,12 +10,15 @@ namespace arena {
 
 class Collider;
 
-// Finds the trigger entries of a step. After the step, the contact manifolds
-// of every pair that involves a trigger are read; a pair counts as overlapping
-// when one of its contact points is inside the other volume (distance below
-// zero), and an overlap that was not there after the previous step is an
-// entry. Broadphase pairs alone would report boxes that merely touch: entries
-// from neighbouring lanes and before the volume is reached.
+// Finds the trigger entries of a step from every finder of overlaps: the ones
+// the grids and the trigger boxes found (AddOverlap), the entries the wide
+// triggers worked out from overlaps they keep themselves (AddEntry), and what
+// Bullet still holds, read from the contact manifolds after the step (Scan). A
+// manifold's pair counts as overlapping when one of its contact points is inside
+// the other volume (distance below zero): broadphase pairs alone would report
+// boxes that merely touch, entries from neighbouring lanes and before the volume
+// is reached. An overlap that was not there after the previous step is an entry;
+// the step's entries come out in id order, whichever finder found them.
 //
 // The buffers are kept between steps, so a running match allocates nothing here.
 class TriggerTracker {

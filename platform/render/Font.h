@@ -21,7 +21,7 @@ struct Glyph {
     glm::vec2 uvMax{0.0f};  // and of the lower-right corner
 };
 
-// A TrueType font baked once into a white atlas whose alpha is the coverage
+// A TrueType font baked once into an atlas of coverage, one byte a pixel
 // (Latin-1 and common punctuation). When no font file can be read, a built-in
 // block font stands in, so labels always show something.
 class Font {

@@ -9,7 +9,8 @@ struct RenderStats;
 
 // The bloom post-process on the GPU: bright-pass at a quarter of the frame,
 // blurred there and, straight from that, at an eighth, then added onto the
-// scene while it is copied to the output: six passes. Owns its programs; the
+// scene while it is copied to the output (or onto the resolved scene itself,
+// where an offscreen picture is finished): six passes. Owns its programs; the
 // context must be current.
 class GlBloom {
 public:
