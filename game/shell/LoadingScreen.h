@@ -14,8 +14,10 @@ class Text;
 
 // The pre-match loading screen: fills a progress bar at a random rate with a
 // phase text and a tip, then prepares the arena and hands over to the
-// countdown. Its frame tick runs only between StartLoading and FinishLoading
-// (the scene starts it disabled).
+// countdown. Where it is drawn, it paints the pictures left for first use (the
+// bots' rank medals) meanwhile, spread so they are done early, and a full bar
+// waits for their last rows. Its frame tick runs only between StartLoading and
+// FinishLoading (the scene starts it disabled).
 class LoadingScreen : public Component, public SingleInstance<LoadingScreen> {
 public:
     // Term keys of the three loading phases.
