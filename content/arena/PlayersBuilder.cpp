@@ -156,6 +156,7 @@ void BuildBot(GameObject* roster, GameObject* body) {
     auto* jumpSensor = landing->AddComponent<SphereCollider>();
     jumpSensor->SetIsTrigger(true);
     jumpSensor->SetRadius(kJumpSensorRadius);
+    jumpSensor->SetSweeps(true);  // the steering asks for the tiles it entered when it turns down
     jumpSensor->SetEnabled(false);
 
     auto* steering = bot->AddComponent<EnemyControl>();

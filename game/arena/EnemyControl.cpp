@@ -8,6 +8,7 @@
 #include "game/shell/StaticValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace arena {
@@ -25,6 +26,7 @@ void EnemyControl::Awake() {
     thisTransform = Owner();
     col_main = Owner()->GetComponent<SphereCollider>();
     jumpPos.reserve(kJumpSpots);
+    swept.reserve(kJumpSpots);
 }
 
 void EnemyControl::Begin() {
@@ -127,7 +129,8 @@ void EnemyControl::OnTriggerEnter(Collider* other) {
         return;
     }
     if (isJumping) {
-        jumpPos.push_back(sensed->Position());
+        const PhysicsWorld* world = PhysicsWorld::Current();
+        jumpPos.push_back({sensed->Position(), world != nullptr ? world->ReportingOrder() : EntryOrder{}});
         return;
     }
     if (col_main == nullptr || !col_main->Enabled()) {
@@ -145,21 +148,42 @@ void EnemyControl::JumpTrack() {
     CancelInvoke("StopJump");
     isJumping = true;
     if (col_jump != nullptr) {
+        if (PhysicsWorld* world = PhysicsWorld::Current(); world != nullptr) {
+            world->RestartSweep(col_jump);
+        }
         col_jump->SetEnabled(true);
     }
 }
 
+// The nearest spot reported while rising; of two as near, the one reported first.
 void EnemyControl::Jump() {
     jumpDist = 9999.0f;
     if (col_jump != nullptr) {
         col_jump->SetEnabled(false);
     }
     const glm::vec3 own = thisTransform->Position();
-    for (const glm::vec3& spot : jumpPos) {
-        jumpDistTemp = glm::distance(own, spot);
+    bool found = false;
+    EntryOrder first;
+    for (const Spot& spot : jumpPos) {
+        jumpDistTemp = glm::distance(own, spot.position);
         if (jumpDistTemp < jumpDist) {
             jumpDist = jumpDistTemp;
-            currentPath = spot;
+            currentPath = spot.position;
+            first = spot.order;
+            found = true;
+        }
+    }
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (col_jump != nullptr && world != nullptr) {
+        world->SweptEntries(col_jump, &swept);
+        for (const SweptEntry& entry : swept) {
+            jumpDistTemp = glm::distance(own, entry.position);
+            if (jumpDistTemp < jumpDist || (found && jumpDistTemp == jumpDist && entry.order < first)) {
+                jumpDist = jumpDistTemp;
+                currentPath = entry.position;
+                first = entry.order;
+                found = true;
+            }
         }
     }
     Invoke("StopJump", 1.0f, &EnemyControl::StopJump);

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/SweptEntry.h"
 
 namespace arena {
 
@@ -52,10 +53,19 @@ private:
     bool IsClosePosZ();
     bool IsClosePos(float own, float target, bool& isHalf) const;
 
+    // A landing spot reported while rising, and when: of two spots as near, the first counts.
+    struct Spot {
+        glm::vec3 position{0.0f};
+        EntryOrder order;
+    };
+
     GameObject* thisTransform = nullptr;
     glm::vec3 currentPath{0.0f};
     SphereCollider* col_main = nullptr;
-    std::vector<glm::vec3> jumpPos;
+    std::vector<Spot> jumpPos;
+    // The tiles the landing sensor entered: the physics works them out when asked, which costs far
+    // less than reporting two hundred entries a jump.
+    std::vector<SweptEntry> swept;
     float jumpDist = 0.0f;
     float jumpDistTemp = 0.0f;
     bool isJumping = false;

@@ -45,6 +45,11 @@ public:
     Rigidbody* AttachedRigidbody() const { return attached_; }
     // True while the volume takes part in the simulation.
     bool InWorld() const { return inWorld_; }
+    // A sweeping trigger ball reports no entries with the world's static trigger balls as the
+    // steps go; the world works them out when asked (PhysicsWorld::SweptEntries). Set it before
+    // the collider switches on.
+    bool Sweeps() const { return sweeping_; }
+    void SetSweeps(bool sweeps) { sweeping_ = sweeps; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -69,6 +74,7 @@ private:
     friend class FloorGrid;
     friend class TriggerGrid;
     friend class WideTriggers;
+    friend class TriggerSweeps;
     friend class TriggerBoxes;
 
     PhysicsWorld* world_ = nullptr;
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // static colliders and triggers riding on a body
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
+    bool sweeping_ = false;
     bool registered_ = false;  // between OnEnable and OnDisable, with a world
     bool inWorld_ = false;     // its volume takes part: in Bullet, a grid or the trigger boxes
     bool shapeIsSolid_ = false;

@@ -22,6 +22,7 @@
 #include "platform/physics/TriggerBoxes.h"
 #include "platform/physics/TriggerGrid.h"
 #include "platform/physics/TriggerTracker.h"
+#include "platform/physics/TriggerSweeps.h"
 #include "platform/physics/WideTriggers.h"
 
 namespace arena {
@@ -141,7 +142,8 @@ PhysicsWorld::PhysicsWorld()
       wide_(std::make_unique<WideTriggers>()),
       floor_(std::make_unique<FloorGrid>()),
       grid_(std::make_unique<TriggerGrid>()),
-      boxes_(std::make_unique<TriggerBoxes>()) {
+      boxes_(std::make_unique<TriggerBoxes>()),
+      sweeps_(std::make_unique<TriggerSweeps>(*grid_)) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Pairs whose bounds parted are dropped at once rather than a tenth per step, so the
@@ -344,6 +346,7 @@ void PhysicsWorld::UnregisterCollider(Collider* collider) {
 
 void PhysicsWorld::ReleaseCollider(Collider* collider) {
     UnregisterCollider(collider);
+    sweeps_->Drop(collider->id_);
     watch_->Remove(collider);
     floor_->Remove(collider);
     collider->object_.reset();
@@ -508,8 +511,18 @@ void PhysicsWorld::PlaceInGrid(Collider* collider) {
     const btCollisionObject* object = collider->object_.get();
     const float radius = static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
     const int layer = ValidLayer(collider->filteredLayer_);
+    EndInGrid(collider);
     grid_->Place(collider, ToGlm(object->getWorldTransform().getOrigin()), radius, layer,
                  static_cast<uint32_t>(MaskOf(layer)));
+    // Placed after this step's overlaps were measured, it is first met at the next.
+    sweeps_->Placed(collider->gridSlot_, met_ ? steps_ + 1 : steps_, collider->Owner()->Position());
+}
+
+void PhysicsWorld::EndInGrid(Collider* collider) {
+    if (collider->gridSlot_ >= 0) {
+        sweeps_->Ending(collider->gridSlot_, met_ ? steps_ : steps_ - 1,
+                        reporting_ ? reportingOrder_ : EntryOrder::Last());
+    }
 }
 
 void PhysicsWorld::AddToBullet(Collider* collider, int layer) {
@@ -569,6 +582,7 @@ void PhysicsWorld::RemoveFromBullet(Collider* collider, bool forget) {
     if (collider->gridSlot_ >= 0 || collider->onFloor_) {
         const int slot = collider->gridSlot_;
         if (slot >= 0) {
+            EndInGrid(collider);
             grid_->Remove(collider);
         } else {
             collider->onFloor_ = false;
@@ -1038,6 +1052,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     // narrow phase measures its own.
     tracker_->Begin();
     MeetGrid();
+    met_ = true;
     bt_->world.stepSimulation(step, 0, step);
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PushOut(bodies_[i]);
@@ -1045,6 +1060,7 @@ void PhysicsWorld::OnPhysicsStep(float step) {
     }
     tracker_->Scan(bt_->dispatcher);
     DispatchEntries();
+    met_ = false;
     ++steps_;
 }
 
@@ -1144,6 +1160,15 @@ void PhysicsWorld::MeetGrid() {
 void PhysicsWorld::ForgetOverlaps(uint32_t colliderId, int gridSlot) {
     tracker_->Forget(colliderId);
     wide_->Forget(colliderId, gridSlot);
+    sweeps_->Left(colliderId, reporting_ ? reportingOrder_ : EntryOrder::Last());
+}
+
+void PhysicsWorld::SweptEntries(const Collider* trigger, std::vector<SweptEntry>* out) {
+    sweeps_->Entries(trigger->id_, out);
+}
+
+void PhysicsWorld::RestartSweep(const Collider* trigger) {
+    sweeps_->Restart(trigger->id_);
 }
 
 void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
@@ -1168,6 +1193,11 @@ void PhysicsWorld::MeetGrid(Collider* mover, const btTransform& at, int layer) {
     const btVector3 origin = at.getOrigin();
     const bool ball = type == SPHERE_SHAPE_PROXYTYPE;
     const btScalar own = ball ? static_cast<const btSphereShape*>(shape)->getRadius() : 0.0f;
+    if (ball && mover->isTrigger_ && mover->sweeping_ &&
+        sweeps_->Record(mover->id_, origin, own, low, high, valid,
+                        static_cast<uint32_t>(MaskOf(valid)), steps_)) {
+        return;
+    }
     if (ball && mover->isTrigger_ && own >= WideTriggers::kWide &&
         wide_->Meet(mover, origin, own, low, high, valid, static_cast<uint32_t>(MaskOf(valid)),
                     steps_, *grid_, *tracker_)) {
@@ -1280,6 +1310,7 @@ bool PhysicsWorld::RayOnRiders(const glm::vec3& origin, const glm::vec3& directi
 
 void PhysicsWorld::DispatchEntries() {
     const std::vector<TriggerTracker::Entry>& entries = tracker_->Entries();
+    reporting_ = true;
     for (size_t i = 0; i < entries.size(); ++i) {
         Collider* a = entries[i].a;
         Collider* b = entries[i].b;
@@ -1288,9 +1319,11 @@ void PhysicsWorld::DispatchEntries() {
             continue;
         }
         ++entriesReported_;
+        reportingOrder_ = {steps_, a->id_, b->id_};
         Notify(a, b);
         Notify(b, a);
     }
+    reporting_ = false;
 }
 
 void PhysicsWorld::Notify(Collider* self, Collider* other) {

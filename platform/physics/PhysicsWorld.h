@@ -8,6 +8,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/SweptEntry.h"
 
 class btTransform;
 
@@ -22,6 +23,7 @@ class TransformWatch;
 class TriggerGrid;
 class TriggerBoxes;
 class WideTriggers;
+class TriggerSweeps;
 class TriggerTracker;
 struct Placement;
 
@@ -81,6 +83,16 @@ public:
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  uint32_t layerMask, RaycastHit* hit, bool hitTriggers = true);
 
+    // The entries a sweeping trigger (Collider::SetSweeps) made with the static trigger balls
+    // since RestartSweep, or since it was first on; each ball once for each place it stood at, in
+    // no particular order. A trigger the world had no room to sweep reports its entries as usual
+    // and lists none here.
+    void SweptEntries(const Collider* trigger, std::vector<SweptEntry>* out);
+    void RestartSweep(const Collider* trigger);
+    // The order of the entry being reported now; outside the reports, of one that would come
+    // first in this step.
+    EntryOrder ReportingOrder() const { return reporting_ ? reportingOrder_ : EntryOrder{steps_, 0, 0}; }
+
     void OnPhysicsStep(float step) override;
     void OnObjectDestroyed(GameObject* object) override;
 
@@ -118,6 +130,8 @@ private:
     bool RayOnRiders(const glm::vec3& origin, const glm::vec3& direction, float reach,
                      uint32_t layerMask, RaycastHit* hit) const;
     void PlaceInGrid(Collider* collider);
+    // A grid ball's placement ends (taken away or placed again): the sweeps note where it stood.
+    void EndInGrid(Collider* collider);
     void RemoveFromBullet(Collider* collider, bool forget);
 
     // Bodies.
@@ -175,6 +189,7 @@ private:
     std::unique_ptr<FloorGrid> floor_;
     std::unique_ptr<TriggerGrid> grid_;  // static trigger balls, kept out of Bullet
     std::unique_ptr<TriggerBoxes> boxes_;  // static trigger boxes, kept out of Bullet
+    std::unique_ptr<TriggerSweeps> sweeps_;  // the sweeping triggers' paths, over grid_
     std::vector<Rigidbody*> bodies_;  // live bodies, in the order they switched on
     std::vector<Collider*> scratch_;
     std::vector<FloorContact> contacts_;
@@ -186,6 +201,9 @@ private:
     uint32_t nextId_ = 1;
     long steps_ = 0;
     long entriesReported_ = 0;
+    bool met_ = false;        // this step's overlaps have been measured
+    bool reporting_ = false;  // in DispatchEntries
+    EntryOrder reportingOrder_;
     bool refilter_ = false;  // the matrix changed since the volumes were filtered
     // Triggers riding on bodies stay out of Bullet while no volume there is on a layer they meet
     // (an arena's sensors meet only the grid's balls): each would cost a bounds update a step.
