@@ -34,7 +34,7 @@ Runtime::Runtime()
     : active_(std::make_unique<Scene>("untitled", -1)),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
       previous_(current_) {
-    current_ = this;
+    MakeCurrent(this);
     all_.reserve(kReservedComponents);
     for (auto& list : ticking_) {
         list.reserve(kReservedComponents);
@@ -46,7 +46,7 @@ Runtime::Runtime()
 
 Runtime::~Runtime() {
     // Tear the scenes down while this runtime is still current, so hooks can run.
-    current_ = this;
+    MakeCurrent(this);
     while (active_->RootCount() > 0) {
         TearDown(active_->Root(active_->RootCount() - 1));
     }
@@ -56,7 +56,7 @@ Runtime::~Runtime() {
     systems_.clear();
     // Blocks whose teardown still calls into the engine find this runtime's store.
     state_.Clear();
-    current_ = previous_;
+    MakeCurrent(previous_);
 }
 
 // --- Scenes -------------------------------------------------------------------

@@ -148,10 +148,10 @@ private:
     };
 
     static inline Runtime* current_ = nullptr;
-    // The clock is read by nearly every tick, so it sits here rather than in the store.
-    static Time::State& CurrentTime() {
-        Runtime* rt = current_;
-        return rt != nullptr ? rt->time_ : RuntimeState::Detached().Get<Time::State>();
+    // Makes rt (or none) the current runtime, its clock the one Time reads.
+    static void MakeCurrent(Runtime* rt) {
+        current_ = rt;
+        Time::current_ = rt != nullptr ? &rt->time_ : nullptr;
     }
 
     // First member: the blocks outlive the scenes and systems torn down before them.

@@ -6,14 +6,8 @@
 
 namespace arena {
 
-Time::State& Time::Mutable() { return Runtime::CurrentTime(); }
+Time::State& Time::Detached() { return RuntimeState::Detached().Get<Time::State>(); }
 
-float Time::DeltaTime() { return Mutable().deltaTime; }
-float Time::UnscaledDeltaTime() { return Mutable().unscaledDeltaTime; }
-double Time::Now() { return Mutable().now; }
-double Time::RealTime() { return Mutable().realTime; }
-long Time::FrameCount() { return Mutable().frameCount; }
-bool Time::InFixedStep() { return Mutable().inFixedStep; }
 float Time::TimeScale() { return Mutable().timeScale; }
 void Time::SetTimeScale(float scale) { Mutable().timeScale = std::max(0.0f, scale); }
 float Time::FixedDeltaTime() { return Mutable().fixedDeltaTime; }

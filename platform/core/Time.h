@@ -7,18 +7,19 @@ namespace arena {
 // to the current runtime: a new runtime starts at frame 0 with the default knobs.
 class Time {
 public:
+    // The readers are inline: nearly every tick reads the clock.
     // Seconds of game time covered by this frame (scaled; the physics step inside a physics tick).
-    static float DeltaTime();
+    static float DeltaTime() { return Mutable().deltaTime; }
     // Real seconds of this frame after clamping to the maximum frame delta, before scaling.
-    static float UnscaledDeltaTime();
+    static float UnscaledDeltaTime() { return Mutable().unscaledDeltaTime; }
     // Game time since start-up, in seconds (advances with the time scale).
-    static double Now();
+    static double Now() { return Mutable().now; }
     // Real time since start-up, in seconds.
-    static double RealTime();
+    static double RealTime() { return Mutable().realTime; }
     // Frames run so far.
-    static long FrameCount();
+    static long FrameCount() { return Mutable().frameCount; }
     // True while physics ticks run.
-    static bool InFixedStep();
+    static bool InFixedStep() { return Mutable().inFixedStep; }
 
     static float TimeScale();
     static void SetTimeScale(float scale);
@@ -46,7 +47,11 @@ private:
         float maximumDeltaTime = 1.0f / 3.0f;
         float maximumParticleDeltaTime = 0.03f;
     };
-    static State& Mutable();
+    // The current runtime's clock (the runtime sets it as it becomes current and goes), or,
+    // while none exists, the detached store's.
+    static State& Mutable() { return current_ != nullptr ? *current_ : Detached(); }
+    static State& Detached();
+    static inline State* current_ = nullptr;
 };
 
 }  // namespace arena
