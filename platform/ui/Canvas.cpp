@@ -84,6 +84,8 @@ bool Canvas::Drawn() { return DrawnFlag(); }
 
 void Canvas::SetDrawn(bool drawn) { DrawnFlag() = drawn; }
 
+const bool& Canvas::DrawnFlagOfRun() { return DrawnFlag(); }
+
 float Canvas::ScaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) {
         return 1.0f;

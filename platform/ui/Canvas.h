@@ -52,6 +52,9 @@ public:
     // bodies, can skip itself while nothing does, as in headless runs.
     static bool Drawn();
     static void SetDrawn(bool drawn);
+    // The run's flag itself, for a widget that reads it every tick without a look-up (it lives
+    // as long as the run).
+    static const bool& DrawnFlagOfRun();
 
     void OnEnable() override;
     void OnDisable() override;

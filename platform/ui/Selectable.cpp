@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
@@ -44,6 +45,7 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
+    drawn_ = &Canvas::DrawnFlagOfRun();
     RefreshState(true);
 }
 
@@ -58,6 +60,10 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
+    // A tint only shows; an animated transition moves the widget, so it keeps up.
+    if (transition != Transition::Animation && drawn_ != nullptr && !*drawn_) {
+        return;
+    }
     RefreshState();
 }
 

@@ -48,7 +48,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Picks up changes it is not told about (canvas groups' flags).
+    // Picks up changes it is not told about (canvas groups' flags). While nothing draws the
+    // interface, a tint waits for the first drawn frame, which shows what it would have.
     void LateUpdate() override;
 
     unsigned PointerCapabilities() const override { return kPress; }
@@ -71,6 +72,7 @@ private:
     // changed: finding them is most of what a per-frame refresh would cost.
     mutable std::vector<const CanvasGroup*> groups_;
     mutable uint64_t groupsGeneration_ = ~uint64_t{0};
+    const bool* drawn_ = nullptr;  // the run's Canvas drawn flag, once enabled
 };
 
 }  // namespace arena

@@ -271,6 +271,28 @@ TEST_F(EventSystemTest, ButtonsFollowEveryChangeOfTheGroupsAbove) {
     }
 }
 
+// While nothing draws the interface a tinted button's look waits, and the first drawn frame
+// shows the state a group's lock gave it; an animated button sends its trigger at once, as its
+// animation moves it whether drawn or not.
+TEST_F(EventSystemTest, UndrawnTintWaitsForTheDrawnFrameAndAnimatedButtonsKeepUp) {
+    int clicks = 0;
+    Button* tinted = MakeButton(canvas, "tinted", {0, 0, 300, 300}, &clicks);
+    Button* animated = MakeButton(canvas, "animated", {0, 400, 300, 300}, &clicks);
+    Animator* anim = animated->Owner()->AddComponent<Animator>();
+    animated->transition = Selectable::Transition::Animation;
+    CanvasGroup* group = canvas->AddComponent<CanvasGroup>();
+    Run(1);
+    Canvas::SetDrawn(false);
+    group->interactable = false;
+    Run(2);
+    EXPECT_FALSE(tinted->IsInteractable()) << "input reads the groups whether drawn or not";
+    EXPECT_TRUE(anim->IsTriggerSet("Disabled"));
+    Canvas::SetDrawn(true);
+    Run(1);
+    EXPECT_EQ(tinted->CurrentState(), Selectable::State::Disabled);
+    EXPECT_EQ(tinted->targetGraphic->tint, tinted->colors.disabledColor);
+}
+
 TEST_F(EventSystemTest, SliderFollowsTheFingerAlongItsArea) {
     Slider* slider = Box(canvas, "slider", {90, 900, 900, 60})->Owner()->AddComponent<Slider>();
     GameObject* fillArea = GameObject::Create("fill area", slider->Owner());
