@@ -140,9 +140,7 @@ void Block::SetHeight(float y) {
     if (y == placedHeight_ && thisTransform->LocalPosition() == placedAt_) {
         return;
     }
-    glm::vec3 position = thisTransform->Position();
-    position.y = y;
-    thisTransform->SetPosition(position);
+    thisTransform->SetHeight(y);
     placedHeight_ = y;
     placedAt_ = thisTransform->LocalPosition();
     TellFaces(y);

@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -241,6 +242,43 @@ void GameObject::SetPosition(const glm::vec3& world) {
         return;
     }
     SetLocalPosition(glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f)));
+}
+
+namespace {
+
+// The identity matrix's bits: a parent frame that leaves its children's values as they are.
+constexpr float kIdentity[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+static_assert(sizeof(kIdentity) == sizeof(glm::mat4));
+
+}  // namespace
+
+void GameObject::SetHeight(float y) {
+    glm::vec3 local = localPosition_;
+    if (parent_ == nullptr) {
+        local.y = y;
+    } else if (std::memcmp(&parent_->LocalToWorld(), kIdentity, sizeof(kIdentity)) == 0) {
+        // SetPosition's answer: the identity's products give back x, y and z exactly (the sum
+        // turns a -0 height into +0 as they do).
+        local.y = y + 0.0f;
+    } else {
+        glm::vec3 world = Position();
+        world.y = y;
+        local = glm::vec3(parent_->WorldToLocal() * glm::vec4(world, 1.0f));
+    }
+    const bool heightOnly = std::memcmp(&local.x, &localPosition_.x, sizeof(float)) == 0 &&
+                            std::memcmp(&local.z, &localPosition_.z, sizeof(float)) == 0;
+    localPosition_ = local;
+    MarkWorldDirty();
+    placementStamp_ = ++placementStamps_;
+    if (listener_ == nullptr) {
+        return;
+    }
+    if (heightOnly) {
+        listener_->HeightSet(this);
+    } else {
+        listener_->PlacementSet(this);
+    }
 }
 
 glm::quat GameObject::Rotation() const {

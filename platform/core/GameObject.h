@@ -21,6 +21,9 @@ class Scene;
 class PlacementListener {
 public:
     virtual void PlacementSet(GameObject* object) = 0;
+    // Only the local height was set (GameObject::SetHeight kept x and z bit for bit): a listener
+    // may take this lighter path; the default treats it as any other change.
+    virtual void HeightSet(GameObject* object) { PlacementSet(object); }
 
 protected:
     ~PlacementListener() = default;
@@ -81,6 +84,11 @@ public:
     // Counts the parent changes of every object, so what is derived from the hierarchy can be
     // kept until it changes.
     static uint64_t ParentChanges();
+    // When this object's local placement, layer or parent was last set, on a clock that every such
+    // set of any object advances (0: never). What was derived from the placements of a chain of
+    // objects at LatestPlacementStamp() holds while none of them has a later stamp.
+    uint64_t PlacementStamp() const { return placementStamp_; }
+    static uint64_t LatestPlacementStamp() { return placementStamps_; }
     // The first child with this name, or a path "a/b/c" of names below this object.
     GameObject* Find(const std::string& path) const;
 
@@ -110,6 +118,10 @@ public:
     }
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
+    // Moves the object to world height y, as SetPosition with its world x and z would. Under an
+    // unmoved parent (a floor's tiles) that is the local height alone, with no matrices, and the
+    // listener hears of a height change.
+    void SetHeight(float y);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 LossyScale() const;
@@ -166,6 +178,7 @@ private:
     }
     void MarkSubtreeDirty();
     void Announce() {
+        placementStamp_ = ++placementStamps_;
         if (listener_ != nullptr) {
             listener_->PlacementSet(this);
         }
@@ -193,6 +206,8 @@ private:
     mutable bool inverseDirty_ = true;  // set with worldDirty_, cleared by WorldToLocal alone
     PlacementListener* listener_ = nullptr;
     int listenerTag_ = 0;
+    uint64_t placementStamp_ = 0;
+    static inline uint64_t placementStamps_ = 0;
 };
 
 template <class T>

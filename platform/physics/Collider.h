@@ -94,6 +94,8 @@ private:
     bool hasHalf_ = false;        // a box: fittedHalf_ holds
     glm::vec3 relativePosition_{0.0f};  // placement inside the attached body's frame
     glm::quat relativeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // GameObject::LatestPlacementStamp() when the two above were set (0: to be placed afresh).
+    uint64_t placedOnBodyAt_ = 0;
     int watchSlot_ = -1;  // index among the watched static colliders
     int watchNode_ = -1;
     Collider* nextOnNode_ = nullptr;

@@ -41,6 +41,16 @@ constexpr float kFarthestAhead = 4.0f;
 constexpr float kFloorSkin = 0.05f;  // floor contacts are looked for this much beyond a body's reach
 enum PlaceResult { kMoved = 1, kResized = 2 };
 
+// Whether an object from `from` up to `stop` (left out) had its placement set after `since`.
+bool SetSince(const GameObject* from, const GameObject* stop, uint64_t since) {
+    for (const GameObject* o = from; o != stop && o != nullptr; o = o->Parent()) {
+        if (o->PlacementStamp() > since) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsUpright(const glm::quat& q) {
     constexpr float kTilt = 1e-5f;
     return std::abs(q.x) < kTilt && std::abs(q.y) < kTilt && std::abs(q.z) < kTilt;
@@ -363,6 +373,7 @@ void PhysicsWorld::ReregisterCollider(Collider* collider) {
 void PhysicsWorld::ColliderSizeChanged(Collider* collider) {
     // Refitted from scratch: a body's colliders at its next step, a static one now.
     collider->fittedScale_ = glm::vec3(0.0f);
+    collider->placedOnBodyAt_ = 0;
     if (collider->attached_ == nullptr && collider->inWorld_) {
         PlaceStatic(collider, Placement::OfObject(collider->Owner()));
         FollowFlatness(collider);
@@ -376,6 +387,7 @@ void PhysicsWorld::EnsureShape(Collider* collider) {
         collider->shape_ = collider->MakeShape(solid, contactDistance_);
         collider->shapeIsSolid_ = solid;
         collider->fittedScale_ = glm::vec3(0.0f);
+        collider->placedOnBodyAt_ = 0;
     }
 }
 
@@ -805,6 +817,7 @@ int PhysicsWorld::PlaceOnBody(Rigidbody* body, Collider* collider) {
     inBody.rotation = chain.rotation;
     inBody.scale = body->seenScale_ * chain.scale;
     const glm::vec3 position = inBody.Apply(collider->center_);
+    collider->placedOnBodyAt_ = GameObject::LatestPlacementStamp();
     int result = 0;
     if (position != collider->relativePosition_ || inBody.rotation != collider->relativeRotation_) {
         collider->relativePosition_ = position;
@@ -816,6 +829,14 @@ int PhysicsWorld::PlaceOnBody(Rigidbody* body, Collider* collider) {
         result |= kResized;
     }
     return result;
+}
+
+int PhysicsWorld::KeepOnBody(Rigidbody* body, Collider* collider, bool rescaled) {
+    if (!rescaled && collider->placedOnBodyAt_ != 0 &&
+        !SetSince(collider->Owner(), body->Owner(), collider->placedOnBodyAt_)) {
+        return 0;
+    }
+    return PlaceOnBody(body, collider);
 }
 
 void PhysicsWorld::BuildBodyShape(Rigidbody* body) {
@@ -872,6 +893,10 @@ void PhysicsWorld::AddBodyToBullet(Rigidbody* body) {
     body->seenPosition_ = p.position;
     body->seenRotation_ = p.rotation;
     body->seenScale_ = p.scale;
+    body->seenAt_ = GameObject::LatestPlacementStamp();
+    for (Collider* trigger : body->triggers_) {
+        trigger->placedOnBodyAt_ = 0;  // the body's scale may be new
+    }
     BuildBodyShape(body);
     ApplyBodyFlags(body);
     btRigidBody* b = body->body_.get();
@@ -949,10 +974,10 @@ void PhysicsWorld::AddRider(Rigidbody* body, Collider* trigger) {
     AddToBullet(trigger, trigger->Owner()->Layer());
 }
 
-void PhysicsWorld::MoveRiders(Rigidbody* body) {
+void PhysicsWorld::MoveRiders(Rigidbody* body, bool rescaled) {
     const btTransform& frame = body->body_->getWorldTransform();
     for (Collider* trigger : body->triggers_) {
-        PlaceOnBody(body, trigger);
+        KeepOnBody(body, trigger, rescaled);
         const int layer = trigger->Owner()->Layer();
         if (layer != trigger->filteredLayer_) {
             RemoveFromBullet(trigger, false);
@@ -971,14 +996,25 @@ void PhysicsWorld::SyncBody(Rigidbody* body) {
         RebuildBody(body);
     }
     btRigidBody* b = body->body_.get();
-    const Placement p = Placement::OfObject(owner);
-    if (p.position != body->seenPosition_ || p.rotation != body->seenRotation_) {
-        // Game code moved the object: the body jumps there and keeps its velocity.
-        const btTransform frame = ToBt(p.position, p.rotation);
-        b->setWorldTransform(frame);
-        b->setInterpolationWorldTransform(frame);
-        body->seenPosition_ = p.position;
-        body->seenRotation_ = p.rotation;
+    // Most steps nothing set the object or its parents since they were read (the body's own
+    // write-back aside), and the placement read then holds.
+    const uint64_t ownStamp = owner->PlacementStamp();
+    const bool kept = body->seenAt_ != 0 && (ownStamp <= body->seenAt_ || ownStamp == body->wroteAt_) &&
+                      !SetSince(owner->Parent(), nullptr, body->seenAt_);
+    bool rescaled = false;
+    if (!kept) {
+        const Placement p = Placement::OfObject(owner);
+        if (p.position != body->seenPosition_ || p.rotation != body->seenRotation_) {
+            // Game code moved the object: the body jumps there and keeps its velocity.
+            const btTransform frame = ToBt(p.position, p.rotation);
+            b->setWorldTransform(frame);
+            b->setInterpolationWorldTransform(frame);
+            body->seenPosition_ = p.position;
+            body->seenRotation_ = p.rotation;
+        }
+        rescaled = p.scale != body->seenScale_;
+        body->seenScale_ = p.scale;
+        body->seenAt_ = GameObject::LatestPlacementStamp();
     }
     if (body->hasMove_) {
         body->hasMove_ = false;
@@ -989,12 +1025,11 @@ void PhysicsWorld::SyncBody(Rigidbody* body) {
         }
         body->movedThisStep_ = true;
     }
-    body->seenScale_ = p.scale;
     bool rebuild = false;
     bool reshaped = false;
     for (size_t i = 0; i < body->solids_.size(); ++i) {
         Collider* solid = body->solids_[i];
-        const int change = PlaceOnBody(body, solid);
+        const int change = KeepOnBody(body, solid, rescaled);
         if (change == 0) {
             continue;
         }
@@ -1014,7 +1049,7 @@ void PhysicsWorld::SyncBody(Rigidbody* body) {
     } else if (reshaped) {
         body->compound_->recalculateLocalAabb();
     }
-    MoveRiders(body);
+    MoveRiders(body, rescaled);
 }
 
 void PhysicsWorld::WriteBack(Rigidbody* body) {
@@ -1025,6 +1060,7 @@ void PhysicsWorld::WriteBack(Rigidbody* body) {
     GameObject* owner = body->Owner();
     const glm::vec3 position = ToGlm(body->body_->getWorldTransform().getOrigin());
     owner->SetPosition(position);
+    body->wroteAt_ = owner->PlacementStamp();
     body->seenPosition_ =
         owner->Parent() == nullptr ? position : Placement::OfObject(owner).position;
 }

@@ -149,9 +149,12 @@ private:
     void RemoveBodyFromBullet(Rigidbody* body, bool forget);
     void RebuildBody(Rigidbody* body);
     int PlaceOnBody(Rigidbody* body, Collider* collider);
+    // PlaceOnBody, skipped while nothing between the collider's object and the body's was set
+    // since the last placement and the body kept its scale.
+    int KeepOnBody(Rigidbody* body, Collider* collider, bool rescaled);
     static Rigidbody* BodyFor(const Collider* collider);
     void AddRider(Rigidbody* body, Collider* trigger);
-    void MoveRiders(Rigidbody* body);
+    void MoveRiders(Rigidbody* body, bool rescaled);
 
     // The step.
     void SyncFromScene();

@@ -71,6 +71,11 @@ private:
     glm::vec3 seenPosition_{0.0f};  // the object's placement as last written or read
     glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 seenScale_{1.0f};
+    // GameObject::LatestPlacementStamp() when the seen placement was read from the object's chain
+    // (0: never), and the object's stamp from the body's own write-back: while nothing in the chain
+    // was set later, the placement read then holds.
+    uint64_t seenAt_ = 0;
+    uint64_t wroteAt_ = 0;
     float mass_ = 1.0f;
     uint32_t id_ = 0;
     int filteredLayer_ = 0;

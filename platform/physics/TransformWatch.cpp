@@ -10,6 +10,7 @@ TransformWatch::TransformWatch() {
     nodes_.reserve(4096);
     oldNodes_.reserve(4096);
     changed_.reserve(1024);
+    raised_.reserve(2048);
     pending_.reserve(1024);
 }
 
@@ -72,11 +73,45 @@ void TransformWatch::PlacementSet(GameObject* object) {
         nodes_[static_cast<size_t>(index)].object != object) {
         return;
     }
+    List(nodes_[static_cast<size_t>(index)], index);
+}
+
+void TransformWatch::HeightSet(GameObject* object) {
+    const int index = object->ListenerTag();
+    if (index < 0 || static_cast<size_t>(index) >= nodes_.size() ||
+        nodes_[static_cast<size_t>(index)].object != object) {
+        return;
+    }
     Node& n = nodes_[static_cast<size_t>(index)];
+    if (!n.listed && !n.raised) {
+        n.raised = true;
+        raised_.push_back(index);
+    }
+}
+
+void TransformWatch::List(Node& n, int index) {
     if (!n.listed) {
         n.listed = true;
         changed_.push_back(index);
     }
+}
+
+bool TransformWatch::RaisesSlabsOnly(const Node& n) const {
+    if (n.visitOnce || n.worldStale) {
+        return false;
+    }
+    for (const Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
+        if (c->inWorld_ && !c->onFloor_) {
+            return false;
+        }
+    }
+    for (int child = n.firstChild; child >= 0;
+         child = nodes_[static_cast<size_t>(child)].nextSibling) {
+        if (!CarriedIdle(nodes_[static_cast<size_t>(child)])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const Placement& TransformWatch::WorldOf(int index) {
@@ -158,6 +193,13 @@ void TransformWatch::Rebuild() {
     index_.clear();
     pending_.swap(changed_);
     changed_.clear();
+    // A height set before the rebuild is a change like any other to the new nodes.
+    for (const int old : raised_) {
+        if (!oldNodes_[static_cast<size_t>(old)].listed) {
+            pending_.push_back(old);
+        }
+    }
+    raised_.clear();
     for (Collider* c : colliders_) {
         c->nextOnNode_ = nullptr;
         c->watchNode_ = NodeFor(c->Owner(), true);

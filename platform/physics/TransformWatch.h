@@ -44,6 +44,9 @@ public:
     void Scan(Visit&& visit);
 
     void PlacementSet(GameObject* object) override;
+    // A sinking tile's height: kept apart from the other changes, and when all its object
+    // places is a floor slab the scan sets the new height without comparing or sorting.
+    void HeightSet(GameObject* object) override;
 
 private:
     struct Node {
@@ -60,6 +63,7 @@ private:
         Collider* first = nullptr;
         uint32_t stamp = 0;
         bool listed = false;     // on changed_
+        bool raised = false;     // on raised_
         bool visitOnce = false;  // new in a rebuild: its colliders may not match it yet
         // A node without children whose colliders are all out of the world skips composing its
         // placement (a sunk tile's landing volume, carried down with the tile): its colliders are
@@ -91,6 +95,13 @@ private:
     }
     template <class Visit>
     void Update(int index, bool parentMoved, Visit& visit);
+    // Whether a node whose height alone was set can be placed by Raise: every collider it places is
+    // on the floor grid (whose heights do not depend on the order they are set in) and nothing
+    // below it needs placing.
+    bool RaisesSlabsOnly(const Node& n) const;
+    template <class Visit>
+    void Raise(int index, Visit& visit);
+    void List(Node& n, int index);
 
     std::vector<Collider*> colliders_;
     std::vector<Node> nodes_;
@@ -98,6 +109,7 @@ private:
     std::vector<Node> oldNodes_;
     std::unordered_map<const GameObject*, int> oldIndex_;
     std::vector<int> changed_;  // nodes whose object had a value set since the last scan
+    std::vector<int> raised_;   // nodes whose object had only its height set (GameObject::SetHeight)
     std::vector<int> pending_;  // changed_ as it was before a rebuild
     bool dirty_ = false;
     uint32_t stamp_ = 0;
@@ -115,10 +127,24 @@ void TransformWatch::Scan(Visit&& visit) {
     if (dirty_) {
         Rebuild();
     }
-    if (changed_.empty()) {
+    if (changed_.empty() && raised_.empty()) {
         return;
     }
     ++stamp_;
+    // A raised node that places more than slabs takes the common path, in its turn.
+    size_t kept = 0;
+    for (const int index : raised_) {
+        Node& n = nodes_[static_cast<size_t>(index)];
+        if (n.listed || n.object == nullptr) {
+            n.raised = false;
+        } else if (!RaisesSlabsOnly(n)) {
+            n.raised = false;
+            List(n, index);
+        } else {
+            raised_[kept++] = index;
+        }
+    }
+    raised_.resize(kept);
     // Parents were made before their children, so in index order a parent's world placement
     // is up to date before a child reads it.
     std::sort(changed_.begin(), changed_.end());
@@ -130,6 +156,47 @@ void TransformWatch::Scan(Visit&& visit) {
         }
     }
     changed_.clear();
+    // After the others: a parent moved in this scan has placed these already (stamped), and any
+    // other parent's placement is up to date.
+    for (const int index : raised_) {
+        Node& n = nodes_[static_cast<size_t>(index)];
+        n.raised = false;
+        if (n.stamp != stamp_) {
+            Raise(index, visit);
+        }
+    }
+    raised_.clear();
+}
+
+template <class Visit>
+void TransformWatch::Raise(int index, Visit& visit) {
+    Node& n = nodes_[static_cast<size_t>(index)];
+    n.stamp = stamp_;
+    const glm::vec3& local = n.object->LocalPosition();
+    if (Same(local.y, n.position.y)) {
+        return;
+    }
+    n.position.y = local.y;
+    if (n.firstChild < 0 && !AnyInWorld(n)) {
+        n.worldStale = true;
+        return;
+    }
+    // The sums of Update's height-only path.
+    n.world.position = n.parent >= 0 ? WorldOf(n.parent).PositionOf(n.position) : n.position;
+    for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
+        if (c->inWorld_) {
+            visit(c, n.world, true);
+        }
+    }
+    for (int child = n.firstChild; child >= 0;
+         child = nodes_[static_cast<size_t>(child)].nextSibling) {
+        Node& c = nodes_[static_cast<size_t>(child)];
+        if (CarriedIdle(c)) {
+            c.worldStale = true;
+        } else {
+            Update(child, true, visit);
+        }
+    }
 }
 
 template <class Visit>

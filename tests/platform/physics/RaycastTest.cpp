@@ -147,6 +147,59 @@ TEST_F(PhysicsFixture, ASlabOffWhileItsParentChangedRisesWithTheParentsNewFrame)
     EXPECT_FLOAT_EQ(TopAt(*world, 2.5f), -1.0f) << "still as wide as under the old scale";
 }
 
+// A sinking tile is moved by its height alone (GameObject::SetHeight), which takes a short way
+// into the floor grid; whatever else changed in the same step must still be seen.
+TEST_F(PhysicsFixture, ATileMovedByItsHeightAloneIsWhereSetPositionWouldPutIt) {
+    using Change = void (*)(GameObject* holder, Tile& tile);
+    const Change none = [](GameObject*, Tile&) {};
+    const Change moveHolder = [](GameObject* h, Tile&) { h->SetPosition({4.0f, 0.5f, 0.0f}); };
+    const Change turnTile = [](GameObject*, Tile& t) {
+        t.object->SetLocalRotation(glm::angleAxis(1.5707964f, glm::vec3(0.0f, 0.0f, 1.0f)));
+    };
+    struct Case {
+        const char* what;
+        bool trigger;  // the tile's ball stays on: it must rise too
+        Change before, after;  // done before and after the height is set
+        float x;       // where to look: a ray down there meets this top first
+        float expect;
+    };
+    const Case cases[] = {
+        {"height alone", false, none, none, 0.0f, kTop + 1.0f},
+        {"its ball on", true, none, none, 0.0f, kTop + 1.0f + 1.1f},
+        {"parent moved before", false, moveHolder, none, 4.0f, kTop + 1.5f},
+        {"parent moved after", false, none, moveHolder, 4.0f, kTop + 1.5f},
+        {"left where it was", false, none, moveHolder, 0.0f, -1.0f},
+        {"turned on its side after", false, none, turnTile, 0.4f, kTop + 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("holder");
+        Tile tile = MakeTile(0.0f, 0.0f, c.trigger);
+        tile.object->SetParent(holder);
+        tile.object->SetHeight(kTop + 0.5f);
+        Steps(1);
+        c.before(holder, tile);
+        tile.object->SetHeight(tile.object->Position().y + 0.5f);
+        c.after(holder, tile);
+        EXPECT_NEAR(TopAt(*world, c.x), c.expect, 1e-4f);
+        GameObject::Destroy(holder);
+        Steps(1);
+    }
+}
+
+// A slab switched off while its tile sank comes back at the tile's height of then.
+TEST_F(PhysicsFixture, ASlabBackOnAfterSinkingOffStandsAtTheNewHeight) {
+    Tile tile = MakeTile(0.0f, 0.0f, false);
+    Steps(1);
+    tile.box->SetEnabled(false);
+    tile.object->SetHeight(kTop - 1.0f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(TopAt(*world, 0.0f), -1.0f);
+    tile.object->SetHeight(kTop - 0.5f);
+    tile.box->SetEnabled(true);
+    EXPECT_FLOAT_EQ(TopAt(*world, 0.0f), kTop - 0.5f);
+}
+
 // Static trigger balls live outside Bullet's world; rays crossing many cells, starting inside
 // a ball, or meeting a ball too large to be listed cell by cell must find them as before.
 TEST_F(PhysicsFixture, SlantedRaysFindTheNearestTriggerBallAcrossTheFloor) {

@@ -49,6 +49,59 @@ TEST_F(RigidbodyTest, GameCodeMovingTheObjectTeleportsTheBodyAndKeepsItsVelocity
     EXPECT_FLOAT_EQ(body.object->Position().z, 2.0f);
 }
 
+// A body at rest keeps what it read of its objects until one of them is set again: any set in its
+// chain, above the body or between it and a volume, must still reach the volumes.
+TEST_F(RigidbodyTest, SetsAnywhereInTheChainOfABodyAtRestMoveItsVolumes) {
+    struct Case {
+        const char* what;
+        void (*set)(GameObject* holder, GameObject* body, GameObject* arm, GameObject* field,
+                    SphereCollider* sphere);
+        glm::vec3 fieldAt;  // where the field's ball is then
+    };
+    const Case cases[] = {
+        {"the body's parent moved",
+         [](GameObject* h, GameObject*, GameObject*, GameObject*, SphereCollider*) { h->SetPosition({5.0f, 0.0f, 0.0f}); },
+         {5.0f, 10.0f, 2.0f}},
+        {"the body turned",
+         [](GameObject*, GameObject* b, GameObject*, GameObject*, SphereCollider*) {
+             b->SetLocalRotation(glm::angleAxis(1.5707964f, glm::vec3(0.0f, 1.0f, 0.0f)));
+         },
+         {2.0f, 10.0f, 0.0f}},
+        {"an object between body and volume moved",
+         [](GameObject*, GameObject*, GameObject* a, GameObject*, SphereCollider*) { a->SetLocalPosition({3.0f, 0.0f, 0.0f}); },
+         {3.0f, 10.0f, 2.0f}},
+        {"the volume's object moved",
+         [](GameObject*, GameObject*, GameObject*, GameObject* f, SphereCollider*) { f->SetLocalPosition({0.0f, 0.0f, -2.0f}); },
+         {0.0f, 10.0f, -2.0f}},
+        {"the volume's centre set",
+         [](GameObject*, GameObject*, GameObject*, GameObject*, SphereCollider* s) { s->SetCenter({1.0f, 0.0f, 0.0f}); },
+         {1.0f, 10.0f, 2.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("holder");
+        Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
+        body.object->SetParent(holder);
+        GameObject* arm = GameObject::Create("arm", body.object);
+        GameObject* field = GameObject::Create("field", arm);
+        field->SetLayer(kBodiesLayer);
+        field->SetLocalPosition({0.0f, 0.0f, 2.0f});
+        auto* sphere = field->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.4f);
+        sphere->SetIsTrigger(true);
+        Steps(3);
+        c.set(holder, body.object, arm, field, sphere);
+        Steps(1);
+        RaycastHit hit;
+        EXPECT_TRUE(world->Raycast(c.fieldAt + glm::vec3(0.0f, 5.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f,
+                                   1u << kBodiesLayer, &hit));
+        EXPECT_EQ(hit.collider, sphere);
+        EXPECT_NEAR(hit.point.y, c.fieldAt.y + 0.4f, 1e-4f);
+        GameObject::Destroy(holder);
+        Steps(1);
+    }
+}
+
 TEST_F(RigidbodyTest, MovePositionTakesEffectAtTheNextStep) {
     Body body = MakeBody({0.0f, 10.0f, 0.0f}, 0.5f);
     body.rb->SetIsKinematic(true);
