@@ -7,20 +7,29 @@
 // With --wait, every frame ends with a one-pixel read of the picture, which waits until the GPU
 // (SwiftShader's threads, under headless Chromium) has drawn it: the median wait is the GPU's
 // share of a frame that the page's own calls do not show (the frame interval then says nothing).
-// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS] [--wait]   (needs tests/web's npm packages)
+// With --draws, every draw (and clear and blit) is followed by a one-pixel read, so each waits for
+// the GPU alone: per draw, named by the size it draws at, its program and its vertices, the median
+// wait over the frames that drew it. Each read costs a round trip of about a millisecond, and the
+// GPU then never overlaps two draws, so the sum is more than a frame's wait; the shares are what
+// it shows.
+// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS] [--wait] [--draws]   (needs tests/web's npm packages)
 'use strict';
 const path = require('path');
 const page_ = require('../../tests/web/page');
 
 const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
 const matchSeconds = Number(process.argv[3] || 5);
-const waitForGpu = process.argv.includes('--wait');
+const byDraw = process.argv.includes('--draws');
+const waitForGpu = process.argv.includes('--wait') || byDraw;
 
 // Runs in the page before its scripts: wraps every method of WebGL2RenderingContext.
-function instrument(waitForGpu) {
+function instrument({ waitForGpu, byDraw }) {
   window.arenaHoldQuality = true;
   const proto = WebGL2RenderingContext.prototype;
-  const frame = { calls: {}, ms: {}, sent: {}, bytes: 0, count: 0, triangles: 0, wait: 0 };
+  const frame = { calls: {}, ms: {}, sent: {}, bytes: 0, count: 0, triangles: 0, wait: 0, draws: {} };
+  const programs = new Map();
+  let program = 0;
+  let size = '';
   let context = null;
   const readPixels = proto.readPixels;
   const pixel = new Uint8Array(4);
@@ -54,6 +63,7 @@ function instrument(waitForGpu) {
       const t = performance.now();
       const result = original.apply(this, args);
       frame.ms[name] = (frame.ms[name] || 0) + performance.now() - t;
+      if (byDraw) noteDraw(this, name, args);
       frame.calls[name] = (frame.calls[name] || 0) + 1;
       frame.count++;
       frame.triangles += trianglesOf(name, args);
@@ -66,13 +76,32 @@ function instrument(waitForGpu) {
       return result;
     };
   }
+  // The draw's name: where it draws (the viewport), with which program, how many vertices.
+  function noteDraw(gl, name, args) {
+    if (name === 'useProgram') {
+      if (!programs.has(args[0])) programs.set(args[0], programs.size + 1);
+      program = programs.get(args[0]);
+    } else if (name === 'viewport') {
+      size = `${args[2]}x${args[3]}`;
+    } else if (name === 'bindFramebuffer' && args[1] === null) {
+      size = 'canvas';
+    }
+    if (!/^(draw|clear$|blit)/.test(name)) return;
+    const vertices = name.startsWith('drawElements') ? args[1] : name.startsWith('drawArrays') ? args[2] : 0;
+    // The interface's vertex count changes with its text; its draws are named by their program alone.
+    const label = `${size.padEnd(8)} program ${program} ${name}` + (vertices > 0 && vertices < 100000 &&
+      !(name === 'drawArrays' && vertices > 6) ? ` ${vertices}` : '');
+    const from = performance.now();
+    readPixels.call(gl, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    frame.draws[label] = (frame.draws[label] || 0) + performance.now() - from;
+  }
   const tick = () => {
     if (recording) {
       frames.push({ calls: { ...frame.calls }, ms: { ...frame.ms }, sent: { ...frame.sent }, bytes: frame.bytes,
-        count: frame.count, triangles: frame.triangles, wait: frame.wait });
+        count: frame.count, triangles: frame.triangles, wait: frame.wait, draws: frame.draws });
     }
     frame.calls = {}; frame.ms = {}; frame.sent = {}; frame.bytes = 0; frame.count = 0; frame.triangles = 0;
-    frame.wait = 0;
+    frame.wait = 0; frame.draws = {}; program = 0;
     requestAnimationFrame(tick);
   };
   requestAnimationFrame(tick);
@@ -96,7 +125,7 @@ async function run() {
   const { open, firstFrame, playIntoMatch, median } = page_;
   const { context, page, cdp, url, close } = await open(bin);
   try {
-    await context.addInitScript(instrument, waitForGpu);
+    await context.addInitScript(instrument, { waitForGpu, byDraw });
     await page.goto(url);
     await firstFrame(page);
     await playIntoMatch(page, cdp);
@@ -118,6 +147,13 @@ async function run() {
       `calls median ${median(drawn.map((f) => f.count))}, bytes uploaded median ${median(drawn.map((f) => f.bytes))}, ` +
       `time in calls median ${median(totalMs).toFixed(2)} ms, triangles median ${median(drawn.map((f) => f.triangles))}` +
       (waitForGpu ? `, GPU wait median ${median(drawn.map((f) => f.wait)).toFixed(1)} ms` : ''));
+    if (byDraw) {
+      console.log('  the GPU wait after each draw, median over the frames that drew it:');
+      for (const label of new Set(drawn.flatMap((f) => Object.keys(f.draws)))) {
+        const waits = drawn.filter((f) => f.draws[label] !== undefined).map((f) => f.draws[label]);
+        console.log(`    ${label.padEnd(48)} ${String(waits.length).padStart(4)} frames  ${median(waits).toFixed(1)} ms`);
+      }
+    }
     for (const r of rows.filter((row) => row.calls > 0)) {
       console.log(`  ${r.name.padEnd(28)} ${String(r.calls).padStart(5)} calls  ${r.ms.toFixed(3)} ms` +
         (r.bytes > 0 ? `  ${r.bytes} bytes` : ''));
