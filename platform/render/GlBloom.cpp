@@ -34,14 +34,20 @@ void main() {
 }
 )";
 
+// With ADD, the pass also adds a picture of its own size: the far glow's last pass is drawn at
+// the near level's size and takes the near glow along, so the composite reads one glow.
 const char* kBlurFragment = R"(
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uSource;
+uniform sampler2D uAdd;
 uniform vec2 uTexel;
 out vec4 fragColor;
 void main() {
     vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+#if ADD
+    c += texture(uAdd, vUv).rgb;
+#endif
     c += texture(uSource, vUv + uTexel * 1.3846154).rgb * 0.3162162;
     c += texture(uSource, vUv - uTexel * 1.3846154).rgb * 0.3162162;
     c += texture(uSource, vUv + uTexel * 3.2307692).rgb * 0.0702703;
@@ -54,14 +60,12 @@ const char* kCompositeFragment = R"(
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform sampler2D uGlowNear;
-uniform sampler2D uGlowFar;
+uniform sampler2D uGlow;
 uniform float uIntensity;
 out vec4 fragColor;
 void main() {
     vec3 scene = texture(uScene, vUv).rgb;
-    vec3 glow = texture(uGlowNear, vUv).rgb + texture(uGlowFar, vUv).rgb;
-    fragColor = vec4(scene + glow * uIntensity, 1.0);
+    fragColor = vec4(scene + texture(uGlow, vUv).rgb * uIntensity, 1.0);
 }
 )";
 
@@ -70,7 +74,8 @@ void main() {
 bool GlBloom::Build() {
     built_ = true;
     failed_ = !(prefilter_.Build(*gl_, "bloom prefilter", "", kFullscreenVertex, kPrefilterFragment) &&
-                blur_.Build(*gl_, "bloom blur", "", kFullscreenVertex, kBlurFragment) &&
+                blur_.Build(*gl_, "bloom blur", "#define ADD 0\n", kFullscreenVertex, kBlurFragment) &&
+                blurAdding_.Build(*gl_, "bloom blur adding", "#define ADD 1\n", kFullscreenVertex, kBlurFragment) &&
                 composite_.Build(*gl_, "bloom composite", "", kFullscreenVertex, kCompositeFragment));
     gl_->GenVertexArrays(1, &emptyVao_);
     const unsigned char black[4] = {0, 0, 0, 255};
@@ -82,14 +87,15 @@ bool GlBloom::Build() {
     if (!failed_) {
         // Each program reads its pictures from the same texture units every frame.
         const GlApi& gl = *gl_;
-        for (GlProgram* program : {&prefilter_, &blur_}) {
+        for (GlProgram* program : {&prefilter_, &blur_, &blurAdding_}) {
             gl.UseProgram(program->Id());
             gl.Uniform1i(program->Uniform("uSource"), 0);
         }
+        gl.UseProgram(blurAdding_.Id());
+        gl.Uniform1i(blurAdding_.Uniform("uAdd"), 1);
         gl.UseProgram(composite_.Id());
         gl.Uniform1i(composite_.Uniform("uScene"), 0);
-        gl.Uniform1i(composite_.Uniform("uGlowNear"), 1);
-        gl.Uniform1i(composite_.Uniform("uGlowFar"), 2);
+        gl.Uniform1i(composite_.Uniform("uGlow"), 1);
     }
     return !failed_;
 }
@@ -108,25 +114,15 @@ void GlBloom::Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo
     stats.triangles++;
 }
 
-void GlBloom::Blur(const GlTextureTarget& source, const GlTextureTarget& across, const GlTextureTarget& into,
-                   RenderStats& stats) {
+void GlBloom::BlurPass(GlProgram& program, const GlTextureTarget& source, const GlTextureTarget& into,
+                       glm::vec2 texel) {
     const GlApi& gl = *gl_;
-    // Horizontally into across, at its size, then vertically into into. Taken from a larger
-    // source, the first pass's linear samples also make the step down in size.
-    gl.UseProgram(blur_.Id());
-    const GLint texel = blur_.Uniform("uTexel");
-    gl.BindFramebuffer(GL_FRAMEBUFFER, across.fbo);
-    gl.Viewport(0, 0, across.width, across.height);
-    gl.BindTexture(GL_TEXTURE_2D, source.texture);
-    gl.Uniform2f(texel, 1.0f / static_cast<float>(across.width), 0.0f);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.UseProgram(program.Id());
     gl.BindFramebuffer(GL_FRAMEBUFFER, into.fbo);
     gl.Viewport(0, 0, into.width, into.height);
-    gl.BindTexture(GL_TEXTURE_2D, across.texture);
-    gl.Uniform2f(texel, 0.0f, 1.0f / static_cast<float>(across.height));
+    gl.BindTexture(GL_TEXTURE_2D, source.texture);
+    gl.Uniform2f(program.Uniform("uTexel"), texel.x, texel.y);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
-    stats.drawCalls += 2;
-    stats.triangles += 2;
 }
 
 bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height, float threshold, float intensity,
@@ -143,17 +139,29 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
     gl.BindVertexArray(emptyVao_);
-    const GlTextureTarget& nearA = targets.BloomTarget(0, 0);
-    const GlTextureTarget& nearB = targets.BloomTarget(0, 1);
-    const GlTextureTarget& farA = targets.BloomTarget(1, 0);
-    const GlTextureTarget& farB = targets.BloomTarget(1, 1);
+    const GlTextureTarget& nearA = targets.BloomNear(0);
+    const GlTextureTarget& nearB = targets.BloomNear(1);
+    const GlTextureTarget& far = targets.BloomFar();
+    const auto across = [](const GlTextureTarget& t) { return glm::vec2(1.0f / static_cast<float>(t.width), 0.0f); };
+    const auto down = [](const GlTextureTarget& t) { return glm::vec2(0.0f, 1.0f / static_cast<float>(t.height)); };
 
     gl.UseProgram(prefilter_.Id());
     gl.Uniform1f(prefilter_.Uniform("uThreshold"), threshold);
     Pass(prefilter_, targets.Resolved(), nearA.fbo, nearA.width, nearA.height, stats);
-    Blur(nearA, nearB, nearA, stats);
-    // The far level is blurred straight from the near one: no pass of its own to shrink it.
-    Blur(nearA, farB, farA, stats);
+    // The near glow: across into B, down back into A.
+    BlurPass(blur_, nearA, nearB, across(nearB));
+    BlurPass(blur_, nearB, nearA, down(nearB));
+    // The far glow: across straight from the near one at the far size (its linear samples make
+    // the step down), then down at its own texel spacing but drawn at the near size, adding the
+    // near glow, into B. The composite then reads one glow for both, a texture read less for
+    // every pixel of the frame than reading the two.
+    BlurPass(blur_, nearA, far, across(far));
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, nearA.texture);
+    gl.ActiveTexture(GL_TEXTURE0);
+    BlurPass(blurAdding_, far, nearB, down(far));
+    stats.drawCalls += 4;
+    stats.triangles += 4;
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     gl.Viewport(0, 0, width, height);
@@ -169,9 +177,7 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
         gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ZERO);
     }
     gl.ActiveTexture(GL_TEXTURE1);
-    gl.BindTexture(GL_TEXTURE_2D, nearA.texture);
-    gl.ActiveTexture(GL_TEXTURE2);
-    gl.BindTexture(GL_TEXTURE_2D, farA.texture);
+    gl.BindTexture(GL_TEXTURE_2D, nearB.texture);
     gl.Uniform1f(composite_.Uniform("uIntensity"), intensity);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
     gl.Disable(GL_BLEND);
@@ -184,6 +190,7 @@ bool GlBloom::Apply(GlTargets& targets, GLuint outputFbo, int width, int height,
 void GlBloom::Release() {
     prefilter_.Release();
     blur_.Release();
+    blurAdding_.Release();
     composite_.Release();
     if (gl_ != nullptr && emptyVao_ != 0) {
         gl_->DeleteVertexArrays(1, &emptyVao_);

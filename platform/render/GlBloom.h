@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTargets.h"
 
@@ -8,10 +10,10 @@ namespace arena {
 struct RenderStats;
 
 // The bloom post-process on the GPU: bright-pass at a quarter of the frame,
-// blurred there and, straight from that, at an eighth, then added onto the
-// scene while it is copied to the output (or onto the resolved scene itself,
-// where an offscreen picture is finished): six passes. Owns its programs; the
-// context must be current.
+// blurred there and, straight from that, at an eighth, both summed at the
+// quarter size, then added onto the scene while it is copied to the output (or
+// onto the resolved scene itself, where an offscreen picture is finished): six
+// passes. Owns its programs; the context must be current.
 class GlBloom {
 public:
     void Init(const GlApi& gl) { gl_ = &gl; }
@@ -26,12 +28,13 @@ private:
     // One full-frame pass of program, which is in use, from source into fbo.
     void Pass(GlProgram& program, const GlTextureTarget& source, GLuint fbo, int width, int height,
               RenderStats& stats);
-    void Blur(const GlTextureTarget& source, const GlTextureTarget& across, const GlTextureTarget& into,
-              RenderStats& stats);
+    // One blur pass of program from source into into, its taps texel apart.
+    void BlurPass(GlProgram& program, const GlTextureTarget& source, const GlTextureTarget& into, glm::vec2 texel);
 
     const GlApi* gl_ = nullptr;
     GlProgram prefilter_;
     GlProgram blur_;
+    GlProgram blurAdding_;  // the far glow's last pass, which adds the near glow
     GlProgram composite_;
     GLuint emptyVao_ = 0;
     GLuint black_ = 0;  // the scene the composite reads when the glow goes onto the scene itself

@@ -164,12 +164,10 @@ bool GlTargets::Prepare(int width, int height, int samples) {
     // A multisampled scene has its depth in the multisampled buffer: the resolved copy needs none
     // (a frame's worth of memory: 8 MB at 1080x1920).
     bool ok = MakeTextureTarget(resolved_, width, height, samples == 1);
-    for (int level = 0; level < kBloomLevels; ++level) {
-        const int divisor = 4 << level;
-        for (GlTextureTarget& target : bloom_[level]) {
-            ok = MakeTextureTarget(target, std::max(width / divisor, 1), std::max(height / divisor, 1), false) && ok;
-        }
+    for (GlTextureTarget& target : bloomNear_) {
+        ok = MakeTextureTarget(target, std::max(width / 4, 1), std::max(height / 4, 1), false) && ok;
     }
+    ok = MakeTextureTarget(bloomFar_, std::max(width / 8, 1), std::max(height / 8, 1), false) && ok;
     width_ = width;
     height_ = height;
     samples_ = samples;
@@ -215,11 +213,10 @@ void GlTargets::Release() {
     }
     resolveVao_ = 0;
     FreeTextureTarget(resolved_);
-    for (auto& level : bloom_) {
-        for (GlTextureTarget& target : level) {
-            FreeTextureTarget(target);
-        }
+    for (GlTextureTarget& target : bloomNear_) {
+        FreeTextureTarget(target);
     }
+    FreeTextureTarget(bloomFar_);
     FreeMsaa();
     width_ = height_ = samples_ = 0;
 }

@@ -19,8 +19,6 @@ struct GlTextureTarget {
 // chain. Sized on demand; owns every GL object it makes.
 class GlTargets {
 public:
-    static constexpr int kBloomLevels = 2;
-
     void Init(const GlApi& gl) { gl_ = &gl; }
     // Makes the buffers fit a width x height frame with that many samples (1: none); false when incomplete.
     bool Prepare(int width, int height, int samples);
@@ -31,8 +29,9 @@ public:
     // resolved texture (nothing to do without multisampling).
     void Resolve(int width, int height);
     const GlTextureTarget& Resolved() const { return resolved_; }
-    // Bloom level l (0: a quarter of the frame, 1: an eighth), buffer a or b.
-    const GlTextureTarget& BloomTarget(int level, int buffer) const { return bloom_[level][buffer]; }
+    // The bloom's buffers: two at a quarter of the frame, one at an eighth.
+    const GlTextureTarget& BloomNear(int buffer) const { return bloomNear_[buffer]; }
+    const GlTextureTarget& BloomFar() const { return bloomFar_; }
     void Release();
 
 private:
@@ -48,7 +47,8 @@ private:
     int height_ = 0;
     int samples_ = 0;
     GlTextureTarget resolved_;
-    GlTextureTarget bloom_[kBloomLevels][2];
+    GlTextureTarget bloomNear_[2];
+    GlTextureTarget bloomFar_;
     GLuint msaaFbo_ = 0;
     GLuint msaaColor_ = 0;  // a multisampled texture when msaaTexture_, else a renderbuffer
     GLuint msaaDepth_ = 0;
