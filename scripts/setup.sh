@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libbullet-dev libopenal-dev libstb-dev libglm-dev nlohmann-json3-dev
+  libsdl2-dev libbullet-dev libopenal-dev libstb-dev zlib1g-dev libglm-dev nlohmann-json3-dev
   fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
 )

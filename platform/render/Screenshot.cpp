@@ -1,8 +1,36 @@
 #include "platform/render/Screenshot.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Log.h"
+
+#if !defined(__EMSCRIPTEN__)
+#include <zlib.h>
+
+namespace {
+
+// stb's own deflate, trying every row filter, took about 290 ms for a 1080x1920 picture (the
+// screenshot tour's first picture waited on it, and a tour spent 6 s of its CPU in it); zlib
+// on unfiltered rows takes about a sixth of that for files about a tenth larger. The pixels
+// are the same either way.
+constexpr int kZlibLevel = 5;
+
+unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
+    if (out == nullptr || compress2(out, &size, data, static_cast<uLong>(length), kZlibLevel) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS ZlibCompress
+#endif
 
 // The stb implementations live here, file-local, so other parts of the engine
 // can use the same headers without clashing symbols.
@@ -15,6 +43,14 @@
 #include <stb_image.h>
 
 namespace arena {
+namespace {
+
+#if !defined(__EMSCRIPTEN__)
+// Rows as they are: zlib finds their runs itself (set once, before any picture is written).
+[[maybe_unused]] const bool kRowsUnfiltered = (stbi_write_force_png_filter = 0, true);
+#endif
+
+}  // namespace
 
 bool Screenshot::WritePng(const std::string& path, const Bitmap& image) {
     if (image.Empty()) {
