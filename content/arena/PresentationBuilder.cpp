@@ -205,10 +205,10 @@ void BuildEffects(GameObject* root) {
 
 // The arena model of a skin with its trail, the first particle system inside it. The bodies of a
 // match share one material and wear up to seven different models: they draw as one group.
-Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material, const std::shared_ptr<DrawGroup>& bodies) {
-    // The model is made when a body first wears the skin: the menu shows none of the arena
-    // models, and a match wears seven of the 25.
-    auto mesh = std::make_shared<MeshPtr>();
+// The model is made when a body first wears the skin, or ahead by the maker beside it: the menu
+// shows none of the arena models, and a match wears seven of the 25.
+Prefab ArenaSkin(int skin, const SkinLook& look, const MaterialPtr& material, const std::shared_ptr<DrawGroup>& bodies,
+                 const std::shared_ptr<MeshPtr>& mesh) {
     ParticleEffect trail = ArenaEffects::Trail(look, 900u + static_cast<unsigned>(skin));
     return Prefab("Skin " + look.name, [mesh, skin, look, material, trail, bodies](GameObject* parent) {
         if (*mesh == nullptr) {
@@ -251,7 +251,15 @@ void BuildSkins(GameObject* root, GameObject* menuTarget) {
         model->AddComponent<MeshOnDemand>()->supply = std::make_shared<MeshSupply>(
             [skin, look] { return SkinModels::Model(skin, look, SkinModels::Detail::Menu); }, pace);
         skins->playerMenuModels.push_back(model);
-        skins->playerTemplates.push_back(ArenaSkin(skin, look, material, bodies));
+        auto arenaModel = std::make_shared<MeshPtr>();
+        skins->playerTemplates.push_back(ArenaSkin(skin, look, material, bodies, arenaModel));
+        skins->playerModelsAhead.push_back([arenaModel, skin, look] {
+            if (*arenaModel != nullptr) {
+                return false;
+            }
+            *arenaModel = SkinModels::Model(skin, look, SkinModels::Detail::Arena);
+            return true;
+        });
         skins->Colors.push_back(plColors{look.color, look.gradients});
     }
     parked->SetActive(false);

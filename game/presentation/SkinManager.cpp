@@ -46,6 +46,14 @@ void SkinManager::UpdateMenuModel() {
     }
 }
 
+bool SkinManager::MakeModelAhead(int32_t skin) {
+    if (skin < 0 || skin >= static_cast<int32_t>(playerModelsAhead.size())) {
+        return false;
+    }
+    const std::function<bool()>& make = playerModelsAhead[static_cast<size_t>(skin)];
+    return make && make();
+}
+
 const plColors& SkinManager::ColorsOf(int32_t skin) const {
     static const plColors kFallback{glm::vec4(1.0f), {Gradient(), Gradient()}};
     if (skin >= 0 && skin < static_cast<int32_t>(Colors.size())) {

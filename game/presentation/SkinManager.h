@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,12 +31,18 @@ public:
     glm::vec3 menuModelRot{0.0f, 0.0f, 0.0f};      // local rotation under the target, degrees about x, y, z
     int32_t menuSelection = 0;                     // skin whose menu model is at the target
     std::vector<Prefab> playerTemplates;           // scene data: arena model of each skin
+    // Scene data: makes the arena model of each skin ahead of its first wearer; true when it made
+    // it (false when it was made already).
+    std::vector<std::function<bool()>> playerModelsAhead;
     std::vector<plColors> Colors;                  // scene data: colours of each skin
 
     void Awake() override;
 
     // Puts the profile's selected skin model at the menu target and parks the previous one.
     void UpdateMenuModel();
+
+    // Makes the arena model of a skin ahead of its first wearer; true when it made one.
+    bool MakeModelAhead(int32_t skin);
 
     // The colours of a skin; an index outside the table falls back to skin 0 (one log line).
     const plColors& ColorsOf(int32_t skin) const;

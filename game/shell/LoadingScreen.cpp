@@ -6,6 +6,7 @@
 
 #include "game/arena/StartPositions.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/GameBegin.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/UIManager.h"
@@ -68,6 +69,8 @@ void LoadingScreen::StartLoading() {
         text_tips->SetText(Localization::Get(tip));
     }
     addProgress = Random::Range(kMinRate, kMaxRate);
+    modelsAhead_.clear();
+    lookedAhead_ = false;
     SetEnabled(true);
 }
 
@@ -94,8 +97,28 @@ void LoadingScreen::Update() {
             addProgress = Random::Range(kMinRate, kMaxRate);
         }
     }
+    if (Enabled() && Canvas::Drawn()) {
+        MakeModelsAhead();
+    }
     if (loadingSlider != nullptr) {
         loadingSlider->SetValue(progress);
+    }
+}
+
+void LoadingScreen::MakeModelsAhead() {
+    if (!lookedAhead_ && progress > kLastPhase) {
+        lookedAhead_ = true;
+        if (const PlayersManager* roster = PlayersManager::Instance()) {
+            modelsAhead_ = roster->UpcomingSkins();
+        }
+    }
+    SkinManager* skins = SkinManager::Instance();
+    while (skins != nullptr && !modelsAhead_.empty()) {
+        const int32_t skin = modelsAhead_.back();
+        modelsAhead_.pop_back();
+        if (skins->MakeModelAhead(skin)) {
+            return;
+        }
     }
 }
 

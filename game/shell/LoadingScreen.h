@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/shell/SingleInstance.h"
 #include "platform/core/Component.h"
@@ -38,8 +40,15 @@ public:
     void FinishLoading();
 
 private:
+    // Once the last phase has drawn its rate nothing draws before the roster, so the skins it
+    // will dress the bodies in are known: their arena models are made here, one a frame, instead
+    // of all in the countdown's first frame.
+    void MakeModelsAhead();
+
     // The phase texts in the current language, looked up once per loading.
     std::array<std::string, 3> phaseTexts_;
+    std::vector<int32_t> modelsAhead_;  // skins whose arena models are left to make ahead
+    bool lookedAhead_ = false;          // whether this loading has asked the roster
 };
 
 }  // namespace arena

@@ -11,19 +11,23 @@ constexpr int kSkinCount = 25;
 
 }  // namespace
 
-void PlayerData::PrepareData() {
-    score = 0;
+PlayerData::Choice PlayerData::Choose() const {
     if (id == 0) {
         if (GameData::data() != nullptr) {
-            name = GameData::data()->player_name;
-            skin = GameData::data()->skin_selected;
+            return {GameData::data()->player_name, GameData::data()->skin_selected};
         }
-        return;
+        return {name, skin};
     }
     // Bots draw independently: repeats among them, or of the human's name, are allowed.
     const int nameIndex = Random::Range(0, static_cast<int>(StaticValues::names.size()));
-    name = std::string(StaticValues::names[static_cast<size_t>(nameIndex)]);
-    skin = Random::Range(0, kSkinCount);
+    const int drawnSkin = Random::Range(0, kSkinCount);
+    return {std::string(StaticValues::names[static_cast<size_t>(nameIndex)]), drawnSkin};
+}
+
+void PlayerData::Take(const Choice& choice) {
+    score = 0;
+    name = choice.name;
+    skin = choice.skin;
 }
 
 }  // namespace arena

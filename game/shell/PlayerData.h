@@ -17,8 +17,15 @@ public:
     int32_t score = 0;  // points in this match
     int32_t skin = 0;   // skin index 0..24
 
-    // Score back to 0; the human takes the profile's name and skin, a bot draws both.
-    void PrepareData();
+    // Who takes the seat in the next match: the human the profile's name and skin, a bot draws both.
+    struct Choice {
+        std::string name;
+        int32_t skin = 0;
+    };
+    Choice Choose() const;
+    // Score back to 0, and the choice's name and skin.
+    void Take(const Choice& choice);
+    void PrepareData() { Take(Choose()); }
 };
 
 }  // namespace arena

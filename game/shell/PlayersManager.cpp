@@ -85,19 +85,44 @@ glm::vec4 PlayersManager::MainColor(int32_t skin) {
     return skins != nullptr ? skins->ColorsOf(skin).color : kWhite;
 }
 
-void PlayersManager::PreparePlayers() {
+std::vector<PlayersManager::Seat> PlayersManager::DrawSeats() const {
     const int32_t humanRank = GameData::data() != nullptr ? GameData::data()->stat_rankId : 0;
     const std::vector<PlayerData*>& entries = playerDatas();
+    std::vector<Seat> seats(entries.size());
+    for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
+        Seat& seat = seats[static_cast<size_t>(i)];
+        seat.choice = entries[static_cast<size_t>(i)]->Choose();
+        if (At(text_names, i) != nullptr) {
+            seat.medal = i == 0 ? humanRank : Random::Range(0, kRankSprites);
+        }
+    }
+    return seats;
+}
+
+std::vector<int32_t> PlayersManager::UpcomingSkins() const {
+    const Xoshiro128 place = Random::Place();
+    const std::vector<Seat> seats = DrawSeats();
+    Random::Return(place);
+    std::vector<int32_t> skins;
+    for (const Seat& seat : seats) {
+        skins.push_back(seat.choice.skin);
+    }
+    return skins;
+}
+
+void PlayersManager::PreparePlayers() {
+    const std::vector<PlayerData*>& entries = playerDatas();
+    const std::vector<Seat> seats = DrawSeats();
     for (int32_t i = 0; i < static_cast<int32_t>(entries.size()); ++i) {
         PlayerData* entry = entries[static_cast<size_t>(i)];
-        entry->PrepareData();
+        const Seat& seat = seats[static_cast<size_t>(i)];
+        entry->Take(seat.choice);
         Text* label = At(text_names, i);
         if (label == nullptr) {
             continue;
         }
-        const int32_t medal = i == 0 ? humanRank : Random::Range(0, kRankSprites);
         // The name comes from the player (or the bot table): escaped so that it shows as typed.
-        label->SetText("<sprite=" + std::to_string(medal) + ">" + Text::EscapeMarkup(entry->name));
+        label->SetText("<sprite=" + std::to_string(seat.medal) + ">" + Text::EscapeMarkup(entry->name));
         label->color = MainColor(entry->skin);
     }
     for (PlayerMove* body : playerMoves) {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "game/shell/OwnedTable.h"
+#include "game/shell/PlayerData.h"
 #include "game/shell/SingleInstance.h"
 #include "platform/core/Component.h"
 
@@ -15,7 +16,6 @@ class Animator;
 class EnemyControl;
 class GameObject;
 class King;
-class PlayerData;
 class PlayerMove;
 class Text;
 
@@ -41,6 +41,10 @@ public:
 
     // Before each match: entries, name labels, bodies at their spawn points, score labels.
     void PreparePlayers();
+    // The skins the next PreparePlayers dresses the bodies in (the human's first), found without
+    // drawing from the game's sequence: the loading screen makes their models ahead. It holds
+    // while nothing else draws in between.
+    std::vector<int32_t> UpcomingSkins() const;
     // At "Go!": bodies and bots start, the follow habits start rotating.
     void BeginPlayer();
     // At the end of the clock: bodies and bots stop, the rotation stops.
@@ -83,6 +87,13 @@ public:
 
 private:
     using Entries = OwnedTable<PlayersManager, std::vector<PlayerData*>>;
+    struct Seat {
+        PlayerData::Choice choice;
+        int32_t medal = -1;  // the rank medal on its label; -1 without a label
+    };
+
+    // What PreparePlayers draws, in its order: each entry's choice, then its label's medal.
+    std::vector<Seat> DrawSeats() const;
 
     bool isPlayerFall(int32_t id) const;
     // The human's match score changed: the score tasks of the skin carousel look again.

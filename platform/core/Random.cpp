@@ -15,6 +15,10 @@ void Random::InitState(uint32_t seed) { Gen().Seed(seed); }
 
 uint32_t Random::Next() { return Gen().Next(); }
 
+Xoshiro128 Random::Place() { return Gen(); }
+
+void Random::Return(const Xoshiro128& place) { Gen() = place; }
+
 int Random::Range(int a, int b) {
     if (b <= a) {
         return a;

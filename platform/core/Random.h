@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Xoshiro128.h"
+
 namespace arena {
 
 // The one seedable random source of the game. Same seed and same calls give
@@ -22,6 +24,11 @@ public:
 
     // The next raw 32-bit number.
     static uint32_t Next();
+
+    // The sequence's place, and a return to it: a caller can see what coming calls will draw
+    // and leave the sequence as it found it.
+    static Xoshiro128 Place();
+    static void Return(const Xoshiro128& place);
 };
 
 }  // namespace arena

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/arena/EnemyControl.h"
 #include "game/arena/PlayerMove.h"
+#include "game/presentation/SkinManager.h"
 #include "game/shell/GameData.h"
 #include "game/shell/PlayerData.h"
 #include "game/shell/PlayersManager.h"
 #include "game/shell/StaticValues.h"
+#include "platform/ui/Canvas.h"
 #include "tests/game/shell/ArenaMatch.h"
 
 namespace arena {
@@ -43,6 +46,39 @@ TEST(Roster, GathersSevenPlayersInIdOrder) {
         EXPECT_EQ(roster->enemyControls[static_cast<size_t>(k)]->move,
                   roster->playerMoves[static_cast<size_t>(k + 1)])
             << "bot controller " << k << " steers player " << k + 1;
+    }
+}
+
+// The skins the roster gives as upcoming during the loading's last phase are those the bodies
+// then wear, the looking itself draws nothing (the match goes on as it would), and a drawn
+// loading screen has made their arena models by the countdown.
+TEST(Roster, UpcomingSkinsAreWornAndTheirModelsAreMadeAhead) {
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ArenaMatch match(seed);
+        match.ToMenu();
+        GameData::data()->skin_selected = 3;
+        match.Play();
+        LoadingScreen* loading = LoadingScreen::Instance();
+        const auto drawnUntil = [&](float progress) {
+            Canvas::SetDrawn(true);  // as a renderer with a picture to draw says each frame
+            return loading->progress > progress;
+        };
+        match.RunUntil([&] { return drawnUntil(75.0f); }, 10.0);
+        const std::vector<int32_t> upcoming = PlayersManager::Instance()->UpcomingSkins();
+        EXPECT_EQ(PlayersManager::Instance()->UpcomingSkins(), upcoming);
+        ASSERT_EQ(upcoming.size(), 7u);
+        EXPECT_EQ(upcoming[0], 3);
+        match.RunUntil([&] { return drawnUntil(95.0f); }, 10.0);
+        ASSERT_TRUE(loading->Enabled());
+        for (const int32_t skin : upcoming) {
+            EXPECT_FALSE(SkinManager::Instance()->MakeModelAhead(skin))
+                << "the model of skin " << skin << " was left to the countdown";
+        }
+        match.RunUntil([&] { return !loading->Enabled(); }, 10.0);
+        for (int id = 0; id < 7; ++id) {
+            EXPECT_EQ(Entry(id).skin, upcoming[static_cast<size_t>(id)]) << id;
+        }
     }
 }
 
