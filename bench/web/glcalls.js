@@ -12,13 +12,17 @@
 // wait over the frames that drew it. Each read costs a round trip of about a millisecond, and the
 // GPU then never overlaps two draws, so the sum is more than a frame's wait; the shares are what
 // it shows.
-// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS] [--wait] [--draws]   (needs tests/web's npm packages)
+// With --seed N the match is the seeded one (the same bots, places and camera in every run), so
+// two builds can be compared frame for frame.
+// Usage: node bench/web/glcalls.js [BIN_FOLDER] [MATCH_SECONDS] [--wait] [--draws] [--seed N]   (needs tests/web's npm packages)
 'use strict';
 const path = require('path');
 const page_ = require('../../tests/web/page');
 
 const bin = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web/bin'));
-const matchSeconds = Number(process.argv[3] || 5);
+const matchSeconds = Number(process.argv[3] && !process.argv[3].startsWith('--') ? process.argv[3] : 5);
+const seedAt = process.argv.indexOf('--seed');
+const seed = seedAt > 0 ? process.argv[seedAt + 1] : null;
 const byDraw = process.argv.includes('--draws');
 const waitForGpu = process.argv.includes('--wait') || byDraw;
 
@@ -126,6 +130,16 @@ async function run() {
   const { context, page, cdp, url, close } = await open(bin);
   try {
     await context.addInitScript(instrument, { waitForGpu, byDraw });
+    if (seed !== null) {
+      // The page hands the game its arguments in window.Module; one more pair joins them.
+      await context.addInitScript((seed) => {
+        let module;
+        Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (value) => {
+          if (value && Array.isArray(value.arguments)) value.arguments = value.arguments.concat(['--seed', seed]);
+          module = value;
+        } });
+      }, seed);
+    }
     await page.goto(url);
     await firstFrame(page);
     await playIntoMatch(page, cdp);

@@ -110,6 +110,8 @@ void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& l
     auto* faces = blocks->AddComponent<TileFaces>();
     faces->flush = FloorModels::Tile(false);
     faces->open = FloorModels::Tile(true);
+    faces->distant = FloorModels::DistantTile();
+    faces->distantDetail = FloorModels::TileDetail();
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
             if (layout.At(column, row) != ArenaLayout::Cell::Empty) {

@@ -1,6 +1,8 @@
 #include "content/arena/FloorModels.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -70,7 +72,66 @@ bool InSeam(const Mesh& tile, const uint32_t* corners) {
     return highest > -kTileDepth + kTileRounding + 1e-3f;
 }
 
+uint32_t AddCorner(Mesh& mesh, const glm::vec3& position, const glm::vec3& normal) {
+    mesh.Positions().push_back(position);
+    mesh.Normals().push_back(normal);
+    return static_cast<uint32_t>(mesh.Positions().size() - 1);
+}
+
+// Two triangles facing the way the corners' normals lean (a, b, c, d round the quad).
+void AddFacingQuad(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const auto& p = mesh.Positions();
+    const auto& n = mesh.Normals();
+    const bool turned = glm::dot(glm::cross(p[b] - p[a], p[c] - p[a]), n[a] + n[b] + n[c]) < 0.0f;
+    auto& indices = mesh.Indices();
+    if (turned) {
+        indices.insert(indices.end(), {a, c, b, a, d, c});
+    } else {
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+    }
+}
+
 }  // namespace
+
+MeshPtr FloorModels::DistantTile() {
+    auto tile = std::make_shared<Mesh>();
+    const float half = kTileSide * 0.5f;
+    const float inner = half - kTileRounding;
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    AddFacingQuad(*tile, AddCorner(*tile, {-inner, 0.0f, -inner}, up), AddCorner(*tile, {inner, 0.0f, -inner}, up),
+                  AddCorner(*tile, {inner, 0.0f, inner}, up), AddCorner(*tile, {-inner, 0.0f, inner}, up));
+    // Each side: the rounding's one step as two bevels (the slab's own corners and normals across
+    // it, mitred where sides meet, so neighbours close without a gap), then the side.
+    const float bend = std::sqrt(0.5f);
+    struct Ring {
+        float out;   // from the centre along the side's outward direction
+        float down;  // below the top
+        float lean;  // 0: the normal points up, 1: outward
+    };
+    const Ring rings[] = {{inner, 0.0f, 0.0f},
+                          {inner + kTileRounding * bend, kTileRounding * (1.0f - bend), 0.5f},
+                          {half, kTileRounding, 1.0f},
+                          {half, kTileDepth, 1.0f}};
+    static constexpr float kOut[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const auto& out : kOut) {
+        const glm::vec3 outward(out[0], 0.0f, out[1]);
+        const glm::vec3 along(-out[1], 0.0f, out[0]);
+        for (size_t k = 0; k + 1 < std::size(rings); ++k) {
+            const Ring& a = rings[k];
+            const Ring& b = rings[k + 1];
+            const glm::vec3 na = glm::normalize(glm::mix(up, outward, a.lean));
+            const glm::vec3 nb = glm::normalize(glm::mix(up, outward, b.lean));
+            const glm::vec3 ca = outward * a.out - glm::vec3(0.0f, a.down, 0.0f);
+            const glm::vec3 cb = outward * b.out - glm::vec3(0.0f, b.down, 0.0f);
+            AddFacingQuad(*tile, AddCorner(*tile, ca - along * a.out, na), AddCorner(*tile, ca + along * a.out, na),
+                          AddCorner(*tile, cb + along * b.out, nb), AddCorner(*tile, cb - along * b.out, nb));
+        }
+    }
+    tile->Changed();
+    return tile;
+}
+
+float FloorModels::TileDetail() { return kTileRounding; }
 
 MeshPtr FloorModels::Tile(bool open) {
     const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, kTileRoundingSteps);

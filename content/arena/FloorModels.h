@@ -17,6 +17,12 @@ public:
     // is whole but for the flat of its bottom, which no camera sees; otherwise only what the
     // seams between flush tiles show stays (TileFaces). Its bounds are the whole slab's either way.
     static MeshPtr Tile(bool open = true);
+    // The tile as seen from far off, where its rounding covers under a pixel: the top, the
+    // rounding's step straight along each edge (square corners) and plain sides down to the
+    // bottom, which serve a tile among flush ones and one beside a hole alike. Same bounds.
+    static MeshPtr DistantTile();
+    // The finest shape the distant tile leaves out (the edges' rounding), in world units.
+    static float TileDetail();
     // A cut gem: a crown over a deeper pavilion, faceted, about 1 unit tall.
     static MeshPtr Gem();
     // A horseshoe magnet standing upright, poles down, in vertex colours body and tips.

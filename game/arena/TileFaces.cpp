@@ -16,6 +16,9 @@ int32_t TileFaces::Add(MeshRenderer* model, int column, int row) {
     tile.restY =
         model != nullptr && model->Owner() != nullptr ? model->Owner()->Position().y : 0.0f;
     tile.next.fill(-1);
+    if (model != nullptr && distant != nullptr) {
+        model->SetDistantMesh(distant, distantDetail);
+    }
     tiles_.push_back(tile);
     grid_[Key(column, row)] = slot;
     static constexpr int kStep[kSides][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};

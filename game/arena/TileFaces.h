@@ -17,12 +17,16 @@ class MeshRenderer;
 // the seams show stays (the top, the edge rounding over, the upper sides). A tile draws its
 // sides whole where the floor ends beside it and while it, or a neighbour, is away (sinking,
 // sunk or rising). The two looks are two shared meshes, so the floor still draws in two
-// instanced calls.
+// instanced calls. Far off, where a tile's rounding would be under a pixel, the renderer draws
+// a third, plain look instead of either (MeshRenderer's distant mesh), in a third call.
 class TileFaces : public Component {
 public:
     // scene data: the tile among flush neighbours, and the tile with its sides whole
     MeshPtr flush;
     MeshPtr open;
+    // scene data: the look far off, and the finest shape it leaves out (world units)
+    MeshPtr distant;
+    float distantDetail = 0.0f;
 
     // A tile whose model is model, at (column, row) of the floor's grid, at rest at its model's
     // height now. Returns the tile's slot for Moved.

@@ -70,7 +70,7 @@ bool TransparentOrder(const DrawItem& a, const DrawItem& b) {
 }  // namespace
 
 void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, bool cull,
-                     const GroundQuery& ground) {
+                     const GroundQuery& ground, float pixelsAtDepthOne) {
     opaque_.clear();
     transparent_.clear();
     shadows_.clear();
@@ -106,7 +106,7 @@ void DrawList::Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm:
                 continue;
             }
         }
-        const DrawItem item{renderer->GetMesh().get(), renderer->GetMaterial().get(), model, depth};
+        const DrawItem item{renderer->MeshAt(depth, pixelsAtDepthOne), renderer->GetMaterial().get(), model, depth};
         (item.material->Transparent() ? transparent_ : opaque_).push_back(item);
     }
     AddGroups();

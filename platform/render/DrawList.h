@@ -40,8 +40,10 @@ public:
     using GroundQuery = std::function<bool(const glm::vec3& from, float& groundY)>;
 
     // Gathers the frame for the camera (viewProj, position, forward); culls by bounding sphere when cull is set.
+    // pixelsAtDepthOne: how many pixels of the picture a unit of world size covers at a depth of one,
+    // which picks each renderer's distant mesh where it has one (0: never).
     void Build(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, bool cull,
-               const GroundQuery& ground);
+               const GroundQuery& ground, float pixelsAtDepthOne = 0.0f);
 
     const std::vector<DrawItem>& Opaque() const { return opaque_; }
     const std::vector<DrawItem>& Transparent() const { return transparent_; }

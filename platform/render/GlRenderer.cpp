@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -319,7 +320,8 @@ void GlRenderer::Render(const FrameRequest& request, RenderStats& stats) {
     const glm::vec3 forward =
         camera->Owner() != nullptr ? camera->Owner()->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0, 0, 1);
     lights_ = GatherLights();
-    list_.Build(viewProj_, eye_, forward, request.culling, request.ground);
+    const float pixelsAtDepthOne = 0.5f * static_cast<float>(height) / std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+    list_.Build(viewProj_, eye_, forward, request.culling, request.ground, pixelsAtDepthOne);
     stats.visibleRenderers = list_.Visible();
     stats.culledRenderers = list_.Culled();
     UploadInstances(list_, request.instancing);

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/DrawGroup.h"
@@ -35,6 +36,11 @@ const std::vector<MeshRenderer*>& MeshRenderer::Live() { return LiveList<MeshRen
 bool MeshRenderer::WillDraw() const {
     return visible_ && !mergedAway_ && mesh_ != nullptr && material_ != nullptr && mesh_->TriangleCount() > 0 &&
            Owner() != nullptr && IsActiveAndEnabled();
+}
+
+void MeshRenderer::SetDistantMesh(MeshPtr distant, float detail) {
+    distant_ = std::move(distant);
+    distantDetail_ = std::max(detail, 0.0f);
 }
 
 void MeshRenderer::SetCastsBlobShadow(bool casts, float scale) {

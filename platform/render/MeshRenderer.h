@@ -29,6 +29,19 @@ public:
     // Switches to another shared material (a tile's ready, touched, returning looks).
     void SetMaterial(MaterialPtr material) { material_ = std::move(material); }
 
+    // A cheaper look for where the renderer comes out small in the picture: distant is drawn
+    // instead of the mesh wherever detail (world units: the finest shape distant leaves out, such
+    // as an edge's rounding) would cover less than a pixel. Null: the mesh everywhere. Both
+    // should have the same bounds, which culling and the vertical gradient go by.
+    void SetDistantMesh(MeshPtr distant, float detail);
+    const MeshPtr& DistantMesh() const { return distant_; }
+    float DistantDetail() const { return distantDetail_; }
+    // The mesh drawn at depth (along the view) where a unit of world size at a depth of one
+    // covers pixelsAtDepthOne pixels of the picture.
+    const Mesh* MeshAt(float depth, float pixelsAtDepthOne) const {
+        return distant_ != nullptr && distantDetail_ * pixelsAtDepthOne < depth ? distant_.get() : mesh_.get();
+    }
+
     // The visibility switch of this renderer alone.
     bool Visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
@@ -60,6 +73,8 @@ private:
     void Register();
 
     MeshPtr mesh_;
+    MeshPtr distant_;
+    float distantDetail_ = 0.0f;
     MaterialPtr material_;
     bool visible_ = true;
     bool castsBlobShadow_ = false;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -104,6 +105,58 @@ TEST_F(FloorModelsRender, FlushTilesLookAsWholeOnesAmongNeighbours) {
         // A pixel or two where the camera looks straight down a seam past the upright part.
         EXPECT_LE(differing, 8);
     }
+}
+
+// Far off, where the rounding is under a pixel, the plain tile draws what the rounded ones did:
+// a floor seen from the match camera's distance at a phone's picture size, once in the near looks
+// (flush inside, whole at the rim) and once with the distant look wherever it applies.
+TEST_F(FloorModelsRender, DistantTilesLookAsNearOnesFarOff) {
+    Shader::SetGlobalColor("_BottomColor", glm::vec4(0.2f, 0.1f, 0.5f, 1.0f));
+    const MaterialPtr look = FloorModels::InterimTileMaterial(false);
+    const MeshPtr whole = FloorModels::Tile(true);
+    const MeshPtr flush = FloorModels::Tile(false);
+    const MeshPtr distant = FloorModels::DistantTile();
+    ASSERT_LT(distant->Indices().size(), flush->Indices().size());
+    EXPECT_EQ(distant->BoundsMin(), whole->BoundsMin()) << "the floor's gradient spans the whole slab";
+    EXPECT_EQ(distant->BoundsMax(), whole->BoundsMax());
+    std::vector<MeshRenderer*> tiles;
+    const int kHalf = 12;
+    for (int x = -kHalf; x <= kHalf; ++x) {
+        for (int z = -kHalf; z <= kHalf; ++z) {
+            const bool rim = std::abs(x) == kHalf || std::abs(z) == kHalf;
+            tiles.push_back(AddRenderer("tile", rim ? whole : flush, look, glm::vec3(2.0f * x, 2.0f, 2.0f * z)));
+        }
+    }
+    GameObject::Create("sun")->AddComponent<Light>(LightType::Directional);
+    // The match camera's field and slope, as far back as the floor's far half is from it.
+    Camera* camera = AddCamera(glm::vec3(0.0f, 22.0f, -72.0f), glm::vec3(0.0f, 2.0f, 0.0f), glm::vec4(0.1f, 0.1f, 0.2f, 1.0f));
+    camera->SetFieldOfView(90.0f);
+    const int width = 540;
+    const int height = 960;
+    const Bitmap near = Capture(width, height);
+    const long nearTriangles = system->LastFrame().triangles;
+    for (MeshRenderer* tile : tiles) {
+        tile->SetDistantMesh(distant, FloorModels::TileDetail());
+    }
+    const Bitmap far = Capture(width, height);
+    EXPECT_LT(system->LastFrame().triangles, nearTriangles * 2 / 3) << "most of the floor is far enough";
+    int floor = 0;
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const glm::u8vec4 a = near.Pixel(x, y);
+            const glm::u8vec4 b = far.Pixel(x, y);
+            floor += a != near.Pixel(0, 0) ? 1 : 0;
+            int most = 0;
+            for (int c = 0; c < 3; ++c) {
+                most = std::max(most, std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])));
+            }
+            differing += most > 24 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(floor, width * height / 20);
+    // A pixel here and there along a seam, where a pixel's centre falls on the rounding or not.
+    EXPECT_LT(differing, floor / 100) << differing << " of " << floor;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ bool Open(const Block* tile) {
     const bool open = tile->Renderer()->GetMesh() == tile->faces->open;
     EXPECT_TRUE(open || tile->Renderer()->GetMesh() == tile->faces->flush);
     EXPECT_EQ(open, tile->faces->Open(tile->faceSlot));
+    EXPECT_NE(tile->faces->distant, nullptr);
+    EXPECT_EQ(tile->Renderer()->DistantMesh(), tile->faces->distant) << "far off, one plain look for both";
     return open;
 }
 

@@ -1,5 +1,8 @@
 #include <cstdio>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "RenderFixture.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Screenshot.h"
@@ -98,6 +101,44 @@ TEST_F(OffscreenRender, HiddenRenderersAndInactiveObjectsDrawNothing) {
     cube->SetEnabled(true);
     cube->Owner()->SetActive(true);
     EXPECT_TRUE(Near(Capture().Pixel(45, 80), Bytes(kRed)));
+}
+
+// A renderer with a distant mesh draws it where the detail it leaves out would cover under a
+// pixel: farther off, or nearer in a smaller picture (60 degrees: a unit at depth one covers
+// 0.866 of the picture's height).
+TEST_F(OffscreenRender, DistantMeshIsDrawnWhereItsDetailIsUnderAPixel) {
+    AddCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), kSky);
+    const MeshPtr near = MeshBuilder::Box(glm::vec3(1.0f));
+    const MeshPtr distant = MeshBuilder::Plane(glm::vec2(1.0f));
+    distant->SetColor(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    glm::mat4 facing = glm::rotate(glm::mat4(1.0f), -glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f));
+    for (glm::vec3& p : distant->Positions()) {
+        p = glm::vec3(facing * glm::vec4(p, 1.0f));
+    }
+    distant->Changed();
+    near->SetColor(kRed);
+    MeshRenderer* cube = AddRenderer("cube", near, Material::Create(ShaderKind::Unlit, glm::vec4(1.0f)),
+                                     glm::vec3(0.0f));
+    // detail 0.05: under a pixel beyond depth 0.05 * 0.866 * height
+    cube->SetDistantMesh(distant, 0.05f);
+    struct Case {
+        float depth;
+        int height;
+        bool distant;
+    };
+    for (const Case& c : {Case{4.0f, 160, false}, Case{9.0f, 160, true}, Case{5.0f, 160, false},
+                          Case{5.0f, 80, true}, Case{3.0f, 80, false}}) {
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", height " << c.height);
+        cube->Owner()->SetPosition(glm::vec3(0.0f, 0.0f, c.depth));
+        const int width = c.height * 9 / 16;
+        const Bitmap picture = Capture(width, c.height);
+        EXPECT_TRUE(Near(picture.Pixel(width / 2, c.height / 2), c.distant ? glm::u8vec4(0, 255, 0, 255) : Bytes(kRed)));
+        EXPECT_EQ(system->LastFrame().triangles, c.distant ? 2 : 12);
+    }
+    cube->SetDistantMesh(nullptr, 0.05f);
+    cube->Owner()->SetPosition(glm::vec3(0.0f, 0.0f, 9.0f));
+    Capture();
+    EXPECT_EQ(system->LastFrame().triangles, 12) << "without a distant mesh the mesh draws everywhere";
 }
 
 // A 20 x 20 floor of rounded tiles: inner tiles share one gradient material, edge tiles another.
