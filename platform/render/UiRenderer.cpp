@@ -61,10 +61,15 @@ in highp vec2 vUv;  // a 2048-texel atlas needs more than half floats to hit its
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    // Both are read, so either has its mipmap level from the quad's own footprint.
-    vec4 picture = texture(uTexture, vUv);
-    float coverage = texture(uFont, vUv - vec2(2.0, 0.0)).r;
-    fragColor = (vUv.x >= 2.0 ? vec4(1.0, 1.0, 1.0, coverage) : picture) * vColor;
+    // Only the texture a quad shows is read: a software renderer pays for every read, and each
+    // fragment of a full-screen picture read the font too. A triangle's coordinates are all on
+    // one side of 2.0, so every fragment of a pixel quad takes the same branch and the read
+    // still has its mipmap level from the quad's own footprint.
+    if (vUv.x >= 2.0) {
+        fragColor = vec4(1.0, 1.0, 1.0, texture(uFont, vUv - vec2(2.0, 0.0)).r) * vColor;
+    } else {
+        fragColor = texture(uTexture, vUv) * vColor;
+    }
 }
 )";
 
