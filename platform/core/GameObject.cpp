@@ -222,6 +222,7 @@ const glm::mat4& GameObject::WorldToLocal() const {
 void GameObject::MarkSubtreeDirty() {
     worldDirty_ = true;
     inverseDirty_ = true;
+    identityKnown_ = false;
     for (auto& child : children_) {
         if (!child->worldDirty_) {
             child->MarkSubtreeDirty();
@@ -253,11 +254,19 @@ static_assert(sizeof(kIdentity) == sizeof(glm::mat4));
 
 }  // namespace
 
+bool GameObject::WorldIsIdentity() const {
+    if (worldDirty_ || !identityKnown_) {
+        isIdentity_ = std::memcmp(&LocalToWorld(), kIdentity, sizeof(kIdentity)) == 0;
+        identityKnown_ = true;
+    }
+    return isIdentity_;
+}
+
 void GameObject::SetHeight(float y) {
     glm::vec3 local = localPosition_;
     if (parent_ == nullptr) {
         local.y = y;
-    } else if (std::memcmp(&parent_->LocalToWorld(), kIdentity, sizeof(kIdentity)) == 0) {
+    } else if (parent_->WorldIsIdentity()) {
         // SetPosition's answer: the identity's products give back x, y and z exactly (the sum
         // turns a -0 height into +0 as they do).
         local.y = y + 0.0f;

@@ -177,6 +177,8 @@ private:
         }
     }
     void MarkSubtreeDirty();
+    // Whether the world matrix is the identity's, bit for bit (kept until the object moves).
+    bool WorldIsIdentity() const;
     void Announce() {
         placementStamp_ = ++placementStamps_;
         if (listener_ != nullptr) {
@@ -204,6 +206,8 @@ private:
     mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // set with worldDirty_, cleared by WorldToLocal alone
+    mutable bool identityKnown_ = false;  // set with worldDirty_, cleared by WorldIsIdentity
+    mutable bool isIdentity_ = false;
     PlacementListener* listener_ = nullptr;
     int listenerTag_ = 0;
     uint64_t placementStamp_ = 0;

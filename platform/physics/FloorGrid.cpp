@@ -38,13 +38,9 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
     const float x1 = center.x + half.x;
     const float z0 = center.z - half.z;
     const float z1 = center.z + half.z;
-    if (box->floorSlot_ >= 0) {
-        // A sinking tile only changes its height: its cells stay, and finding them again is skipped.
-        Top& t = tops_[static_cast<size_t>(box->floorSlot_)];
-        if (t.x0 == x0 && t.x1 == x1 && t.z0 == z0 && t.z1 == z1) {
-            SetHeight(t, center.y - half.y, center.y + half.y);
-            return true;
-        }
+    // A sinking tile only changes its height: its cells stay, and finding them again is skipped.
+    if (Raise(box->floorSlot_, center, half)) {
+        return true;
     }
     const int cx0 = CellOf(x0);
     const int cx1 = CellOf(x1);
@@ -76,13 +72,6 @@ bool FloorGrid::Place(Collider* box, const glm::vec3& center, const glm::vec3& h
         Link(slot);
     }
     return true;
-}
-
-void FloorGrid::SetHeight(Top& t, float bottom, float top) {
-    t.y0 = bottom;
-    t.top = top;
-    highest_ = std::max(highest_, top);
-    lowest_ = std::min(lowest_, bottom);
 }
 
 void FloorGrid::Remove(Collider* box) {

@@ -43,6 +43,10 @@ public:
     // Records or moves a flat box (centre and half edges in the world). Returns false, and keeps no
     // record, for a box too large to index: it then stays with Bullet.
     bool Place(Collider* box, const glm::vec3& center, const glm::vec3& half);
+    // Place for the box in slot (its Collider's floor slot, -1 for none) when its sides stay where
+    // they were (a sinking tile's slab): sets its height and returns true, or returns false and
+    // changes nothing.
+    bool Raise(int slot, const glm::vec3& center, const glm::vec3& half);
     void Remove(Collider* box);
     // The box's layer and the layers it meets (its record must exist).
     void SetFilter(Collider* box, int layer, uint32_t mask);
@@ -101,7 +105,12 @@ private:
     bool HasTopAt(float x, float z, float top, int exceptSlot, int* hint) const;
     bool Live(const Top& t) const;
     // Every height a box takes goes through here: the highest top and lowest bottom follow it.
-    void SetHeight(Top& t, float bottom, float top);
+    void SetHeight(Top& t, float bottom, float top) {
+        t.y0 = bottom;
+        t.top = top;
+        highest_ = std::max(highest_, top);
+        lowest_ = std::min(lowest_, bottom);
+    }
     bool EdgeIsInner(const Top& t, int slot, float px, float pz, int dx, int dz) const;
     bool BallContact(const Top& t, int slot, const glm::vec3& center, float radius, float reach,
                      FloorContact* contact) const;
@@ -126,6 +135,19 @@ private:
     float highest_ = -std::numeric_limits<float>::infinity();
     float lowest_ = std::numeric_limits<float>::infinity();
 };
+
+inline bool FloorGrid::Raise(int slot, const glm::vec3& center, const glm::vec3& half) {
+    if (slot < 0) {
+        return false;
+    }
+    Top& t = tops_[static_cast<size_t>(slot)];
+    if (t.x0 != center.x - half.x || t.x1 != center.x + half.x || t.z0 != center.z - half.z ||
+        t.z1 != center.z + half.z) {
+        return false;
+    }
+    SetHeight(t, center.y - half.y, center.y + half.y);
+    return true;
+}
 
 template <class MaskOf>
 void FloorGrid::Refilter(MaskOf maskOf) {

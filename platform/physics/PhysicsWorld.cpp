@@ -471,7 +471,7 @@ void PhysicsWorld::SlabRaised(Collider* collider, const Placement& owner) {
     // A sinking tile's slab: same layer, scale and turn as when it was placed, so it stays flat
     // and in the floor grid, which takes the new height. Anything else goes the long way.
     if (collider->Owner()->Layer() != collider->filteredLayer_ || owner.scale != collider->fittedScale_ ||
-        !collider->hasHalf_ || !floor_->Place(collider, owner.Apply(collider->center_), collider->fittedHalf_)) {
+        !collider->hasHalf_ || !floor_->Raise(collider->floorSlot_, owner.Apply(collider->center_), collider->fittedHalf_)) {
         StaticMoved(collider, owner);
     }
 }

@@ -181,8 +181,16 @@ void TransformWatch::Raise(int index, Visit& visit) {
         n.worldStale = true;
         return;
     }
-    // The sums of Update's height-only path.
-    n.world.position = n.parent >= 0 ? WorldOf(n.parent).PositionOf(n.position) : n.position;
+    // The sums of Update's height-only path; in an unturned frame x and z keep what they were.
+    if (n.parent < 0) {
+        n.world.position = n.position;
+    } else if (const Placement& outer = WorldOf(n.parent); !outer.IsUnturned()) {
+        n.world.position = outer.PositionOf(n.position);
+    } else if (outer.position == glm::vec3(0.0f) && outer.scale == glm::vec3(1.0f)) {
+        n.world.position.y = n.position.y;
+    } else {
+        n.world.position.y = outer.position.y + outer.scale.y * n.position.y;
+    }
     for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
         if (c->inWorld_) {
             visit(c, n.world, true);

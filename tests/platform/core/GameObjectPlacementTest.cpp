@@ -95,6 +95,10 @@ TEST(GameObjectPlacement, SetHeightLandsWhereSetPositionDoesAndSaysWhenOnlyTheHe
         a->SetListener(&heard);
         int kept = 0;
         for (const float y : {-1.75f, 0.1f, 2.0f}) {
+            if (y == 2.0f) {
+                // What was learnt of the parent's frame must not outlive a move of it.
+                parent->SetLocalPosition(c.parentAt + glm::vec3(0.5f, 0.25f, 0.0f));
+            }
             const glm::vec3 before = a->LocalPosition();
             a->SetHeight(y);
             kept += std::memcmp(&before.x, &a->LocalPosition().x, sizeof(float)) == 0 &&

@@ -153,6 +153,9 @@ TEST_F(PhysicsFixture, ATileMovedByItsHeightAloneIsWhereSetPositionWouldPutIt) {
     using Change = void (*)(GameObject* holder, Tile& tile);
     const Change none = [](GameObject*, Tile&) {};
     const Change moveHolder = [](GameObject* h, Tile&) { h->SetPosition({4.0f, 0.5f, 0.0f}); };
+    const Change turnHolder = [](GameObject* h, Tile&) {
+        h->SetLocalRotation(glm::angleAxis(1.5707964f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    };
     const Change turnTile = [](GameObject*, Tile& t) {
         t.object->SetLocalRotation(glm::angleAxis(1.5707964f, glm::vec3(0.0f, 0.0f, 1.0f)));
     };
@@ -168,6 +171,7 @@ TEST_F(PhysicsFixture, ATileMovedByItsHeightAloneIsWhereSetPositionWouldPutIt) {
         {"its ball on", true, none, none, 0.0f, kTop + 1.0f + 1.1f},
         {"parent moved before", false, moveHolder, none, 4.0f, kTop + 1.5f},
         {"parent moved after", false, none, moveHolder, 4.0f, kTop + 1.5f},
+        {"parent turned before", false, turnHolder, none, 0.0f, kTop + 1.0f},
         {"left where it was", false, none, moveHolder, 0.0f, -1.0f},
         {"turned on its side after", false, none, turnTile, 0.4f, kTop + 2.0f},
     };
