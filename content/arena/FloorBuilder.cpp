@@ -104,6 +104,27 @@ void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int ro
     block->faceSlot = faces->Add(renderer, column, row);
 }
 
+// The floor's blocks of tiles that can draw as one: every block whose cells all hold tiles.
+void BuildPatches(GameObject* blocks, const ArenaLayout& layout, const FloorLook& look, TileFaces* faces) {
+    const int size = faces->patchSize;
+    faces->patch = FloorModels::Patch(*faces->flush, size, layout.spacing);
+    faces->distantPatch = FloorModels::Patch(*faces->distant, size, layout.spacing);
+    for (int row = 0; row + size <= layout.rows; row += size) {
+        for (int column = 0; column + size <= layout.columns; column += size) {
+            bool filled = true;
+            for (int k = 0; k < size * size && filled; ++k) {
+                filled = layout.At(column + k % size, row + k / size) != ArenaLayout::Cell::Empty;
+            }
+            if (!filled) {
+                continue;
+            }
+            GameObject* patch = GameObject::Create("Patch " + std::to_string(column) + "," + std::to_string(row), blocks);
+            patch->SetPosition(layout.TilePosition(column, row));
+            faces->AddPatch(patch->AddComponent<MeshRenderer>(faces->patch, look.inner), column, row);
+        }
+    }
+}
+
 void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& look) {
     GameObject* blocks = GameObject::Create("Blocks", floor);
     blocks->AddComponent<BlockManager>();
@@ -119,6 +140,7 @@ void BuildTiles(GameObject* floor, const ArenaLayout& layout, const FloorLook& l
             }
         }
     }
+    BuildPatches(blocks, layout, look, faces);
 }
 
 // One gem or magnet over its tile: the contact volume that bodies and magnet

@@ -133,6 +133,18 @@ MeshPtr FloorModels::DistantTile() {
 
 float FloorModels::TileDetail() { return kTileRounding; }
 
+MeshPtr FloorModels::Patch(const Mesh& tile, int size, float spacing) {
+    auto patch = std::make_shared<Mesh>();
+    for (int z = 0; z < size; ++z) {
+        for (int x = 0; x < size; ++x) {
+            patch->Append(tile, glm::translate(glm::mat4(1.0f), {spacing * static_cast<float>(x), 0.0f,
+                                                                 spacing * static_cast<float>(z)}));
+        }
+    }
+    patch->Compact();
+    return patch;
+}
+
 MeshPtr FloorModels::Tile(bool open) {
     const MeshPtr slab = MeshBuilder::RoundedBox({kTileSide, kTileDepth, kTileSide}, kTileRounding, kTileRoundingSteps);
     auto tile = std::make_shared<Mesh>();

@@ -21,6 +21,8 @@ public:
     // rounding's step straight along each edge (square corners) and plain sides down to the
     // bottom, which serve a tile among flush ones and one beside a hole alike. Same bounds.
     static MeshPtr DistantTile();
+    // size x size copies of tile in one mesh, spacing apart along +x and +z from one at the origin.
+    static MeshPtr Patch(const Mesh& tile, int size, float spacing);
     // The finest shape the distant tile leaves out (the edges' rounding), in world units.
     static float TileDetail();
     // A cut gem: a crown over a deeper pavilion, faceted, about 1 unit tall.

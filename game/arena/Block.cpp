@@ -176,6 +176,9 @@ void Block::SetMaterial(int32_t slot) {
     }
     if (const MaterialPtr& material = lighting->materials[static_cast<size_t>(slot)]; material != nullptr) {
         mesh->SetMaterial(material);
+        if (faces != nullptr) {
+            faces->MaterialChanged(faceSlot);
+        }
     }
 }
 

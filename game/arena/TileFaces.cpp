@@ -1,5 +1,7 @@
 #include "game/arena/TileFaces.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -55,6 +57,74 @@ void TileFaces::Moved(int32_t slot, float y, bool shown) {
     }
 }
 
+void TileFaces::MaterialChanged(int32_t slot) {
+    if (slot >= 0 && slot < Count()) {
+        RefreshPatch(tiles_[static_cast<size_t>(slot)].patch);
+    }
+}
+
+bool TileFaces::AddPatch(MeshRenderer* patch, int column, int row) {
+    if (patch == nullptr || patchSize < 1) {
+        return false;
+    }
+    Patch added;
+    added.renderer = patch;
+    for (int z = 0; z < patchSize; ++z) {
+        for (int x = 0; x < patchSize; ++x) {
+            const auto found = grid_.find(Key(column + x, row + z));
+            if (found == grid_.end() || tiles_[static_cast<size_t>(found->second)].patch >= 0) {
+                return false;
+            }
+            added.tiles.push_back(found->second);
+        }
+    }
+    const auto index = static_cast<int32_t>(patches_.size());
+    for (const int32_t slot : added.tiles) {
+        tiles_[static_cast<size_t>(slot)].patch = index;
+    }
+    patch->SetVisible(false);
+    if (distantPatch != nullptr) {
+        patch->SetDistantMesh(distantPatch, distantDetail);
+    }
+    patches_.push_back(std::move(added));
+    RefreshPatch(index);
+    return true;
+}
+
+bool TileFaces::Patched(int32_t slot) const {
+    const int32_t patch = slot >= 0 && slot < Count() ? tiles_[static_cast<size_t>(slot)].patch : -1;
+    return patch >= 0 && patches_[static_cast<size_t>(patch)].whole;
+}
+
+void TileFaces::RefreshPatch(int32_t index) {
+    if (index < 0) {
+        return;
+    }
+    Patch& patch = patches_[static_cast<size_t>(index)];
+    const MaterialPtr* material = nullptr;
+    bool whole = true;
+    for (const int32_t slot : patch.tiles) {
+        const Tile& tile = tiles_[static_cast<size_t>(slot)];
+        if (!tile.resting || tile.open || tile.model == nullptr ||
+            (material != nullptr && tile.model->GetMaterial() != *material)) {
+            whole = false;
+            break;
+        }
+        material = &tile.model->GetMaterial();
+    }
+    if (whole == patch.whole && (!whole || patch.renderer->GetMaterial() == *material)) {
+        return;
+    }
+    patch.whole = whole;
+    if (whole) {
+        patch.renderer->SetMaterial(*material);
+    }
+    patch.renderer->SetVisible(whole);
+    for (const int32_t slot : patch.tiles) {
+        tiles_[static_cast<size_t>(slot)].model->SetMergedAway(whole);
+    }
+}
+
 void TileFaces::Refresh(int32_t slot) {
     Tile& tile = tiles_[static_cast<size_t>(slot)];
     bool open = !tile.resting;
@@ -62,12 +132,11 @@ void TileFaces::Refresh(int32_t slot) {
         open = open || next < 0 || !tiles_[static_cast<size_t>(next)].resting;
     }
     const MeshPtr& look = open ? this->open : flush;
-    if (tile.model == nullptr || look == nullptr || tile.model->GetMesh() == look) {
-        tile.open = open;
-        return;
-    }
     tile.open = open;
-    tile.model->SetMesh(look);
+    if (tile.model != nullptr && look != nullptr && tile.model->GetMesh() != look) {
+        tile.model->SetMesh(look);
+    }
+    RefreshPatch(tile.patch);
 }
 
 }  // namespace arena

@@ -31,8 +31,13 @@ TEST(TileFaces, SidesShowWhileATileOrItsNeighbourIsAway) {
     const Block* across = arena.Tile(11, 11);
     ASSERT_NE(tile, nullptr);
     ASSERT_NE(across, nullptr);
-    const auto expect = [&](bool tileOpen, bool besideOpen, const char* when) {
+    // Its block of tiles draws as one patch only while all of them are plain and at rest; a tile
+    // is drawn either by the patch or on its own, never both, never neither while shown.
+    const auto expect = [&](bool tileOpen, bool besideOpen, const char* when, bool patched) {
         SCOPED_TRACE(when);
+        EXPECT_EQ(tile->faces->Patched(tile->faceSlot), patched);
+        EXPECT_EQ(tile->Renderer()->WillDraw(), !patched && tile->Renderer()->Visible());
+        EXPECT_EQ(across->Renderer()->WillDraw(), !tile->faces->Patched(across->faceSlot));
         EXPECT_EQ(Open(tile), tileOpen);
         for (const Block* next : beside) {
             ASSERT_NE(next, nullptr);
@@ -40,20 +45,20 @@ TEST(TileFaces, SidesShowWhileATileOrItsNeighbourIsAway) {
         }
         EXPECT_FALSE(Open(across));
     };
-    expect(false, false, "at rest");
+    expect(false, false, "at rest", true);
 
     tile->OnTriggerEnter(test::Toucher("0"));
     arena.RunUntil([] { return false; }, 1.0);
-    expect(false, false, "touched, before it sinks");
+    expect(false, false, "touched, before it sinks", false);
     arena.RunUntil([&] { return tile->Owner()->Position().y < 2.0f; }, 3.0);
-    expect(true, true, "sinking");
+    expect(true, true, "sinking", false);
     arena.RunUntil([&] { return !tile->isActive; }, 3.0);
     ASSERT_FALSE(tile->Renderer()->Visible());
-    expect(true, true, "away");
+    expect(true, true, "away", false);
     arena.RunUntil([&] { return tile->isRestore; }, 11.0);
-    expect(true, true, "rising");
+    expect(true, true, "rising", false);
     arena.RunUntil([&] { return tile->isActive; }, 3.0);
-    expect(false, false, "ready again");
+    expect(false, false, "ready again", true);
 }
 
 // Where the floor ends beside a tile its sides always show.
