@@ -26,7 +26,6 @@ void EnemyControl::Awake() {
     thisTransform = Owner();
     col_main = Owner()->GetComponent<SphereCollider>();
     jumpPos.reserve(kJumpSpots);
-    swept.reserve(kJumpSpots);
 }
 
 void EnemyControl::Begin() {
@@ -174,16 +173,12 @@ void EnemyControl::Jump() {
         }
     }
     PhysicsWorld* world = PhysicsWorld::Current();
-    if (col_jump != nullptr && world != nullptr) {
-        world->SweptEntries(col_jump, &swept);
-        for (const SweptEntry& entry : swept) {
-            jumpDistTemp = glm::distance(own, entry.position);
-            if (jumpDistTemp < jumpDist || (found && jumpDistTemp == jumpDist && entry.order < first)) {
-                jumpDist = jumpDistTemp;
-                currentPath = entry.position;
-                first = entry.order;
-                found = true;
-            }
+    SweptEntry tile;
+    if (col_jump != nullptr && world != nullptr && world->NearestSwept(col_jump, own, &tile)) {
+        jumpDistTemp = glm::distance(own, tile.position);
+        if (jumpDistTemp < jumpDist || (found && jumpDistTemp == jumpDist && tile.order < first)) {
+            jumpDist = jumpDistTemp;
+            currentPath = tile.position;
         }
     }
     Invoke("StopJump", 1.0f, &EnemyControl::StopJump);

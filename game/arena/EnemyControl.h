@@ -62,10 +62,9 @@ private:
     GameObject* thisTransform = nullptr;
     glm::vec3 currentPath{0.0f};
     SphereCollider* col_main = nullptr;
+    // The pickups reported while rising; the tiles the landing sensor entered are the physics' to
+    // work out when asked, which costs far less than reporting two hundred entries a jump.
     std::vector<Spot> jumpPos;
-    // The tiles the landing sensor entered: the physics works them out when asked, which costs far
-    // less than reporting two hundred entries a jump.
-    std::vector<SweptEntry> swept;
     float jumpDist = 0.0f;
     float jumpDistTemp = 0.0f;
     bool isJumping = false;

@@ -1203,6 +1203,10 @@ void PhysicsWorld::SweptEntries(const Collider* trigger, std::vector<SweptEntry>
     sweeps_->Entries(trigger->id_, out);
 }
 
+bool PhysicsWorld::NearestSwept(const Collider* trigger, const glm::vec3& point, SweptEntry* nearest) {
+    return sweeps_->Nearest(trigger->id_, point, nearest);
+}
+
 void PhysicsWorld::RestartSweep(const Collider* trigger) {
     sweeps_->Restart(trigger->id_);
 }

@@ -88,6 +88,9 @@ public:
     // no particular order. A trigger the world had no room to sweep reports its entries as usual
     // and lists none here.
     void SweptEntries(const Collider* trigger, std::vector<SweptEntry>* out);
+    // Of those entries, the one whose ball's object stood nearest point (by glm::distance); of two
+    // as near, the one reported first. False when there are none.
+    bool NearestSwept(const Collider* trigger, const glm::vec3& point, SweptEntry* nearest);
     void RestartSweep(const Collider* trigger);
     // The order of the entry being reported now; outside the reports, of one that would come
     // first in this step.

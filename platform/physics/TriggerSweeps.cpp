@@ -29,6 +29,8 @@ TriggerSweeps::TriggerSweeps(TriggerGrid& grid) : grid_(grid) {
     seen_.reserve(kSlotRoom);
     ended_.reserve(kEntryRoom);
     stretches_.reserve(kPathRoom / kStretch + 1);
+    nearby_.reserve(kEntryRoom);
+    candidates_.reserve(kEntryRoom);
 }
 
 TriggerSweeps::Sweep* TriggerSweeps::Find(uint32_t id) {
@@ -57,7 +59,7 @@ bool TriggerSweeps::Record(uint32_t sensorId, const btVector3& origin, float own
     }
     if (!s->open && !s->path.empty()) {
         // Back on without a restart: the path it left keeps its entries.
-        Finish(*s, grid_, &s->done);
+        Finish(*s, &s->done);
         s->path.clear();
         s->hasBefore = false;
     }
@@ -121,7 +123,7 @@ void TriggerSweeps::Entries(uint32_t sensorId, std::vector<SweptEntry>* out) {
         return;
     }
     out->insert(out->end(), s->done.begin(), s->done.end());
-    Finish(*s, grid_, out);
+    Finish(*s, out);
 }
 
 void TriggerSweeps::Restart(uint32_t sensorId) {
@@ -153,21 +155,85 @@ void TriggerSweeps::Drop(uint32_t sensorId) {
 }
 
 // Every placement in reach of the path, present or ended, is tested against it.
-void TriggerSweeps::Finish(Sweep& s, TriggerGrid& grid, std::vector<SweptEntry>* out) {
+void TriggerSweeps::Finish(Sweep& s, std::vector<SweptEntry>* out) {
     if (s.path.empty()) {
         return;
     }
+    BeginTests(s);
+    ForPresent(s, [&](int slot) { Tested(s, PresentStand(slot), true, out); });
+    TestEnded(s, out);
+}
+
+bool TriggerSweeps::Nearest(uint32_t sensorId, const glm::vec3& point, SweptEntry* nearest) {
+    Sweep* s = sensorId == 0 ? nullptr : Find(sensorId);
+    if (s == nullptr) {
+        return false;
+    }
+    bool found = false;
+    float distance = 0.0f;
+    const auto consider = [&](const std::vector<SweptEntry>& entries) {
+        for (const SweptEntry& e : entries) {
+            const float d = glm::distance(point, e.position);
+            if (!found || d < distance || (d == distance && e.order < nearest->order)) {
+                found = true;
+                distance = d;
+                *nearest = e;
+            }
+        }
+    };
+    consider(s->done);
+    if (s->path.empty()) {
+        return found;
+    }
+    BeginTests(*s);
+    nearby_.clear();
+    TestEnded(*s, &nearby_);
+    consider(nearby_);
+    // The balls in reach, nearest first: once one is farther than the nearest entry found, none
+    // after it can be nearer. Those as near are all tested, for the one reported first.
+    candidates_.clear();
+    ForPresent(*s, [&](int slot) {
+        candidates_.push_back({glm::distance(point, placed_[static_cast<size_t>(slot)].where), slot});
+    });
+    // Most often the nearest ball is an entry: picking the next by a look over the list costs
+    // less than ordering it.
+    while (!candidates_.empty()) {
+        size_t pick = 0;
+        for (size_t i = 1; i < candidates_.size(); ++i) {
+            if (candidates_[i].distance < candidates_[pick].distance) {
+                pick = i;
+            }
+        }
+        const Candidate next = candidates_[pick];
+        candidates_[pick] = candidates_.back();
+        candidates_.pop_back();
+        if (found && next.distance > distance) {
+            break;
+        }
+        nearby_.clear();
+        Tested(*s, PresentStand(next.slot), true, &nearby_);
+        consider(nearby_);
+    }
+    return found;
+}
+
+void TriggerSweeps::BeginTests(const Sweep& s) {
+    Stretches(s);
+    if (seen_.size() < static_cast<size_t>(grid_.SlotCount())) {
+        seen_.resize(static_cast<size_t>(grid_.SlotCount()), 0);
+    }
+    ++stamp_;
+}
+
+// Calls visit(slot) for each grid ball whose bounds meet the path's on a layer it meets, once.
+template <class Visit>
+void TriggerSweeps::ForPresent(const Sweep& s, Visit&& visit) {
     glm::vec3 low = s.path.front().low;
     glm::vec3 high = s.path.front().high;
     for (const Step& at : s.path) {
         low = glm::min(low, at.low);
         high = glm::max(high, at.high);
     }
-    Stretches(s);
-    if (seen_.size() < static_cast<size_t>(grid.SlotCount())) {
-        seen_.resize(static_cast<size_t>(grid.SlotCount()), 0);
-    }
-    ++stamp_;
     int layer = -1;
     uint32_t mask = 0;
     for (const Step& at : s.path) {
@@ -176,20 +242,25 @@ void TriggerSweeps::Finish(Sweep& s, TriggerGrid& grid, std::vector<SweptEntry>*
         }
         layer = at.layer;
         mask = at.mask;
-        grid.Near(low, high, layer, mask, [&](Collider* ball, const glm::vec3& center, float radius) {
+        grid_.Near(low, high, layer, mask, [&](Collider* ball, const glm::vec3&, float) {
             const int slot = TriggerGrid::SlotOf(ball);
-            const size_t i = static_cast<size_t>(slot);
-            if (seen_[i] == stamp_) {
-                return;
+            if (seen_[static_cast<size_t>(slot)] != stamp_) {
+                seen_[static_cast<size_t>(slot)] = stamp_;
+                visit(slot);
             }
-            seen_[i] = stamp_;
-            const TriggerGrid::Volume& v = grid.At(slot);
-            const Placing placing = i < placed_.size() ? placed_[i] : Placing{};
-            Stand stand{ball, ball->id_, center, radius, v.layer, v.mask, placing.since,
-                        std::numeric_limits<long>::max(), EntryOrder::Last(), placing.where};
-            Tested(s, stand, true, out);
         });
     }
+}
+
+TriggerSweeps::Stand TriggerSweeps::PresentStand(int slot) const {
+    const TriggerGrid::Volume& v = grid_.At(slot);
+    const size_t i = static_cast<size_t>(slot);
+    const Placing placing = i < placed_.size() ? placed_[i] : Placing{};
+    return {v.ball, v.ball->id_, v.center, v.radius, v.layer, v.mask, placing.since,
+            std::numeric_limits<long>::max(), EntryOrder::Last(), placing.where};
+}
+
+void TriggerSweeps::TestEnded(const Sweep& s, std::vector<SweptEntry>* out) const {
     const long first = s.path.front().step;
     const long last = s.path.back().step;
     for (const Stand& stand : ended_) {

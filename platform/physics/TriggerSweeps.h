@@ -46,6 +46,9 @@ public:
     // The trigger's entries since Restart (or since it was first on), each ball once per
     // placement, in no particular order.
     void Entries(uint32_t sensorId, std::vector<SweptEntry>* out);
+    // Of those entries, the one whose ball's object stood nearest point; of two as near, the one
+    // reported first. False when there are none.
+    bool Nearest(uint32_t sensorId, const glm::vec3& point, SweptEntry* nearest);
     // Forgets the trigger's entries; while it stays on, a ball it overlaps now is no new entry.
     void Restart(uint32_t sensorId);
     // The trigger is gone for good.
@@ -100,7 +103,12 @@ private:
     Sweep* Find(uint32_t id);
     void Stretches(const Sweep& s);
     static bool Beyond(const Stretch& stretch, const Stand& stand);
-    void Finish(Sweep& s, TriggerGrid& grid, std::vector<SweptEntry>* out);
+    void Finish(Sweep& s, std::vector<SweptEntry>* out);
+    void BeginTests(const Sweep& s);
+    template <class Visit>
+    void ForPresent(const Sweep& s, Visit&& visit);
+    Stand PresentStand(int slot) const;  // the grid ball at slot, as it stands
+    void TestEnded(const Sweep& s, std::vector<SweptEntry>* out) const;
     void Tested(const Sweep& s, const Stand& stand, bool present, std::vector<SweptEntry>* out) const;
     bool InBefore(const Sweep& s, size_t i, const Stand& stand) const;
     const Stand* StandAt(uint32_t id, long step) const;
@@ -116,7 +124,13 @@ private:
     std::vector<Placing> placed_;  // by grid slot
     std::vector<Stand> ended_;   // placements that ended while a sweep was on
     std::vector<uint32_t> seen_;  // by grid slot: the last Finish that tested it
-    std::vector<Stretch> stretches_;  // of the path Finish tests
+    std::vector<Stretch> stretches_;  // of the path being tested
+    std::vector<SweptEntry> nearby_;
+    struct Candidate {
+        float distance = 0.0f;  // of its object from the point asked about
+        int slot = 0;
+    };
+    std::vector<Candidate> candidates_;
     uint32_t stamp_ = 0;
     size_t on_ = 0;  // sweeps with a path, on or left
 };

@@ -56,9 +56,10 @@ protected:
 };
 
 // Over a field of balls that sink, switch off and on, and are switched off by a body touching
-// them in the middle of the reports, a sweeping sensor lists what a reporting twin on the same
-// path is told: each of its entries is one the twin got, and each entry the twin got comes at
-// or after one listed for the same place. The nearest spot at the end of each jump is the same.
+// them in the middle of the reports, with the sensors off for a few steps in each jump, a
+// sweeping sensor lists what a reporting twin on the same path is told: each of its entries is
+// one the twin got, and each entry the twin got comes at or after one listed for the same place.
+// The nearest spot at the end of each jump is the same.
 TEST_F(TriggerSweepTest, ASweepListsTheEntriesAReportingTwinGetsAndTheSameNearestSpot) {
     SensorsMeetOnlyTargets();
     // Reports come in the order of the colliders' ids: one toucher's reports come before the
@@ -124,6 +125,11 @@ TEST_F(TriggerSweepTest, ASweepListsTheEntriesAReportingTwinGetsAndTheSameNeares
             sweeping->SetEnabled(true);  // still on after an odd jump
             reporting->SetEnabled(true);
         }
+        if (inJump == 9 || inJump == 12) {
+            // A blip off and back on in the middle of a jump: what it still overlaps enters again.
+            sweeping->SetEnabled(inJump == 12);
+            reporting->SetEnabled(inJump == 12);
+        }
         rt.Frame(kStep);
         if (inJump != 20) {
             continue;
@@ -169,6 +175,12 @@ TEST_F(TriggerSweepTest, ASweepListsTheEntriesAReportingTwinGetsAndTheSameNeares
             }
         }
         EXPECT_EQ(fromSweep, fromReports) << "jump " << jumps;
+        SweptEntry nearest;
+        ASSERT_EQ(world->NearestSwept(sweeping, own, &nearest), !swept.empty());
+        if (!swept.empty()) {
+            EXPECT_EQ(nearest.position, fromReports) << "jump " << jumps;
+            EXPECT_EQ(nearest.order.step, first.step) << "jump " << jumps;
+        }
     }
     EXPECT_EQ(jumps, 16);
     EXPECT_GT(listed, 16 * 100);
