@@ -693,6 +693,8 @@ void UiRenderer::Flush(RenderStats& stats) {
 }
 
 void UiRenderer::DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) {
+    // Drawing moves nothing: each object's layout is worked out once for all its graphics' queries.
+    const RectTransform::HeldLayout held;
     frame_++;
     ForgetOldLayouts();
     Canvas::RootCanvases(canvases_, Canvas::RenderMode::WorldSpace);

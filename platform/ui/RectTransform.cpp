@@ -1,11 +1,15 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 
@@ -63,9 +67,101 @@ void Descend(const GameObject* o, Rect& local, glm::mat3& toCanvas) {
     toCanvas = toCanvas * Translation(pivotInParent) * LinearPart(o);
 }
 
+// The layouts worked out while a HeldLayout lives, by object: open addressing over a table
+// that is kept (and only grows) from pass to pass, so a pass allocates nothing.
+struct HeldLayouts {
+    struct Slot {
+        const GameObject* object = nullptr;
+        uint32_t pass = 0;         // the pass that filled it; older slots are empty
+        bool canvasAbove = false;  // the object or one above it has a canvas
+        Rect local;
+        glm::mat3 toCanvas{1.0f};
+    };
+    std::vector<Slot> slots = std::vector<Slot>(256);
+    uint32_t pass = 0;
+    size_t used = 0;
+    int holders = 0;
+
+    size_t Home(const GameObject* o) const {
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o));
+        return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (slots.size() - 1);
+    }
+    Slot* Find(const GameObject* o) {
+        for (size_t at = Home(o);; at = (at + 1) & (slots.size() - 1)) {
+            Slot& slot = slots[at];
+            if (slot.pass != pass) {
+                return nullptr;
+            }
+            if (slot.object == o) {
+                return &slot;
+            }
+        }
+    }
+    void Keep(const Slot& kept) {
+        if (2 * (used + 1) > slots.size()) {
+            Grow();
+        }
+        size_t at = Home(kept.object);
+        while (slots[at].pass == pass) {
+            at = (at + 1) & (slots.size() - 1);
+        }
+        slots[at] = kept;
+        slots[at].pass = pass;
+        used++;
+    }
+    void Grow() {
+        std::vector<Slot> old(slots.size() * 2);
+        old.swap(slots);
+        used = 0;
+        for (const Slot& slot : old) {
+            if (slot.pass == pass) {
+                Keep(slot);
+            }
+        }
+    }
+};
+
+HeldLayouts& Held() { return Runtime::CurrentState().Get<HeldLayouts>(); }
+
+// Resolve's walk, one level at a time from the parent's layout: the outermost canvas frames
+// itself, everything else descends from what is above it (the screen at the top).
+void ResolveHeld(HeldLayouts& held, const GameObject* o, Rect& local, glm::mat3& toCanvas, bool& canvasAbove) {
+    if (const HeldLayouts::Slot* slot = held.Find(o)) {
+        local = slot->local;
+        toCanvas = slot->toCanvas;
+        canvasAbove = slot->canvasAbove;
+        return;
+    }
+    bool above = false;
+    if (const GameObject* parent = o->Parent()) {
+        ResolveHeld(held, parent, local, toCanvas, above);
+    } else {
+        local = {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+        toCanvas = glm::mat3(1.0f);
+    }
+    const Canvas* canvas = o->GetComponent<Canvas>();
+    if (canvas != nullptr && !above) {
+        CanvasFrame(o, canvas, local, toCanvas);
+    } else {
+        Descend(o, local, toCanvas);
+    }
+    canvasAbove = above || canvas != nullptr;
+    HeldLayouts::Slot kept;
+    kept.object = o;
+    kept.canvasAbove = canvasAbove;
+    kept.local = local;
+    kept.toCanvas = toCanvas;
+    held.Keep(kept);
+}
+
 // The local rectangle of o and its local-to-canvas matrix, worked out from
 // the outermost canvas down (or from the screen when no canvas is above).
 void Resolve(const GameObject* o, Rect& local, glm::mat3& toCanvas) {
+    if (HeldLayouts& held = Held(); held.holders > 0 && o != nullptr) {
+        bool canvasAbove = false;
+        ResolveHeld(held, o, local, toCanvas, canvasAbove);
+        return;
+    }
     constexpr int kMaxDepth = 64;
     const GameObject* chain[kMaxDepth];
     int depth = 0;
@@ -100,6 +196,21 @@ float ScaleOf(const RectTransform* rt) {
 }
 
 }  // namespace
+
+RectTransform::HeldLayout::HeldLayout() {
+    HeldLayouts& held = Held();
+    if (held.holders++ == 0) {
+        held.pass++;
+        held.used = 0;
+        if (held.pass == 0) {
+            // After 2^32 passes the stamps come round: every slot starts empty again.
+            std::fill(held.slots.begin(), held.slots.end(), HeldLayouts::Slot{});
+            held.pass = 1;
+        }
+    }
+}
+
+RectTransform::HeldLayout::~HeldLayout() { Held().holders--; }
 
 RectTransform* RectTransform::Ensure(GameObject* object) {
     if (object == nullptr) {

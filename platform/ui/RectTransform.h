@@ -55,6 +55,17 @@ public:
     Canvas* RootCanvas() const;
     // The RectTransform of the parent object, or null (a root, or a plain parent).
     RectTransform* ParentRect() const;
+
+    // While one lives, nothing may change the layout (a drawing pass): each object's layout is
+    // worked out once, and its children's start from it, instead of every query walking up to
+    // the root canvas and down again. The figures are the same either way.
+    class HeldLayout {
+    public:
+        HeldLayout();
+        ~HeldLayout();
+        HeldLayout(const HeldLayout&) = delete;
+        HeldLayout& operator=(const HeldLayout&) = delete;
+    };
 };
 
 }  // namespace arena

@@ -1,6 +1,10 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -139,6 +143,74 @@ TEST_F(CanvasLayoutTest, SafeAreaIsClippedToTheScreen) {
     EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 1125, 2436}));
     Screen::SetSafeArea({0, 102, 1125, 2500});
     EXPECT_EQ(Screen::SafeArea(), (Rect{0, 102, 1125, 2334}));
+}
+
+// Held for a drawing pass, the layout gives exactly the figures the walk from the root gives,
+// for every kind of place: above and under the outermost canvas, a nested canvas, a plain
+// object in between, turned and scaled objects, a tree with no canvas at all, and more objects
+// than the held table first has room for; a change between passes shows in the next one.
+TEST_F(CanvasLayoutTest, AHeldLayoutGivesTheSameFiguresAsTheWalk) {
+    GameObject* top = GameObject::Create("top");
+    RectTransform::Ensure(top)->Place(glm::vec2(0.2f), glm::vec2(30.0f, -10.0f), glm::vec2(300.0f, 200.0f));
+    canvasObject->SetParent(top);
+    RectTransform* panel = Child(canvasObject, "panel");
+    panel->Stretch(20.0f, 40.0f, 60.0f, 80.0f);
+    panel->Owner()->SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0.0f, 0.0f, 1.0f)));
+    panel->Owner()->SetLocalScale(glm::vec3(1.5f, 0.75f, 1.0f));
+    RectTransform* nested = Child(panel->Owner(), "nested canvas");
+    nested->Place(glm::vec2(1.0f, 0.0f), glm::vec2(-15.0f, 25.0f), glm::vec2(120.0f, 90.0f));
+    nested->Owner()->AddComponent<Canvas>();
+    GameObject* plain = GameObject::Create("plain", nested->Owner());
+    RectTransform* leaf = Child(plain, "leaf");
+    leaf->anchorMin = glm::vec2(0.1f, 0.3f);
+    leaf->anchorMax = glm::vec2(0.7f, 0.9f);
+    leaf->pivot = glm::vec2(0.25f, 0.6f);
+    leaf->anchoredPosition = glm::vec2(3.0f, -7.0f);
+    RectTransform* loose = Child(GameObject::Create("no canvas"), "loose");
+    loose->Place(glm::vec2(0.5f, 1.0f), glm::vec2(5.0f, -50.0f), glm::vec2(64.0f, 32.0f));
+    std::vector<RectTransform*> all{top->GetComponent<RectTransform>(), canvasObject->GetComponent<RectTransform>(),
+                                    panel, nested, leaf, loose};
+    for (int i = 0; i < 300; ++i) {
+        RectTransform* row = Child(i % 2 == 0 ? panel->Owner() : plain, "row");
+        row->Place(glm::vec2(0.0f, 1.0f), glm::vec2(static_cast<float>(i), -2.0f * static_cast<float>(i)),
+                   glm::vec2(10.0f, 4.0f));
+        all.push_back(row);
+    }
+    struct Figures {
+        Rect local, screen;
+        glm::mat3 toCanvas;
+    };
+    const auto figures = [&] {
+        std::vector<Figures> out;
+        for (const RectTransform* rt : all) {
+            out.push_back({rt->LocalRect(), rt->ScreenRect(), rt->LocalToCanvas()});
+        }
+        return out;
+    };
+    const auto expectSame = [&](const std::vector<Figures>& held, const std::vector<Figures>& walked) {
+        ASSERT_EQ(held.size(), walked.size());
+        for (size_t i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(all[i]->Owner()->Name());
+            for (const auto& [a, b] : {std::pair{held[i].local, walked[i].local}, {held[i].screen, walked[i].screen}}) {
+                EXPECT_EQ(a.x, b.x);
+                EXPECT_EQ(a.y, b.y);
+                EXPECT_EQ(a.width, b.width);
+                EXPECT_EQ(a.height, b.height);
+            }
+            EXPECT_EQ(held[i].toCanvas, walked[i].toCanvas);
+        }
+    };
+    const std::vector<Figures> walked = figures();
+    {
+        const RectTransform::HeldLayout pass;
+        expectSame(figures(), walked);
+    }
+    panel->sizeDelta.x -= 33.0f;
+    nested->anchoredPosition.y += 12.0f;
+    const std::vector<Figures> moved = figures();
+    EXPECT_NE(moved[4].toCanvas, walked[4].toCanvas) << "the change reaches the leaf";
+    const RectTransform::HeldLayout next;
+    expectSame(figures(), moved);
 }
 
 }  // namespace
