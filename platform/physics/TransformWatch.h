@@ -101,6 +101,9 @@ private:
     bool RaisesSlabsOnly(const Node& n) const;
     template <class Visit>
     void Raise(int index, Visit& visit);
+    // A node just placed at n.world: visits its colliders in the world, then what rides on it.
+    template <class Visit>
+    void Placed(const Node& n, bool heightOnly, Visit& visit);
     void List(Node& n, int index);
 
     std::vector<Collider*> colliders_;
@@ -191,20 +194,7 @@ void TransformWatch::Raise(int index, Visit& visit) {
     } else {
         n.world.position.y = outer.position.y + outer.scale.y * n.position.y;
     }
-    for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
-        if (c->inWorld_) {
-            visit(c, n.world, true);
-        }
-    }
-    for (int child = n.firstChild; child >= 0;
-         child = nodes_[static_cast<size_t>(child)].nextSibling) {
-        Node& c = nodes_[static_cast<size_t>(child)];
-        if (CarriedIdle(c)) {
-            c.worldStale = true;
-        } else {
-            Update(child, true, visit);
-        }
-    }
+    Placed(n, true, visit);
 }
 
 template <class Visit>
@@ -248,6 +238,11 @@ void TransformWatch::Update(int index, bool parentMoved, Visit& visit) {
         n.world = outer.Then(n.position, n.rotation, n.scale);
     }
     n.worldStale = false;
+    Placed(n, heightOnly, visit);
+}
+
+template <class Visit>
+void TransformWatch::Placed(const Node& n, bool heightOnly, Visit& visit) {
     for (Collider* c = n.first; c != nullptr; c = c->nextOnNode_) {
         if (c->inWorld_) {
             visit(c, n.world, heightOnly);
