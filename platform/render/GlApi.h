@@ -79,6 +79,7 @@ public:
     X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                     \
     X(PFNGLGETSTRINGPROC, GetString, glGetString)                           \
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
+    X(PFNGLINVALIDATEFRAMEBUFFERPROC, InvalidateFramebuffer, glInvalidateFramebuffer) \
     X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                     \
     X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                        \

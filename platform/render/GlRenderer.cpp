@@ -395,6 +395,7 @@ void GlRenderer::Finish(const FrameRequest& request, GLuint output, RenderStats&
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
     targets_.Resolve(width, height);
+    targets_.DiscardScene();
     if (request.bloom != nullptr &&
         bloom_.Apply(targets_, output, width, height, request.bloom->Threshold(),
                      request.bloom->Intensity(), stats)) {

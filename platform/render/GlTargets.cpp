@@ -205,6 +205,19 @@ void GlTargets::Resolve(int width, int height) {
     gl.BindVertexArray(0);
 }
 
+void GlTargets::DiscardScene() {
+    const GlApi& gl = *gl_;
+    if (samples_ > 1) {
+        const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        gl.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        gl.InvalidateFramebuffer(GL_FRAMEBUFFER, 2, both);
+    } else if (resolved_.depth != 0) {
+        const GLenum depth = GL_DEPTH_ATTACHMENT;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, resolved_.fbo);
+        gl.InvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    }
+}
+
 void GlTargets::Release() {
     resolve_.Release();
     resolveSamples_ = 0;

@@ -29,6 +29,9 @@ public:
     // resolved texture (nothing to do without multisampling).
     void Resolve(int width, int height);
     const GlTextureTarget& Resolved() const { return resolved_; }
+    // Once the scene is resolved: its depth, and a multisampled scene's samples, are not needed
+    // again this frame, so a tiled GPU (a phone's) need not write them back to memory.
+    void DiscardScene();
     // The bloom's buffers: two at a quarter of the frame, one at an eighth.
     const GlTextureTarget& BloomNear(int buffer) const { return bloomNear_[buffer]; }
     const GlTextureTarget& BloomFar() const { return bloomFar_; }
