@@ -12,11 +12,11 @@ namespace arena {
 class Collider;
 class TriggerTracker;
 
-// The overlaps of wide trigger balls riding on bodies (a bot's landing sensor reaches over
-// some two hundred of the grid's balls) kept from step to step. Asking the grid again each step
-// would test every ball under the sensor; here the sensor remembers the balls around it (those
-// in its bounds grown by kSkin on the ground plane, at any height, when it last read the grid:
-// its box).
+// The overlaps of wide trigger balls riding on bodies (a bot's pickup sensor reaches over the
+// grid's balls two to three tiles each way) kept from step to step. Asking the grid again each step
+// would test every ball under the sensor; here the sensor remembers the balls around it (those in
+// its bounds grown by kSkin on the ground plane, at any height, when it last read the grid: its
+// box).
 //
 // Each ball it remembers carries how far along its path the sensor may go before the ball can
 // cross its rim: when a ball is tested, its distance from the rim is added to the path gone so
