@@ -104,23 +104,29 @@ void BuildTile(GameObject* parent, const ArenaLayout& layout, int column, int ro
     block->faceSlot = faces->Add(renderer, column, row);
 }
 
-// The floor's blocks of tiles that can draw as one: every block whose cells all hold tiles.
+// The floor's blocks of tiles that can draw as one: every block of 2 x 2, then of 4 x 4, whose
+// cells all hold tiles.
 void BuildPatches(GameObject* blocks, const ArenaLayout& layout, const FloorLook& look, TileFaces* faces) {
-    const int size = faces->patchSize;
-    faces->patch = FloorModels::Patch(*faces->flush, size, layout.spacing);
-    faces->distantPatch = FloorModels::Patch(*faces->distant, size, layout.spacing);
-    for (int row = 0; row + size <= layout.rows; row += size) {
-        for (int column = 0; column + size <= layout.columns; column += size) {
-            bool filled = true;
-            for (int k = 0; k < size * size && filled; ++k) {
-                filled = layout.At(column + k % size, row + k / size) != ArenaLayout::Cell::Empty;
+    faces->smallPatch = FloorModels::Patch(*faces->flush, TileFaces::kSmallPatch, layout.spacing);
+    faces->distantSmallPatch = FloorModels::Patch(*faces->distant, TileFaces::kSmallPatch, layout.spacing);
+    faces->bigPatch = FloorModels::Patch(*faces->flush, TileFaces::kBigPatch, layout.spacing);
+    faces->distantBigPatch = FloorModels::Patch(*faces->distant, TileFaces::kBigPatch, layout.spacing);
+    for (const int size : {TileFaces::kSmallPatch, TileFaces::kBigPatch}) {
+        const MeshPtr& mesh = size == TileFaces::kBigPatch ? faces->bigPatch : faces->smallPatch;
+        for (int row = 0; row + size <= layout.rows; row += size) {
+            for (int column = 0; column + size <= layout.columns; column += size) {
+                bool filled = true;
+                for (int k = 0; k < size * size && filled; ++k) {
+                    filled = layout.At(column + k % size, row + k / size) != ArenaLayout::Cell::Empty;
+                }
+                if (!filled) {
+                    continue;
+                }
+                GameObject* patch = GameObject::Create(
+                    "Patch " + std::to_string(size) + " " + std::to_string(column) + "," + std::to_string(row), blocks);
+                patch->SetPosition(layout.TilePosition(column, row));
+                faces->AddPatch(patch->AddComponent<MeshRenderer>(mesh, look.inner), column, row, size);
             }
-            if (!filled) {
-                continue;
-            }
-            GameObject* patch = GameObject::Create("Patch " + std::to_string(column) + "," + std::to_string(row), blocks);
-            patch->SetPosition(layout.TilePosition(column, row));
-            faces->AddPatch(patch->AddComponent<MeshRenderer>(faces->patch, look.inner), column, row);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "game/arena/TileFaces.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -63,65 +64,121 @@ void TileFaces::MaterialChanged(int32_t slot) {
     }
 }
 
-bool TileFaces::AddPatch(MeshRenderer* patch, int column, int row) {
-    if (patch == nullptr || patchSize < 1) {
+bool TileFaces::AddPatchTiles(Patch& patch, int column, int row, int size) const {
+    for (int z = 0; z < size; ++z) {
+        for (int x = 0; x < size; ++x) {
+            const auto found = grid_.find(Key(column + x, row + z));
+            if (found == grid_.end()) {
+                return false;
+            }
+            patch.tiles.push_back(found->second);
+        }
+    }
+    return true;
+}
+
+bool TileFaces::AddPatch(MeshRenderer* renderer, int column, int row, int size) {
+    const bool big = size == kBigPatch;
+    if (renderer == nullptr || (size != kSmallPatch && !big) || column % kSmallPatch != 0 ||
+        row % kSmallPatch != 0) {
         return false;
     }
     Patch added;
-    added.renderer = patch;
-    for (int z = 0; z < patchSize; ++z) {
-        for (int x = 0; x < patchSize; ++x) {
-            const auto found = grid_.find(Key(column + x, row + z));
-            if (found == grid_.end() || tiles_[static_cast<size_t>(found->second)].patch >= 0) {
-                return false;
-            }
-            added.tiles.push_back(found->second);
+    added.renderer = renderer;
+    if (!AddPatchTiles(added, column, row, size)) {
+        return false;
+    }
+    for (const int32_t slot : added.tiles) {
+        const int32_t small = tiles_[static_cast<size_t>(slot)].patch;
+        if (big ? small < 0 || smalls_[static_cast<size_t>(small)].big >= 0 : small >= 0) {
+            return false;
+        }
+        if (big && std::find(added.smalls.begin(), added.smalls.end(), small) == added.smalls.end()) {
+            added.smalls.push_back(small);
         }
     }
-    const auto index = static_cast<int32_t>(patches_.size());
+    std::vector<Patch>& patches = big ? bigs_ : smalls_;
+    const auto index = static_cast<int32_t>(patches.size());
     for (const int32_t slot : added.tiles) {
-        tiles_[static_cast<size_t>(slot)].patch = index;
+        if (!big) {
+            tiles_[static_cast<size_t>(slot)].patch = index;
+        }
     }
-    patch->SetVisible(false);
-    if (distantPatch != nullptr) {
-        patch->SetDistantMesh(distantPatch, distantDetail);
+    for (const int32_t small : added.smalls) {
+        smalls_[static_cast<size_t>(small)].big = index;
     }
-    patches_.push_back(std::move(added));
-    RefreshPatch(index);
+    renderer->SetVisible(false);
+    const MeshPtr& distantLook = big ? distantBigPatch : distantSmallPatch;
+    if (distantLook != nullptr) {
+        renderer->SetDistantMesh(distantLook, distantDetail);
+    }
+    patches.push_back(std::move(added));
+    if (big) {
+        RefreshBig(index);
+    } else {
+        RefreshPatch(index);
+    }
     return true;
 }
 
 bool TileFaces::Patched(int32_t slot) const {
     const int32_t patch = slot >= 0 && slot < Count() ? tiles_[static_cast<size_t>(slot)].patch : -1;
-    return patch >= 0 && patches_[static_cast<size_t>(patch)].whole;
+    return patch >= 0 && smalls_[static_cast<size_t>(patch)].whole;
 }
 
-void TileFaces::RefreshPatch(int32_t index) {
-    if (index < 0) {
-        return;
-    }
-    Patch& patch = patches_[static_cast<size_t>(index)];
+const MaterialPtr* TileFaces::PlainMaterial(const std::vector<int32_t>& tiles) const {
     const MaterialPtr* material = nullptr;
-    bool whole = true;
-    for (const int32_t slot : patch.tiles) {
+    for (const int32_t slot : tiles) {
         const Tile& tile = tiles_[static_cast<size_t>(slot)];
         if (!tile.resting || tile.open || tile.model == nullptr ||
             (material != nullptr && tile.model->GetMaterial() != *material)) {
-            whole = false;
-            break;
+            return nullptr;
         }
         material = &tile.model->GetMaterial();
     }
+    return material;
+}
+
+bool TileFaces::SetWhole(Patch& patch, const MaterialPtr* material) {
+    const bool whole = material != nullptr;
     if (whole == patch.whole && (!whole || patch.renderer->GetMaterial() == *material)) {
-        return;
+        return false;
     }
     patch.whole = whole;
     if (whole) {
         patch.renderer->SetMaterial(*material);
     }
-    patch.renderer->SetVisible(whole);
+    return true;
+}
+
+// A tile goes into its small patch while that is whole; the small patch shows unless its big one does.
+void TileFaces::RefreshPatch(int32_t index) {
+    if (index < 0) {
+        return;
+    }
+    Patch& patch = smalls_[static_cast<size_t>(index)];
+    if (!SetWhole(patch, PlainMaterial(patch.tiles))) {
+        return;
+    }
     for (const int32_t slot : patch.tiles) {
-        tiles_[static_cast<size_t>(slot)].model->SetMergedAway(whole);
+        tiles_[static_cast<size_t>(slot)].model->SetMergedAway(patch.whole);
+    }
+    RefreshBig(patch.big);
+    patch.renderer->SetVisible(patch.whole && !(patch.big >= 0 && bigs_[static_cast<size_t>(patch.big)].whole));
+}
+
+void TileFaces::RefreshBig(int32_t index) {
+    if (index < 0) {
+        return;
+    }
+    Patch& patch = bigs_[static_cast<size_t>(index)];
+    if (!SetWhole(patch, PlainMaterial(patch.tiles))) {
+        return;
+    }
+    patch.renderer->SetVisible(patch.whole);
+    for (const int32_t small : patch.smalls) {
+        Patch& part = smalls_[static_cast<size_t>(small)];
+        part.renderer->SetVisible(part.whole && !patch.whole);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace arena {
@@ -19,10 +20,10 @@ class MeshRenderer;
 // sunk or rising). The two looks are two shared meshes, so the floor still draws in two
 // instanced calls. Far off, where a tile's rounding would be under a pixel, the renderer draws
 // a third, plain look instead of either (MeshRenderer's distant mesh), in a third call.
-// A block of patchSize x patchSize tiles, all at rest among tiles at rest and in one material,
-// draws as one patch instead (a software renderer pays for every instance a call repeats much
-// as for its triangles); the first of its tiles to be touched, leave rest or open a side puts
-// the tiles back on their own.
+// A block of 2 x 2 tiles, all at rest among tiles at rest and in one material, draws as one
+// patch instead, and four such blocks of a 4 x 4 one as one bigger patch (a software renderer
+// pays for every instance a call repeats much as for its triangles); the first of its tiles to
+// be touched, leave rest or open a side puts the others back on their smaller patches or own.
 class TileFaces : public Component {
 public:
     // scene data: the tile among flush neighbours, and the tile with its sides whole
@@ -31,10 +32,13 @@ public:
     // scene data: the look far off, and the finest shape it leaves out (world units)
     MeshPtr distant;
     float distantDetail = 0.0f;
-    // scene data: patchSize x patchSize flush tiles joined, and the same in the distant look
-    MeshPtr patch;
-    MeshPtr distantPatch;
-    int patchSize = 4;
+    static constexpr int kSmallPatch = 2;
+    static constexpr int kBigPatch = 4;
+    // scene data: 2 x 2 and 4 x 4 flush tiles joined, and the same in the distant look
+    MeshPtr smallPatch;
+    MeshPtr distantSmallPatch;
+    MeshPtr bigPatch;
+    MeshPtr distantBigPatch;
 
     // A tile whose model is model, at (column, row) of the floor's grid, at rest at its model's
     // height now. Returns the tile's slot for Moved.
@@ -43,14 +47,15 @@ public:
     void Moved(int32_t slot, float y, bool shown);
     // The tile in slot wears another material now.
     void MaterialChanged(int32_t slot);
-    // A renderer that stands for the patchSize x patchSize tiles from (column, row) on, placed
-    // where the tile at (column, row) is; false (and unused) unless every one of them was added.
-    bool AddPatch(MeshRenderer* patch, int column, int row);
+    // A renderer that stands for the size x size tiles (kSmallPatch or kBigPatch) from (column,
+    // row) on, placed where the tile at (column, row) is; false (and unused) unless every one of
+    // them was added, and for a big patch its four small ones, with even column and row.
+    bool AddPatch(MeshRenderer* patch, int column, int row, int size);
 
     // Whether the tile in slot draws its sides whole now.
     bool Open(int32_t slot) const { return tiles_[static_cast<size_t>(slot)].open; }
     int32_t Count() const { return static_cast<int32_t>(tiles_.size()); }
-    // Whether the tile in slot is drawn by its patch now.
+    // Whether the tile in slot is drawn by a patch now.
     bool Patched(int32_t slot) const;
 
 private:
@@ -61,7 +66,7 @@ private:
         float restY = 0.0f;
         bool resting = true;
         bool open = true;
-        int32_t patch = -1;
+        int32_t patch = -1;  // its small patch
         std::array<int32_t, kSides>
             next{};  // the neighbour across each side (+X, +Z, -X, -Z), or -1
     };
@@ -69,15 +74,23 @@ private:
     struct Patch {
         MeshRenderer* renderer = nullptr;
         std::vector<int32_t> tiles;
+        int32_t big = -1;             // a small patch's big one
+        std::vector<int32_t> smalls;  // a big patch's small ones
         bool whole = false;
     };
 
     void Refresh(int32_t slot);
-    void RefreshPatch(int32_t patch);
+    void RefreshPatch(int32_t small);
+    void RefreshBig(int32_t big);
+    // The material every tile of tiles wears, each at rest and flush; null unless so.
+    const MaterialPtr* PlainMaterial(const std::vector<int32_t>& tiles) const;
+    static bool SetWhole(Patch& patch, const MaterialPtr* material);
+    bool AddPatchTiles(Patch& patch, int column, int row, int size) const;
     static int64_t Key(int column, int row);
 
     std::vector<Tile> tiles_;
-    std::vector<Patch> patches_;
+    std::vector<Patch> smalls_;
+    std::vector<Patch> bigs_;
     std::unordered_map<int64_t, int32_t> grid_;  // (column, row) -> slot
 };
 

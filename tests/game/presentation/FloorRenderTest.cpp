@@ -9,6 +9,7 @@
 
 #include "game/arena/Block.h"
 #include "game/arena/BlockManager.h"
+#include "game/arena/TileFaces.h"
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/LightingManager.h"
 #include "game/presentation/PresentationArena.h"
@@ -62,7 +63,9 @@ protected:
         inner = Near(Top(*edge) + glm::vec3(2.0f, 0.0f, 0.0f));
         hole = Near(Top(*edge) + glm::vec3(6.0f, 0.0f, 0.0f));
         ASSERT_TRUE(inner != nullptr && hole != nullptr && !inner->isEdge && !hole->isEdge);
+        // Hidden as a sunk tile is: its faces hear of it, so the block it is in stops drawing as one.
         hole->Renderer()->SetVisible(false);
+        hole->faces->Moved(hole->faceSlot, hole->Owner()->Position().y, false);
     }
 
     static glm::vec3 Top(const Block& block) {
