@@ -135,6 +135,7 @@ void RenderSystem::RenderTo(unsigned outputFbo, bool offscreen, int width, int h
         Record(width, height);
         return;
     }
+    SpriteLibrary::MakeOnDemand();  // pictures registered while nothing drew
     FrameRequest request;
     request.camera = Camera::Main();
     if (request.camera == nullptr && !MeshRenderer::Live().empty() && !warnedNoCamera_) {

@@ -7,6 +7,7 @@
 #include "platform/core/ProgramClock.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
 
 namespace arena {
 namespace {
@@ -74,12 +75,33 @@ void SpriteLibrary::RegisterPainted(const std::string& sheet, int count, int wid
     State().version++;
 }
 
+namespace {
+
+// A run without a renderer, or whose renderer draws or is about to, makes its pictures as they
+// are registered (in the frame that builds the scene, as they always were); one that records only
+// (headless) leaves them to their first look-up.
+bool RunDraws() {
+    const Runtime* runtime = Runtime::Current();
+    const RenderSystem* render = runtime != nullptr ? runtime->GetSystem<RenderSystem>() : nullptr;
+    return render == nullptr || render->WillDraw();
+}
+
+}  // namespace
+
 void SpriteLibrary::RegisterOnDemand(const std::string& sheet, std::vector<Maker> makers) {
     Library& library = State();
     library.painted.erase(sheet);
-    library.sheets[sheet] = std::vector<Bitmap>(makers.size());
-    library.onDemand[sheet] = std::move(makers);
+    std::vector<Bitmap>& pictures = library.sheets[sheet];
+    pictures = std::vector<Bitmap>(makers.size());
     library.version++;
+    if (RunDraws()) {
+        for (size_t i = 0; i < makers.size(); ++i) {
+            MakeNow(makers, pictures, i);
+        }
+        library.onDemand.erase(sheet);
+        return;
+    }
+    library.onDemand[sheet] = std::move(makers);
 }
 
 void SpriteLibrary::MakeOnDemand() {

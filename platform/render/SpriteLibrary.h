@@ -28,11 +28,12 @@ public:
     static void RegisterPainted(const std::string& sheet, int count, int width, int height, Painter paint);
     // Makes one whole picture.
     using Maker = std::function<Bitmap()>;
-    // Picture i is made by makers[i] when it is first looked up or by MakeOnDemand, whichever
-    // comes first: a run that draws nothing (headless) never makes the pictures it would show.
+    // Picture i is made by makers[i] at once in a run that draws (or has no RenderSystem to say),
+    // else when it is first looked up or by MakeOnDemand, whichever comes first: a run that draws
+    // nothing (headless) never makes the pictures it would show.
     static void RegisterOnDemand(const std::string& sheet, std::vector<Maker> makers);
-    // Makes every on-demand picture not made yet: a window asks while its first frame waits for
-    // the GL context, so the first drawn frame finds them made.
+    // Makes every on-demand picture not made yet: the RenderSystem asks in every frame it draws
+    // or prepares for, so a run that starts drawing finds them made.
     static void MakeOnDemand();
     // Paints up to `rows` more rows of the first picture of a painted sheet not yet finished;
     // false when every picture is finished (nothing was painted).

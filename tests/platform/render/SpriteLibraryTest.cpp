@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -101,11 +102,12 @@ TEST(SpriteLibrary, PaintingAheadInAFramePaintsOneSliceHoweverOftenItIsAsked) {
     EXPECT_EQ(calls.back(), (std::vector<int>{0, 16, 32}));
 }
 
-// An on-demand sheet makes a picture at its first look-up and once; making the rest makes only
-// those not made yet, and a window's RenderSystem that waits for its context makes them too;
-// registering the sheet again whole drops its makers.
-TEST(SpriteLibrary, OnDemandSheetMakesEachPictureOnceWhenLookedUpOrAllAhead) {
+// In a headless run an on-demand sheet makes a picture at its first look-up and once; making the
+// rest makes only those not made yet, and so does the renderer once it is about to draw;
+// registering the sheet again whole drops its makers. A run that draws makes them at once.
+TEST(SpriteLibrary, OnDemandSheetWaitsForItsFirstLookUpOnlyWhileNothingDraws) {
     Runtime run;
+    RenderSystem* render = run.AddSystem(std::make_unique<RenderSystem>());
     std::vector<int> made;
     auto maker = [&made](int index) -> SpriteLibrary::Maker {
         return [&made, index] {
@@ -123,20 +125,18 @@ TEST(SpriteLibrary, OnDemandSheetMakesEachPictureOnceWhenLookedUpOrAllAhead) {
     EXPECT_EQ(SpriteLibrary::Find("demand-test", 3), nullptr);
     EXPECT_EQ(made, (std::vector<int>{1}));
 
-    RenderSystem render;
-    render.SetGlOpening(true);
-    render.Render();
-    EXPECT_EQ(made, (std::vector<int>{1, 0, 2}));
-    SpriteLibrary::MakeOnDemand();
-    EXPECT_EQ(SpriteLibrary::Find("demand-test", 0)->Pixel(0, 0), glm::u8vec4(0, 0, 0, 255));
-    EXPECT_EQ(SpriteLibrary::Find("demand-test", 2)->Pixel(0, 0), glm::u8vec4(2, 0, 0, 255));
-    EXPECT_EQ(made.size(), 3u);
-
     SpriteLibrary::RegisterOnDemand("again-test", {maker(7)});
     SpriteLibrary::Register("again-test", std::vector<Bitmap>(1));
+    render->SetGlOpening(true);
+    render->Render();
+    EXPECT_EQ(made, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(SpriteLibrary::Find("demand-test", 0)->Pixel(0, 0), glm::u8vec4(0, 0, 0, 255));
+    EXPECT_EQ(SpriteLibrary::Find("demand-test", 2)->Pixel(0, 0), glm::u8vec4(2, 0, 0, 255));
     EXPECT_EQ(SpriteLibrary::Find("again-test", 0), nullptr);
-    SpriteLibrary::MakeOnDemand();
-    EXPECT_EQ(made.size(), 3u);
+
+    SpriteLibrary::RegisterOnDemand("drawn-test", {maker(5)});
+    EXPECT_EQ(made, (std::vector<int>{1, 0, 2, 5})) << "about to draw: made as registered";
+    render->SetGlOpening(false);
 }
 
 }  // namespace
