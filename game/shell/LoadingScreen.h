@@ -18,8 +18,9 @@ class Text;
 // phase text and a tip, then prepares the arena and hands over to the
 // countdown. Where it is drawn, it paints the pictures left for first use (the
 // bots' rank medals) meanwhile, spread so they are done early, and a full bar
-// waits for their last rows. Its frame tick runs only between StartLoading and
-// FinishLoading (the scene starts it disabled).
+// waits for their last rows; in its last phase it makes the arena models of the
+// skins the bodies will wear, one a frame. Its frame tick runs only between
+// StartLoading and FinishLoading (the scene starts it disabled).
 class LoadingScreen : public Component, public SingleInstance<LoadingScreen> {
 public:
     // Term keys of the three loading phases.

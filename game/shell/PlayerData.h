@@ -25,7 +25,6 @@ public:
     Choice Choose() const;
     // Score back to 0, and the choice's name and skin.
     void Take(const Choice& choice);
-    void PrepareData() { Take(Choose()); }
 };
 
 }  // namespace arena
