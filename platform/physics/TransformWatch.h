@@ -16,8 +16,11 @@ namespace arena {
 // static colliders. The watch listens to each watched object and to its
 // parents (GameObject::SetListener): a set value puts the object on a list, and
 // a scan compares only the listed objects with the values seen last time,
-// parents before children, visiting the colliders below a real change. A still
-// arena of thousands of tiles costs nothing; a step costs what moved in it.
+// parents before children, visiting the colliders below a real change. An
+// object whose height alone was set (a sinking tile, GameObject::SetHeight)
+// waits on a list of its own and, when all it places is floor slabs, is placed
+// after the others without comparing or sorting. A still arena of thousands of
+// tiles costs nothing; a step costs what moved in it.
 //
 // The watch takes the listener slot of the objects it watches and gives it back
 // when they leave the watch or the watch goes.
