@@ -29,8 +29,9 @@ class Text;
 // horizontally, vertically or radially); texts are laid out with the default
 // font and their inline sprites. Masks clip to their rectangles. Every picture
 // in use shares one atlas texture and the font has a one-channel texture of its
-// own, sampled beside it, so quads of one clip go out in one draw call, whatever
-// mix of labels, panels and icons they are. Owns its GL objects.
+// own, bound beside it (each quad reads only the one it shows), so quads of one
+// clip go out in one draw call, whatever mix of labels, panels and icons they
+// are. Owns its GL objects.
 class UiRenderer : public RenderOverlay {
 public:
     void DrawOverlay(const GlApi& gl, int width, int height, RenderStats& stats) override;
